@@ -1,0 +1,85 @@
+// Talking to the user outside menus and editors: the key reader, the mouse reader and its
+// event queue, the two tones, the boxed message and the boxed file-error message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using KeyCode = uint16_t;
+
+constexpr KeyCode kKeyEsc = 0x011B;
+constexpr KeyCode kKeyEnter = 0x1C0D;
+constexpr KeyCode kKeyCtrlEnter = 0x1C0A;
+constexpr KeyCode kKeyBackspace = 0x0E08;
+constexpr KeyCode kKeyUp = 0x48E0;
+constexpr KeyCode kKeyDown = 0x50E0;
+constexpr KeyCode kKeyLeft = 0x4BE0;
+constexpr KeyCode kKeyRight = 0x4DE0;
+constexpr KeyCode kKeyHome = 0x47E0;
+constexpr KeyCode kKeyEnd = 0x4FE0;
+constexpr KeyCode kKeyPageUp = 0x49E0;
+constexpr KeyCode kKeyPageDown = 0x51E0;
+constexpr KeyCode kKeyInsert = 0x52E0;
+constexpr KeyCode kKeyDelete = 0x53E0;
+
+// Set by every key read: true for function, cursor and Alt keys.
+extern bool ExtendedKey;
+
+KeyCode ReadKey();
+bool KeyPressed();
+
+struct MouseEvent {
+    uint16_t column = 0;
+    uint16_t row = 0;
+    bool leftClick = false;
+    bool rightClick = false;
+    bool bothClick = false;
+    bool leftDown = false;
+    bool rightDown = false;
+    bool bothDown = false;
+};
+
+constexpr int kMouseQueueSize = 100;
+struct MouseQueue {
+    MouseEvent entries[kMouseQueueSize];
+    uint16_t readIndex = 1;   // 1..100
+    uint16_t writeIndex = 1;  // 1..100
+};
+
+extern bool MousePresent;
+extern uint8_t MouseButtons;
+extern bool MousePointerVisible;
+extern MouseQueue TheMouseQueue;
+extern MouseEvent CurrentMouseEvent;
+extern bool MouseEventReady;
+
+// Start-up of the mouse reader (manager and swapper).
+void StartMouse();
+// Start-up of the keyboard reader: detects the enhanced keyboard services.
+void StartKeyboard();
+extern bool EnhancedKeyboard;
+// The mouse driver's event handler (called with the button state and the pixel position).
+void MouseEventHandler(uint16_t buttons, uint16_t x, uint16_t y);
+// Takes the oldest queued event into CurrentMouseEvent; false (and a zero event) when empty.
+bool TakeMouseEvent();
+void MouseShow();
+void MouseHide();
+// The manager's software text pointer (the diamond in the cell's own colours).
+void SetMouseTextPointer();
+// Waits for a key (its KeyCode) or a mouse event (0, with MouseEventReady and CurrentMouseEvent).
+KeyCode WaitForInput();
+
+void Beep();
+void Click();
+
+extern uint8_t MsgBoxColour;
+extern uint8_t MsgTextColour;
+extern uint8_t MsgPromptColour;
+void SetMessageColours();
+
+// The file-error text of an error number (at most 40 characters).
+std::string IoErrorText(int code);
+// A boxed message with "press any key to continue"; waits for a key; restores the screen.
+void ShowMessage(const std::string& text);
+// A boxed file-error message; Key receives the key pressed (Esc asks to abort).
+void ShowIoError(int16_t code, KeyCode& key);

@@ -1,0 +1,116 @@
+// Text helpers and number-to-text.
+#include "common/text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dosfile.h"
+
+namespace {
+
+std::string Cut(std::string s, size_t n) {
+    if (s.size() > n) s.resize(n);
+    return s;
+}
+
+// The 6-byte real of the run-time library: exponent byte (bias 129, 0 means zero), then a
+// 39-bit mantissa with a hidden leading one, the sign in the top bit of the last byte.
+double DecodeReal48(const uint8_t* b) {
+    if (b[0] == 0) return 0.0;
+    double mantissa = 1.0;
+    double scale = 0.5;
+    for (int i = 5; i >= 1; --i) {
+        for (int bit = (i == 5 ? 6 : 7); bit >= 0; --bit) {
+            if (b[i] & (1 << bit)) mantissa += scale;
+            scale /= 2;
+        }
+    }
+    const double value = std::ldexp(mantissa, b[0] - 129);
+    return (b[5] & 0x80) ? -value : value;
+}
+
+}  // namespace
+
+std::string TrimLeft(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+std::string TrimRight(const std::string& s) {
+    const size_t last = s.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : s.substr(0, last + 1);
+}
+
+std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+
+std::string UpperCase(const std::string& s) {
+    std::string r = Cut(s, kMaxText);
+    for (char& c : r) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return r;
+}
+
+std::string PadRight(const std::string& s, uint8_t width, char ch) {
+    if (s.size() >= width) return s.substr(0, width);
+    return s + std::string(width - s.size(), ch);
+}
+
+std::string PadLeft(const std::string& s, uint8_t width, char ch) {
+    if (s.size() >= width) return s.substr(0, width);
+    return std::string(width - s.size(), ch) + s;
+}
+
+std::string Center(const std::string& s, uint8_t width, char ch) {
+    if (s.size() >= width) return s.substr(0, width);
+    const size_t left = (width - s.size()) / 2;
+    return std::string(left, ch) + s + std::string(width - s.size() - left, ch);
+}
+
+std::string RepeatChar(char ch, uint8_t n) { return std::string(n, ch); }
+
+std::string StripChars(const std::string& s, const std::string& chars) {
+    std::string r = Cut(s, 80);
+    for (char c : Cut(chars, 80)) {
+        for (size_t at = r.find(c); at != std::string::npos; at = r.find(c)) r.erase(at, 1);
+    }
+    return r;
+}
+
+std::string Num2Str(const void* value, DataType kind) {
+    const auto* b = static_cast<const uint8_t*>(value);
+    char text[64];
+    switch (kind) {
+        case kBoolean:
+            if (b[0] <= 1) return b[0] ? "True" : "False";
+            std::snprintf(text, sizeof text, "%u Bad Boolean", b[0]);
+            break;
+        case kByte: std::snprintf(text, sizeof text, "%u", b[0]); break;
+        case kShortInt: std::snprintf(text, sizeof text, "%d", static_cast<int8_t>(b[0])); break;
+        case kInteger:
+            std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(b[0] | b[1] << 8));
+            break;
+        case kWord: std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(b[0] | b[1] << 8)); break;
+        case kLongInt: {
+            const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+            std::snprintf(text, sizeof text, "%ld", static_cast<long>(static_cast<int32_t>(u)));
+            break;
+        }
+        case kReal:
+        case kMoney:
+            std::snprintf(text, sizeof text, "%s%.2f", kind == kMoney ? "$" : "", DecodeReal48(b));
+            break;
+        default: std::snprintf(text, sizeof text, "Invalid DataType for Num2Str."); break;
+    }
+    // An integer zero gives the empty string; a real keeps its decimals.
+    if (text[0] == '0' && std::strchr(text, '.') == nullptr) return std::string();
+    return Cut(text, 20);
+}
+
+bool FileExists(const std::string& dosName) {
+    uint16_t attributes = 0;
+    const int error = platform::DosGetAttributes(dosName, attributes);
+    return error != platform::kErrFileNotFound && error != platform::kErrPathNotFound;
+}

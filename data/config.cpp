@@ -1,0 +1,185 @@
+// The configuration file JUBILO.INI: record encoding, defaults and the file operations.
+#include "data/config.h"
+
+#include <cstddef>
+
+#include "common/text.h"
+#include "data/reports.h"
+#include "platform/dosfile.h"
+#include "platform/runtime.h"
+
+using namespace config_layout;
+
+ConfigRecord DecodeConfigRecord(const uint8_t* bytes) {
+    ConfigRecord r;
+    r.SysopName.Decode(bytes + kSysopName);
+    r.BBSName.Decode(bytes + kBBSName);
+    DecodeBytes(r.ReservedA, bytes + kReservedA);
+    r.SourcePath.Decode(bytes + kSourcePath);
+    r.TargetPath.Decode(bytes + kTargetPath);
+    r.ArchiveFile.Decode(bytes + kArchiveFile);
+    r.AnsiFileType.Decode(bytes + kAnsiFileType);
+    r.AsciiFileType.Decode(bytes + kAsciiFileType);
+    r.GraphicFileType.Decode(bytes + kGraphicFileType);
+    r.GraphicSupport = GetU16(bytes + kGraphicSupport);
+    r.ClearScreenType = bytes[kClearScreenType];
+    DecodeBytes(r.ReservedB, bytes + kReservedB);
+    return r;
+}
+
+void EncodeConfigRecord(const ConfigRecord& r, uint8_t* bytes) {
+    r.SysopName.Encode(bytes + kSysopName);
+    r.BBSName.Encode(bytes + kBBSName);
+    EncodeBytes(r.ReservedA, bytes + kReservedA);
+    r.SourcePath.Encode(bytes + kSourcePath);
+    r.TargetPath.Encode(bytes + kTargetPath);
+    r.ArchiveFile.Encode(bytes + kArchiveFile);
+    r.AnsiFileType.Encode(bytes + kAnsiFileType);
+    r.AsciiFileType.Encode(bytes + kAsciiFileType);
+    r.GraphicFileType.Encode(bytes + kGraphicFileType);
+    PutU16(bytes + kGraphicSupport, r.GraphicSupport);
+    bytes[kClearScreenType] = r.ClearScreenType;
+    EncodeBytes(r.ReservedB, bytes + kReservedB);
+}
+
+namespace {
+
+// The names are kept scrambled in the program, so they cannot be read or patched in the
+// executable as plain text: byte i is the character XOR (0x5A + 13 i).
+constexpr uint8_t ScrambleKey(size_t i) {
+    return static_cast<uint8_t>(0x5A + 13 * i);
+}
+
+template <size_t N>
+struct Scrambled {
+    std::array<uint8_t, N - 1> bytes{};
+    consteval Scrambled(const char (&text)[N]) {
+        for (size_t i = 0; i + 1 < N; ++i)
+            bytes[i] = static_cast<uint8_t>(static_cast<uint8_t>(text[i]) ^ ScrambleKey(i));
+    }
+    std::string Text() const {
+        std::string s(bytes.size(), ' ');
+        for (size_t i = 0; i < bytes.size(); ++i)
+            s[i] = static_cast<char>(bytes[i] ^ ScrambleKey(i));
+        return s;
+    }
+};
+
+constexpr Scrambled kSysopDefault("Sysop's Name");
+constexpr Scrambled kBBSDefault("Name of Your Board");
+constexpr Scrambled kTitle1("Jubilo!");
+constexpr Scrambled kTitle2("5.2");
+constexpr Scrambled kTitle3("Holiday Swaps");
+constexpr Scrambled kTitle4("for:");
+static_assert(kSysopDefault.bytes.size() == 12 && kBBSDefault.bytes.size() == 18);
+static_assert(kTitle1.bytes.size() == 7 && kTitle2.bytes.size() == 3 &&
+              kTitle3.bytes.size() == 13 && kTitle4.bytes.size() == 4);
+
+constexpr const char* kDefaultSourcePath = "C:\\WC30\\EVENT1\\SCREENS\\";
+constexpr const char* kDefaultTargetPath = "C:\\WC30\\DISP\\";
+
+template <uint8_t N>
+void Default(ShortString<N>& field, const std::string& text) {
+    if (field.Empty()) field.Assign(text);
+}
+
+// Writes the record as the first 300 bytes of the open file.
+int WriteRecord(platform::DosFile& file, const ConfigRecord& record) {
+    uint8_t bytes[kConfigRecordSize] = {};
+    EncodeConfigRecord(record, bytes);
+    return platform::DosWrite(file, bytes, kConfigRecordSize);
+}
+
+// A missing file: created, then written with the record after its empty fields received
+// their defaults. Every failure is fatal.
+void CreateConfigFile(ConfigRecord& record) {
+    {
+        platform::DosFile file;
+        platform::CheckIo(platform::DosCreate(file, kConfigFileName));
+        platform::CheckIo(platform::DosClose(file));
+    }
+    ApplyConfigDefaults(record);
+    platform::DosFile file;
+    platform::CheckIo(platform::DosOpen(file, kConfigFileName, platform::OpenMode::Write));
+    platform::CheckIo(WriteRecord(file, record));
+    platform::CheckIo(platform::DosClose(file));
+}
+
+}  // namespace
+
+std::string DefaultSysopName() {
+    return kSysopDefault.Text();
+}
+std::string DefaultBBSName() {
+    return kBBSDefault.Text();
+}
+
+std::string TitlePiece(int n) {
+    switch (n) {
+        case 1:
+            return kTitle1.Text();
+        case 2:
+            return kTitle2.Text();
+        case 3:
+            return kTitle3.Text();
+        case 4:
+            return kTitle4.Text();
+        case 5:
+            return kSysopDefault.Text();
+        default:
+            return "";
+    }
+}
+
+std::string TitleText(uint8_t gap) {
+    return TitlePiece(1) + " v" + TitlePiece(2) + std::string(gap, ' ') + TitlePiece(3) + " " +
+           TitlePiece(4) + " " + TitlePiece(5);
+}
+
+void ApplyConfigDefaults(ConfigRecord& record) {
+    Default(record.SysopName, DefaultSysopName());
+    Default(record.BBSName, DefaultBBSName());
+    Default(record.SourcePath, kDefaultSourcePath);
+    Default(record.TargetPath, kDefaultTargetPath);
+    Default(record.AnsiFileType, "SCR");
+    Default(record.AsciiFileType, "BBS");
+    Default(record.GraphicFileType, "RIP");
+}
+
+void LoadConfig(ConfigRecord& record) {
+    record = ConfigRecord{};
+    if (!FileExists(kConfigFileName)) {
+        CreateConfigFile(record);
+        return;
+    }
+    uint8_t bytes[kConfigRecordSize] = {};
+    platform::DosFile file;
+    platform::CheckIo(platform::DosOpen(file, kConfigFileName, platform::OpenMode::Read));
+    // A failed or short read is passed over: the record keeps what was read, zeros behind.
+    uint32_t got = 0;
+    (void)platform::DosRead(file, bytes, kConfigRecordSize, got);
+    platform::CheckIo(platform::DosClose(file));
+    record = DecodeConfigRecord(bytes);
+}
+
+void SaveConfig(ConfigRecord& record) {
+    if (!FileExists(kConfigFileName)) {
+        CreateConfigFile(record);
+        return;
+    }
+    platform::DosFile file;
+    platform::CheckIo(platform::DosOpen(file, kConfigFileName, platform::OpenMode::Write));
+    int rc = WriteRecord(file, record);
+    if (rc != 0) ReportFileError(rc);
+    platform::CheckIo(platform::DosClose(file));
+}
+
+const std::array<std::string, kMaxClearScreenType + 1> BBSPackageTable = {
+    "Disabled",
+    "Disabled",
+    "Wildcat! 3.x   @CLS@",
+    "Renegade       %CL",
+    std::string("ANSI Normal    ") + '\x1b' + "[2J",
+    "PCBoard        @cls@",
+    "RBBS           {CS",
+};

@@ -1,0 +1,23 @@
+// Where the data layer's file operations send their reports: the manager and the converters
+// show them in message boxes, the swapper writes them as console lines.
+#pragma once
+
+#include <string>
+
+struct DataReports {
+    // One report text ("Unable to find JUBILO.DAT").
+    void (*Message)(const std::string& text);
+    // The file-error text of a DOS error number; null when file errors go unreported (the
+    // swapper reports no open or read failure of the holiday file).
+    void (*FileError)(int code);
+};
+
+// The message boxes: ShowMessage, and ShowIoError (its key is not used by any caller here).
+DataReports MessageBoxReports();
+// Reports go to Reports from now on. The default is MessageBoxReports().
+void SetDataReports(const DataReports& reports);
+const DataReports& CurrentDataReports();
+
+// Sends a report through the current sink (nothing when its pointer is null).
+void ReportDataMessage(const std::string& text);
+void ReportFileError(int code);

@@ -1,0 +1,29 @@
+// The active backend, and the rule for programs that keep reading after their input ended.
+#include "platform/backend.h"
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+Backend& TerminalBackendInstance();  // terminal.cpp
+
+namespace {
+Backend* g_backend = nullptr;
+unsigned g_endReads = 0;
+}  // namespace
+
+Backend& ActiveBackend() {
+    if (!g_backend) g_backend = &TerminalBackendInstance();
+    return *g_backend;
+}
+
+void SetBackend(Backend* backend) {
+    g_backend = backend;
+    g_endReads = 0;
+}
+
+void NoteEndOfInputRead() {
+    if (++g_endReads > kEndOfInputReads) ProgramExit(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,442 @@
+// DOS file services on Linux: DOS path resolution, file operations and DOS error numbers.
+#include "platform/dosfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// DOS numbers outside the header's set that the file services can report.
+constexpr int kErrInvalidFunction = 1;
+constexpr int kErrNotEnoughMemory = 8;
+constexpr int kErrDriveNotReady = 152;
+constexpr int kErrSeek = 156;
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string JoinHost(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// Looks for a name in Folder equal to Name ignoring ASCII case; among several, the first in
+// byte order. False when the folder holds none (or cannot be read).
+bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return false;
+    bool any = false;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view candidate(entry->d_name);
+        if (!EqualIgnoringAsciiCase(candidate, name)) continue;
+        // char_traits<char> compares as unsigned bytes, so this is byte sort order.
+        if (!any || candidate < std::string_view(found)) found.assign(candidate);
+        any = true;
+    }
+    closedir(dir);
+    return any;
+}
+
+// The host path for the time being: Base (empty for the current directory) and the components.
+std::string HostPathOf(const std::string& base, const std::vector<std::string>& parts) {
+    std::string path = base;
+    for (const std::string& part : parts) path = JoinHost(path, part);
+    if (path.empty()) path = ".";
+    return path;
+}
+
+// Packed DOS date and time (date in the high word) of a time in local time. Times DOS cannot
+// hold are clamped to 1980-01-01 00:00:00 and 2107-12-31 23:59:58.
+uint32_t PackDosTime(time_t when) {
+    std::tm tm{};
+    if (localtime_r(&when, &tm) == nullptr) return (0u << 9 | 1u << 5 | 1u) << 16;
+    int year = tm.tm_year + 1900;
+    if (year < 1980) return (0u << 9 | 1u << 5 | 1u) << 16;
+    if (year > 2107) {
+        return (127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u);
+    }
+    uint32_t date = static_cast<uint32_t>(year - 1980) << 9 |
+                    static_cast<uint32_t>(tm.tm_mon + 1) << 5 | static_cast<uint32_t>(tm.tm_mday);
+    uint32_t time = static_cast<uint32_t>(tm.tm_hour) << 11 |
+                    static_cast<uint32_t>(tm.tm_min) << 5 | static_cast<uint32_t>(tm.tm_sec / 2);
+    return date << 16 | time;
+}
+
+time_t UnpackDosTime(uint32_t packed) {
+    uint32_t date = packed >> 16;
+    uint32_t time = packed & 0xFFFF;
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(date >> 9) + 1980 - 1900;
+    tm.tm_mon = static_cast<int>((date >> 5) & 0x0F) - 1;
+    tm.tm_mday = static_cast<int>(date & 0x1F);
+    tm.tm_hour = static_cast<int>(time >> 11);
+    tm.tm_min = static_cast<int>((time >> 5) & 0x3F);
+    tm.tm_sec = static_cast<int>(time & 0x1F) * 2;
+    tm.tm_isdst = -1;
+    return mktime(&tm);
+}
+
+// Opens a resolved file with the given flags; folders are refused as DOS refuses them.
+int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
+    if (file.fd >= 0) {
+        close(file.fd);
+        file.fd = -1;
+    }
+    std::string host;
+    if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0) return DosErrorFromErrno(errno);
+    struct stat st {};
+    int err = kErrNone;
+    if (fstat(fd, &st) != 0) {
+        err = DosErrorFromErrno(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        err = kErrAccessDenied;
+    }
+    if (err != kErrNone) {
+        close(fd);
+        return err;
+    }
+    file.fd = fd;
+    file.hostPath = std::move(host);
+    return kErrNone;
+}
+
+}  // namespace
+
+// errno -> DOS error number:
+//   ENOENT 2 file not found; ENOTDIR, ENAMETOOLONG, ELOOP 3 path not found;
+//   EMFILE, ENFILE 4 too many open files;
+//   EACCES, EPERM, EISDIR, EEXIST, ETXTBSY, EBUSY, ENOTEMPTY, EMLINK, EINVAL 5 access denied;
+//   EBADF, ESTALE 6 invalid handle; ENOMEM 8 not enough memory; EXDEV 17 not same device;
+//   EIO 100 on a read, 101 on a write, 100 otherwise (the directory could not be read);
+//   ENOSPC, EDQUOT, EFBIG 101 disk write error (a full disk fails in writing whatever the call);
+//   EROFS 150 write-protected; ENXIO, ENODEV 152 drive not ready; ESPIPE 156 seek error;
+//   ENOTSUP 1 invalid function; anything else 100 on a read, 101 on a write, 5 otherwise.
+int DosErrorFromErrno(int err, IoDirection direction) {
+    switch (err) {
+        case 0:
+            return kErrNone;
+        case ENOENT:
+            return kErrFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return kErrPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return kErrTooManyFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EEXIST:
+        case ETXTBSY:
+        case EBUSY:
+        case ENOTEMPTY:
+        case EMLINK:
+        case EINVAL:
+            return kErrAccessDenied;
+        case EBADF:
+        case ESTALE:
+            return kErrInvalidHandle;
+        case ENOMEM:
+            return kErrNotEnoughMemory;
+        case EXDEV:
+            return kErrNotSameDevice;
+        case EIO:
+            return direction == IoDirection::Write ? kErrDiskWrite : kErrDiskRead;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return kErrDiskWrite;
+        case EROFS:
+            return kErrWriteProtected;
+        case ENXIO:
+        case ENODEV:
+            return kErrDriveNotReady;
+        case ESPIPE:
+            return kErrSeek;
+        case ENOTSUP:
+            return kErrInvalidFunction;
+        default:
+            switch (direction) {
+                case IoDirection::Read:
+                    return kErrDiskRead;
+                case IoDirection::Write:
+                    return kErrDiskWrite;
+                case IoDirection::Other:
+                    break;
+            }
+            return kErrAccessDenied;
+    }
+}
+
+// The path is first made lexical ("." and empty components dropped, ".." applied), as DOS
+// does, and then looked up component by component. There is no per-drive current directory:
+// "C:FOO" is FOO in drive C's root. A NUL byte in the path is refused (3) rather than letting
+// the host cut the name short.
+int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
+    if (dosPath.empty()) return kErrFileNotFound;
+    if (dosPath.find('\0') != std::string_view::npos) return kErrPathNotFound;
+
+    std::string base;  // empty: the current directory
+    bool rooted = false;
+    std::string_view rest = dosPath;
+    char first = dosPath[0];
+    bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+    if (dosPath.size() >= 2 && letter && dosPath[1] == ':') {
+        char drive = first >= 'a' ? static_cast<char>(first - 'a' + 'A') : first;
+        std::string variable = std::string("JUBILO_DRIVE_") + drive;
+        const char* root = std::getenv(variable.c_str());
+        if (root == nullptr || *root == '\0') return kErrInvalidDrive;
+        base = root;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        rooted = true;
+        rest.remove_prefix(2);
+    } else if (first == '\\' || first == '/') {
+        base = "/";
+        rooted = true;
+    }
+
+    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    bool wantsFolder = isSeparator(rest.empty() ? '\0' : rest.back());
+
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        size_t end = pos;
+        while (end < rest.size() && !isSeparator(rest[end])) ++end;
+        std::string_view part = rest.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!rooted) {
+                parts.emplace_back("..");  // relative: climbs out of the current directory
+            }
+            continue;
+        }
+        parts.emplace_back(part);
+    }
+
+    std::vector<std::string> resolved;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        resolved.push_back(parts[i]);
+        if (parts[i] != "..") {
+            struct stat st {};
+            if (lstat(HostPathOf(base, resolved).c_str(), &st) != 0) {
+                const int err = errno;
+                std::string match;
+                resolved.pop_back();
+                if (err == ENOENT &&
+                    FindIgnoringCase(HostPathOf(base, resolved), parts[i], match)) {
+                    resolved.push_back(match);
+                } else if (err == ENOENT && !last) {
+                    return kErrPathNotFound;
+                } else if (!last) {
+                    return DosErrorFromErrno(err);
+                } else {
+                    resolved.push_back(parts[i]);  // kept as spelled, so that it can be created
+                }
+            }
+        }
+        // Every folder on the way, and a last component written with a trailing separator,
+        // must be a folder (following links).
+        if (!last || wantsFolder) {
+            struct stat st {};
+            if (stat(HostPathOf(base, resolved).c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
+            } else if (!last) {
+                return errno == ENOENT ? kErrPathNotFound : DosErrorFromErrno(errno);
+            }
+        }
+    }
+    hostPath = HostPathOf(base, resolved);
+    return kErrNone;
+}
+
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/' || c == ':' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+DosFile::~DosFile() {
+    if (fd >= 0) close(fd);
+}
+
+// Opening a DosFile that is still open closes it first (silently).
+int DosOpen(DosFile& file, std::string_view name, OpenMode mode) {
+    int flags = O_RDONLY;
+    if (mode == OpenMode::Write) flags = O_WRONLY;
+    if (mode == OpenMode::ReadWrite) flags = O_RDWR;
+    return OpenHost(file, name, flags, 0);
+}
+
+int DosCreate(DosFile& file, std::string_view name) {
+    return OpenHost(file, name, O_RDWR | O_CREAT | O_TRUNC, 0666);
+}
+
+int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
+    got = 0;
+    if (file.fd < 0) return kErrFileNotOpen;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (got < count) {
+        ssize_t n = read(file.fd, bytes + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return DosErrorFromErrno(errno, IoDirection::Read);
+        }
+        if (n == 0) break;  // end of file
+        got += static_cast<uint32_t>(n);
+    }
+    return kErrNone;
+}
+
+int DosWrite(DosFile& file, const void* buffer, uint32_t count) {
+    if (file.fd < 0) return kErrFileNotOpen;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = write(file.fd, bytes + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return DosErrorFromErrno(errno, IoDirection::Write);
+        }
+        if (n == 0) return kErrDiskWrite;
+        done += static_cast<uint32_t>(n);
+    }
+    return kErrNone;
+}
+
+int DosSeek(DosFile& file, uint32_t position) {
+    if (file.fd < 0) return kErrFileNotOpen;
+    if (lseek(file.fd, static_cast<off_t>(position), SEEK_SET) < 0) return DosErrorFromErrno(errno);
+    return kErrNone;
+}
+
+// A file of 4 GiB or more answers 0xFFFFFFFF (DOS sizes are 32-bit).
+int DosFileSize(DosFile& file, uint32_t& size) {
+    size = 0;
+    if (file.fd < 0) return kErrFileNotOpen;
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
+    size = st.st_size > static_cast<off_t>(0xFFFFFFFF) ? 0xFFFFFFFFu
+                                                       : static_cast<uint32_t>(st.st_size);
+    return kErrNone;
+}
+
+int DosClose(DosFile& file) {
+    if (file.fd < 0) return kErrFileNotOpen;
+    int fd = file.fd;
+    file.fd = -1;
+    if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, IoDirection::Write);
+    return kErrNone;
+}
+
+int DosGetFileTime(DosFile& file, uint32_t& packed) {
+    packed = 0;
+    if (file.fd < 0) return kErrFileNotOpen;
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
+    packed = PackDosTime(st.st_mtim.tv_sec);
+    return kErrNone;
+}
+
+// Sets the modification time only; the access time is left alone.
+int DosSetFileTime(DosFile& file, uint32_t packed) {
+    if (file.fd < 0) return kErrFileNotOpen;
+    timespec times[2]{};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = UnpackDosTime(packed);
+    if (times[1].tv_sec == static_cast<time_t>(-1)) return kErrInvalidFunction;
+    times[1].tv_nsec = 0;
+    if (futimens(file.fd, times) != 0) return DosErrorFromErrno(errno);
+    return kErrNone;
+}
+
+// An existing target is refused with 5, as DOS refuses it; nothing is overwritten.
+int DosRename(std::string_view from, std::string_view to) {
+    std::string source;
+    std::string target;
+    if (int err = ResolveDosPath(from, source); err != kErrNone) return err;
+    if (int err = ResolveDosPath(to, target); err != kErrNone) return err;
+    struct stat st {};
+    if (lstat(source.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    struct stat existing {};
+    if (lstat(target.c_str(), &existing) == 0) return kErrAccessDenied;
+
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return kErrNone;
+    }
+    int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return DosErrorFromErrno(err);
+
+    // The file system cannot rename without replacing: a link cannot replace either.
+    if (!S_ISDIR(st.st_mode)) {
+        if (link(source.c_str(), target.c_str()) == 0) {
+            if (unlink(source.c_str()) != 0) {
+                err = errno;
+                unlink(target.c_str());
+                return DosErrorFromErrno(err);
+            }
+            return kErrNone;
+        }
+        err = errno;
+        if (err != EPERM && err != ENOTSUP) return DosErrorFromErrno(err);
+    }
+    // No hard links here (or a folder): the existence check above has to do.
+    if (rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
+    return kErrNone;
+}
+
+int DosErase(std::string_view name) {
+    std::string host;
+    if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+    if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
+    return kErrNone;
+}
+
+int DosGetAttributes(std::string_view name, uint16_t& attributes) {
+    attributes = 0;
+    std::string host;
+    if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+    struct stat st {};
+    if (stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    if (S_ISDIR(st.st_mode)) {
+        attributes = 0x10;
+    } else if (faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) {
+        attributes = 0x01;
+    } else {
+        attributes = 0x20;
+    }
+    return kErrNone;
+}
+
+}  // namespace platform

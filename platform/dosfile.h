@@ -1,0 +1,74 @@
+// DOS file services on Linux: DOS paths (drive table, both separators, case-insensitive
+// lookup), files opened by DOS path, and every failure as a DOS error number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// DOS error numbers used by the file services.
+enum DosError : int {
+    kErrNone = 0,
+    kErrFileNotFound = 2,
+    kErrPathNotFound = 3,
+    kErrTooManyFiles = 4,
+    kErrAccessDenied = 5,
+    kErrInvalidHandle = 6,
+    kErrInvalidDrive = 15,
+    kErrNotSameDevice = 17,
+    kErrDiskRead = 100,
+    kErrDiskWrite = 101,
+    kErrFileNotOpen = 103,
+    kErrWriteProtected = 150,
+};
+
+enum class IoDirection { Other, Read, Write };
+// Maps an errno value to the DOS error number the file-error texts use.
+int DosErrorFromErrno(int err, IoDirection direction = IoDirection::Other);
+
+// Resolves a DOS path to a host path. `\` and `/` both separate; a leading drive "X:" maps
+// through JUBILO_DRIVE_X (unmapped: 15); a leading separator starts at the host root; other
+// paths are relative to the current directory. Components that do not exist as written are
+// matched case-insensitively (exact match first, then the first in sort order); a missing
+// last component is kept as spelled (for creating it); a missing folder before it gives 3.
+// Under a mapped drive ".." never climbs above the drive's root.
+int ResolveDosPath(std::string_view dosPath, std::string& hostPath);
+
+// A plain file name: not empty, no `\`, `/`, `:` or control character, not "." or "..".
+bool IsPlainName(std::string_view name);
+
+// An open file. Closed (without an error report) when it goes out of scope.
+struct DosFile {
+    int fd = -1;
+    std::string hostPath;
+    DosFile() = default;
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+    ~DosFile();
+};
+
+enum class OpenMode { Read, Write, ReadWrite };
+
+// Opens an existing file.
+int DosOpen(DosFile& file, std::string_view name, OpenMode mode);
+// Creates a file, or truncates an existing one, open for reading and writing.
+int DosCreate(DosFile& file, std::string_view name);
+// Reads up to Count bytes; Got receives how many were read (fewer at the end of the file).
+int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got);
+// Writes Count bytes; a short write is error 101.
+int DosWrite(DosFile& file, const void* buffer, uint32_t count);
+int DosSeek(DosFile& file, uint32_t position);
+int DosFileSize(DosFile& file, uint32_t& size);
+int DosClose(DosFile& file);
+// The file's date and time stamp in the packed DOS form (date in the high word).
+int DosGetFileTime(DosFile& file, uint32_t& packed);
+int DosSetFileTime(DosFile& file, uint32_t packed);
+
+int DosRename(std::string_view from, std::string_view to);
+int DosErase(std::string_view name);
+// The DOS attribute byte of a file or folder (0x10 for a folder, 0x01 read-only, 0x20 archive).
+int DosGetAttributes(std::string_view name, uint16_t& attributes);
+
+}  // namespace platform

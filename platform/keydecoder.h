@@ -1,0 +1,43 @@
+// The terminal input decoder: a pure function over the bytes read so far and whether the
+// Esc timeout has passed, giving BIOS keystroke words and mouse reports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+// How long a lone Esc (or an unfinished sequence) waits for more bytes before it is taken
+// as it stands.
+constexpr unsigned kEscTimeoutMs = 50;
+
+struct MouseReport {
+    uint8_t button;   // 0 left, 1 middle, 2 right, 3 release (X10 form), 64+ wheel
+    bool press;       // false for a release
+    bool motion;      // a movement report while a button is down
+    uint16_t column;  // 1-based cell
+    uint16_t row;
+};
+
+struct DecodedInput {
+    enum Kind { kNothing, kKey, kMouse } kind = kNothing;
+    uint16_t key = 0;   // the BIOS keystroke word, for kKey
+    MouseReport mouse{};
+};
+
+struct DecodeStep {
+    // Bytes taken from the front of the input. 0 means the input is an unfinished sequence:
+    // call again with more bytes, or with TimedOut once the timeout has passed.
+    size_t consumed = 0;
+    // What those bytes mean; kNothing for dropped input (an unknown sequence, an Alt key,
+    // a character code page 437 lacks).
+    DecodedInput input;
+};
+
+// Decodes the first event of Bytes. TimedOut: no more bytes came within kEscTimeoutMs after
+// the last one, so an unfinished sequence is taken as it stands (a lone Esc is Esc).
+// MouseReporting: the legacy X10 mouse form "ESC [ M b x y" is only accepted while on.
+DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting);
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// The diff renderer of the 80 x 25 image: runs of changed cells per row, SGR only when the
+// attribute changes, the cursor placed and shaped last.
+#include "platform/render.h"
+
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+// DOS colour number to ANSI colour number.
+constexpr uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Unchanged cells shorter than this between two changed ones are sent again rather than
+// jumped over: a cursor move costs about as much.
+constexpr int kJoinGap = 4;
+
+void AppendMove(std::string& out, int row, int column) {
+    out += "\x1b[";
+    out += std::to_string(row + 1);
+    out += ';';
+    out += std::to_string(column + 1);
+    out += 'H';
+}
+
+bool SameCursor(const CursorState& a, const CursorState& b) {
+    return a.row == b.row && a.column == b.column && CursorHidden(a) == CursorHidden(b) &&
+           (CursorHidden(a) || CursorBig(a) == CursorBig(b));
+}
+
+}  // namespace
+
+std::string AttributeSgr(uint8_t attr, bool linuxConsole) {
+    const uint8_t fg = attr & 0x0F;
+    const uint8_t bg = (attr >> 4) & 0x07;
+    std::string s = "\x1b[0";
+    if (attr & 0x80) s += ";5";
+    if (fg >= 8) {
+        s += linuxConsole ? ";1;3" : ";9";
+    } else {
+        s += ";3";
+    }
+    s += static_cast<char>('0' + kAnsiColour[fg & 7]);
+    s += ";4";
+    s += static_cast<char>('0' + kAnsiColour[bg]);
+    s += 'm';
+    return s;
+}
+
+void RenderScreen(const uint8_t* video, const CursorState& cursor, RenderState& state,
+                  std::string& out) {
+    bool wrote = false;
+    if (!state.valid) {
+        out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+        state.attr = -1;
+        wrote = true;
+    }
+    for (int row = 0; row < kScreenRows; ++row) {
+        const uint8_t* next = video + row * kScreenColumns * 2;
+        uint8_t* shown = state.shown + row * kScreenColumns * 2;
+        int column = 0;
+        while (column < kScreenColumns) {
+            auto differs = [&](int c) {
+                return !state.valid || std::memcmp(next + c * 2, shown + c * 2, 2) != 0;
+            };
+            if (!differs(column)) {
+                ++column;
+                continue;
+            }
+            // A run of changed cells, joining short gaps of unchanged ones.
+            int end = column + 1;
+            for (int gap = 0; end < kScreenColumns && gap < kJoinGap; ++end) {
+                gap = differs(end) ? 0 : gap + 1;
+            }
+            while (end > column + 1 && !differs(end - 1)) --end;
+            if (!wrote) out += "\x1b[?25l";
+            wrote = true;
+            AppendMove(out, row, column);
+            for (int c = column; c < end; ++c) {
+                const uint8_t attr = next[c * 2 + 1];
+                if (attr != state.attr) {
+                    out += AttributeSgr(attr, state.linuxConsole);
+                    state.attr = attr;
+                }
+                out += Cp437ToUtf8(next[c * 2]);
+            }
+            std::memcpy(shown + column * 2, next + column * 2, static_cast<size_t>(end - column) * 2);
+            column = end;
+        }
+    }
+    state.valid = true;
+    if (wrote || !SameCursor(cursor, state.cursor)) {
+        if (CursorHidden(cursor)) {
+            if (!wrote) out += "\x1b[?25l";
+        } else {
+            AppendMove(out, cursor.row, cursor.column);
+            out += CursorBig(cursor) ? "\x1b[2 q" : "\x1b[4 q";
+            out += "\x1b[?25h";
+        }
+        state.cursor = cursor;
+    }
+}
+
+std::string ScreenAsText(const uint8_t* video) {
+    std::string text;
+    size_t keep = 0;  // length of text up to the last non-empty row
+    for (int row = 0; row < kScreenRows; ++row) {
+        std::string line;
+        size_t used = 0;
+        for (int c = 0; c < kScreenColumns; ++c) {
+            const uint8_t ch = video[(row * kScreenColumns + c) * 2];
+            line += Cp437ToUtf8(ch);
+            if (ch != ' ' && ch != 0 && ch != 0xFF) used = line.size();
+        }
+        line.resize(used);
+        text += line;
+        if (!line.empty()) keep = text.size();
+        text += '\n';
+    }
+    text.resize(keep);
+    if (keep) text += '\n';
+    return text;
+}
+
+}  // namespace platform

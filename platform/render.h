@@ -1,0 +1,36 @@
+// The terminal renderer: turns the 80 x 25 video image and the cursor into the bytes that
+// bring a terminal from what it shows to what video memory holds, sending only changed cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bios.h"
+
+namespace platform {
+
+struct RenderState {
+    bool valid = false;             // false: the next render redraws everything
+    bool linuxConsole = false;      // bright foregrounds as bold (TERM=linux)
+    uint8_t shown[kVideoBytes]{};   // what the terminal shows
+    CursorState cursor{};           // the cursor the terminal shows
+    int attr = -1;                  // the attribute of the last SGR sent (-1: unknown)
+};
+
+// The SGR sequence for a DOS attribute byte.
+std::string AttributeSgr(uint8_t attr, bool linuxConsole);
+
+// Appends to Out what brings the terminal from State to Video and Cursor, and updates State.
+// Appends nothing when nothing changed.
+void RenderScreen(const uint8_t* video, const CursorState& cursor, RenderState& state,
+                  std::string& out);
+
+// True when the cursor shape means hidden (bit 5 of the start line).
+inline bool CursorHidden(const CursorState& c) { return (c.startLine & 0x20) != 0; }
+// True for the big (insert-mode) shape: three scan lines or more.
+inline bool CursorBig(const CursorState& c) { return c.endLine >= c.startLine + 2; }
+
+// The screen as plain text: rows of UTF-8, trailing blanks trimmed, trailing empty rows dropped.
+std::string ScreenAsText(const uint8_t* video);
+
+}  // namespace platform

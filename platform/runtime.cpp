@@ -1,0 +1,67 @@
+// The exit-action chain, the orderly end of a program and the fatal I/O-error convention.
+#include "platform/runtime.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+namespace {
+
+std::vector<ExitAction>& Actions() {
+    static std::vector<ExitAction> actions;
+    return actions;
+}
+
+ExitHook g_hook = nullptr;
+bool g_ending = false;
+
+// Runs the exit actions newest first, each once, then shuts the backend down.
+void Unwind() {
+    if (g_ending) return;  // an exit action that fails ends the program without looping
+    g_ending = true;
+    auto& actions = Actions();
+    while (!actions.empty()) {
+        ExitAction action = actions.back();
+        actions.pop_back();
+        action();
+    }
+    ActiveBackend().Shutdown();
+}
+
+[[noreturn]] void Leave(int code) {
+    if (g_hook) {
+        g_ending = false;
+        g_hook(code);
+    }
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+}  // namespace
+
+void InstallExitAction(ExitAction action) { Actions().push_back(action); }
+
+void ClearExitActions() {
+    Actions().clear();
+    g_ending = false;
+}
+
+void SetExitHook(ExitHook hook) { g_hook = hook; }
+
+void ProgramExit(int code) {
+    Unwind();
+    Leave(code);
+}
+
+void RuntimeError(int code, CodePosition where) {
+    Unwind();
+    std::fflush(stdout);
+    std::fprintf(stderr, "Runtime error %d at %s:%u\n", code, where.file, where.line);
+    Leave(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The terminal backend: raw-mode input through the decoder, the diff renderer on standard
+// output, the bell, mouse reporting, and the terminal restored on every way out. When
+// standard output is not a terminal nothing is drawn and the final screen is written as text.
+#pragma once
+
+namespace platform {
+
+struct TerminalInfo {
+    bool outputIsTerminal;
+    bool inputIsTerminal;
+    int columns;  // 0 when unknown
+    int rows;
+};
+
+// What standard input and output are, without starting the backend.
+TerminalInfo QueryTerminal();
+
+// Before the backend starts: draw nothing while running and write the final screen as
+// plain text at the end, even when standard output is a terminal.
+void UsePlainOutput();
+
+}  // namespace platform

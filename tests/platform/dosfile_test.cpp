@@ -1,0 +1,329 @@
+// Tests of the DOS file services on real temporary folders.
+#include "platform/dosfile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class DosFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/jubilo-dosfile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        setenv("JUBILO_DRIVE_C", root_.c_str(), 1);
+        unsetenv("JUBILO_DRIVE_Q");
+    }
+    void TearDown() override {
+        unsetenv("JUBILO_DRIVE_C");
+        std::filesystem::remove_all(root_);
+    }
+    void MakeFolder(const std::string& rel) { ASSERT_EQ(mkdir(Host(rel).c_str(), 0777), 0); }
+    void MakeFile(const std::string& rel, const std::string& contents = "") {
+        std::ofstream(Host(rel), std::ios::binary) << contents;
+    }
+    std::string Host(const std::string& rel) const {
+        return rel.empty() ? root_ : root_ + "/" + rel;
+    }
+    std::string Contents(const std::string& rel) const {
+        std::ifstream in(Host(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string root_;
+};
+
+TEST_F(DosFileTest, ResolvesThroughTheDriveTable) {
+    MakeFolder("Docs");
+    MakeFile("Docs/ReadMe.TXT");
+    MakeFile("file.dat");
+    MakeFolder("Var");
+    MakeFile("Var/aBc");
+    MakeFile("Var/Abc");
+    MakeFile("Var/abC");
+
+    struct Case {
+        const char* dos;
+        int error;
+        const char* host;  // relative to the drive root
+    };
+    const std::vector<Case> cases = {
+        {"C:\\DOCS\\README.TXT", kErrNone, "Docs/ReadMe.TXT"},
+        {"c:/docs/readme.txt", kErrNone, "Docs/ReadMe.TXT"},
+        {"C:DOCS\\README.TXT", kErrNone, "Docs/ReadMe.TXT"},
+        {"C:\\\\Docs//.\\ReadMe.TXT", kErrNone, "Docs/ReadMe.TXT"},
+        {"C:", kErrNone, ""},
+        {"C:\\", kErrNone, ""},
+        {"C:\\..\\..\\DOCS", kErrNone, "Docs"},
+        {"C:..\\FILE.DAT", kErrNone, "file.dat"},
+        {"C:\\DOCS\\..\\..\\..\\FILE.DAT", kErrNone, "file.dat"},
+        {"C:\\DOCS\\", kErrNone, "Docs"},
+        // Several case variants: the exact spelling wins, otherwise the first in byte order.
+        {"C:\\VAR\\aBc", kErrNone, "Var/aBc"},
+        {"C:\\VAR\\abC", kErrNone, "Var/abC"},
+        {"C:\\VAR\\ABC", kErrNone, "Var/Abc"},
+        {"C:\\VAR\\abc", kErrNone, "Var/Abc"},
+        // A missing last component is kept as spelled; anything missing before it is 3.
+        {"C:\\DOCS\\New.Txt", kErrNone, "Docs/New.Txt"},
+        {"C:\\NOWHERE\\NEW.TXT", kErrPathNotFound, nullptr},
+        {"C:\\NOWHERE\\..\\FILE.DAT", kErrNone, "file.dat"},
+        {"C:\\FILE.DAT\\X", kErrPathNotFound, nullptr},
+        {"C:\\FILE.DAT\\", kErrPathNotFound, nullptr},
+        {"Q:\\X", kErrInvalidDrive, nullptr},
+        {"q:", kErrInvalidDrive, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string host = "untouched";
+        EXPECT_EQ(ResolveDosPath(c.dos, host), c.error) << c.dos;
+        if (c.host != nullptr) {
+            EXPECT_EQ(host, Host(c.host)) << c.dos;
+        }
+    }
+}
+
+TEST_F(DosFileTest, DriveTableIsReadAtEachCall) {
+    MakeFolder("One");
+    MakeFolder("Two");
+    std::string host;
+    setenv("JUBILO_DRIVE_C", Host("One").c_str(), 1);
+    ASSERT_EQ(ResolveDosPath("C:\\..\\X", host), kErrNone);
+    EXPECT_EQ(host, Host("One/X"));
+    setenv("JUBILO_DRIVE_C", (Host("Two") + "/").c_str(), 1);
+    ASSERT_EQ(ResolveDosPath("C:X", host), kErrNone);
+    EXPECT_EQ(host, Host("Two/X"));
+    setenv("JUBILO_DRIVE_C", "", 1);
+    EXPECT_EQ(ResolveDosPath("C:X", host), kErrInvalidDrive);
+}
+
+TEST_F(DosFileTest, ResolvesAbsoluteAndRelativePaths) {
+    MakeFolder("Docs");
+    MakeFile("Docs/ReadMe.TXT");
+    std::string dosRoot = root_;
+    for (char& c : dosRoot) {
+        if (c == '/') c = '\\';
+    }
+    std::string host;
+    ASSERT_EQ(ResolveDosPath(dosRoot + "\\DOCS\\README.TXT", host), kErrNone);
+    EXPECT_EQ(host, Host("Docs/ReadMe.TXT"));
+    ASSERT_EQ(ResolveDosPath("\\..\\..\\TMP\\..", host), kErrNone);
+    EXPECT_EQ(host, "/");
+
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(Host("Docs").c_str()), 0);
+    struct Case {
+        const char* dos;
+        const char* host;
+    };
+    const std::vector<Case> cases = {
+        {"readme.txt", "ReadMe.TXT"},
+        {".\\readme.txt", "ReadMe.TXT"},
+        {"..\\DOCS\\readme.txt", "../Docs/ReadMe.TXT"},
+        {"X\\..\\..\\Y", "../Y"},
+        {".", "."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveDosPath(c.dos, host), kErrNone) << c.dos;
+        EXPECT_EQ(host, c.host) << c.dos;
+    }
+    ASSERT_EQ(chdir(saved), 0);
+}
+
+TEST_F(DosFileTest, OpenReportsWhatIsMissing) {
+    MakeFolder("Docs");
+    DosFile file;
+    EXPECT_EQ(DosOpen(file, "C:\\DOCS\\MISSING.TXT", OpenMode::Read), kErrFileNotFound);
+    EXPECT_EQ(DosOpen(file, "C:\\NOWHERE\\MISSING.TXT", OpenMode::Read), kErrPathNotFound);
+    EXPECT_EQ(DosOpen(file, "C:\\DOCS", OpenMode::Read), kErrAccessDenied);
+    EXPECT_EQ(DosCreate(file, "C:\\DOCS"), kErrAccessDenied);
+    EXPECT_EQ(file.fd, -1);
+}
+
+TEST_F(DosFileTest, CreateWriteAndReadBack) {
+    MakeFile("Data.Bin", "old contents that are longer");
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "C:\\DATA.BIN"), kErrNone);  // truncates the existing file
+    EXPECT_EQ(file.hostPath, Host("Data.Bin"));
+    ASSERT_EQ(DosWrite(file, "0123456789", 10), kErrNone);
+    uint32_t size = 0;
+    ASSERT_EQ(DosFileSize(file, size), kErrNone);
+    EXPECT_EQ(size, 10u);
+
+    char buffer[16] = {};
+    uint32_t got = 0;
+    ASSERT_EQ(DosSeek(file, 4), kErrNone);
+    ASSERT_EQ(DosRead(file, buffer, 4, got), kErrNone);
+    EXPECT_EQ(got, 4u);
+    EXPECT_EQ(std::string(buffer, got), "4567");
+    // Past the end a read delivers what is left, without an error.
+    ASSERT_EQ(DosRead(file, buffer, sizeof buffer, got), kErrNone);
+    EXPECT_EQ(std::string(buffer, got), "89");
+    ASSERT_EQ(DosRead(file, buffer, sizeof buffer, got), kErrNone);
+    EXPECT_EQ(got, 0u);
+    ASSERT_EQ(DosClose(file), kErrNone);
+    EXPECT_EQ(Contents("Data.Bin"), "0123456789");
+
+    // Opened for reading only: the bytes are there, writing is refused.
+    ASSERT_EQ(DosOpen(file, "c:data.bin", OpenMode::Read), kErrNone);
+    ASSERT_EQ(DosRead(file, buffer, 3, got), kErrNone);
+    EXPECT_EQ(std::string(buffer, got), "012");
+    EXPECT_NE(DosWrite(file, "x", 1), kErrNone);
+}
+
+TEST_F(DosFileTest, ClosedFileIsNotOpen) {
+    MakeFile("A.TXT", "a");
+    DosFile file;
+    ASSERT_EQ(DosOpen(file, "C:\\A.TXT", OpenMode::ReadWrite), kErrNone);
+    ASSERT_EQ(DosClose(file), kErrNone);
+    EXPECT_EQ(file.fd, -1);
+
+    constexpr int kFileNotOpen = 103;
+    char byte = 0;
+    uint32_t got = 0;
+    uint32_t value = 0;
+    EXPECT_EQ(DosClose(file), kFileNotOpen);
+    EXPECT_EQ(DosRead(file, &byte, 1, got), kFileNotOpen);
+    EXPECT_EQ(DosWrite(file, &byte, 1), kFileNotOpen);
+    EXPECT_EQ(DosSeek(file, 0), kFileNotOpen);
+    EXPECT_EQ(DosFileSize(file, value), kFileNotOpen);
+    EXPECT_EQ(DosGetFileTime(file, value), kFileNotOpen);
+    EXPECT_EQ(DosSetFileTime(file, value), kFileNotOpen);
+}
+
+TEST_F(DosFileTest, RenameNeverReplaces) {
+    MakeFile("From.Txt", "from");
+    MakeFile("To.Txt", "to");
+    EXPECT_EQ(DosRename("C:\\FROM.TXT", "C:\\TO.TXT"), kErrAccessDenied);
+    EXPECT_EQ(Contents("From.Txt"), "from");
+    EXPECT_EQ(Contents("To.Txt"), "to");
+
+    EXPECT_EQ(DosRename("C:\\MISSING.TXT", "C:\\OTHER.TXT"), kErrFileNotFound);
+    EXPECT_EQ(DosRename("C:\\FROM.TXT", "C:\\NOWHERE\\NEW.TXT"), kErrPathNotFound);
+    ASSERT_EQ(DosRename("c:from.txt", "C:\\New.Txt"), kErrNone);
+    EXPECT_FALSE(std::filesystem::exists(Host("From.Txt")));
+    EXPECT_EQ(Contents("New.Txt"), "from");
+}
+
+TEST_F(DosFileTest, Erase) {
+    MakeFile("Gone.Txt", "x");
+    MakeFolder("Docs");
+    ASSERT_EQ(DosErase("C:\\GONE.TXT"), kErrNone);
+    EXPECT_FALSE(std::filesystem::exists(Host("Gone.Txt")));
+    EXPECT_EQ(DosErase("C:\\GONE.TXT"), kErrFileNotFound);
+    EXPECT_EQ(DosErase("C:\\DOCS"), kErrAccessDenied);
+    EXPECT_TRUE(std::filesystem::is_directory(Host("Docs")));
+}
+
+TEST_F(DosFileTest, FileTimeIsPackedLocalTime) {
+    MakeFile("T.TXT", "t");
+    DosFile file;
+    ASSERT_EQ(DosOpen(file, "C:\\T.TXT", OpenMode::ReadWrite), kErrNone);
+
+    // 2021-03-04 05:06:09 local time: the odd second is lost to the two-second grain.
+    std::tm tm{};
+    tm.tm_year = 2021 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 4;
+    tm.tm_hour = 5;
+    tm.tm_min = 6;
+    tm.tm_sec = 9;
+    tm.tm_isdst = -1;
+    timespec times[2] = {{0, UTIME_OMIT}, {mktime(&tm), 0}};
+    ASSERT_EQ(futimens(file.fd, times), 0);
+    const uint32_t expected = ((41u << 9 | 3u << 5 | 4u) << 16) | (5u << 11 | 6u << 5 | 4u);
+    uint32_t packed = 0;
+    ASSERT_EQ(DosGetFileTime(file, packed), kErrNone);
+    EXPECT_EQ(packed, expected);
+
+    // 2019-12-31 23:58:58 set and read back.
+    const uint32_t stamp = ((39u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 58u << 5 | 29u);
+    ASSERT_EQ(DosSetFileTime(file, stamp), kErrNone);
+    ASSERT_EQ(DosGetFileTime(file, packed), kErrNone);
+    EXPECT_EQ(packed, stamp);
+}
+
+TEST(DosErrorFromErrno, MapsToDosNumbers) {
+    struct Case {
+        int err;
+        IoDirection direction;
+        int dos;
+    };
+    const std::vector<Case> cases = {
+        {0, IoDirection::Other, kErrNone},
+        {ENOENT, IoDirection::Other, kErrFileNotFound},
+        {ENOTDIR, IoDirection::Other, kErrPathNotFound},
+        {ENAMETOOLONG, IoDirection::Other, kErrPathNotFound},
+        {ELOOP, IoDirection::Other, kErrPathNotFound},
+        {EMFILE, IoDirection::Other, kErrTooManyFiles},
+        {ENFILE, IoDirection::Other, kErrTooManyFiles},
+        {EACCES, IoDirection::Other, kErrAccessDenied},
+        {EPERM, IoDirection::Other, kErrAccessDenied},
+        {EISDIR, IoDirection::Other, kErrAccessDenied},
+        {EEXIST, IoDirection::Other, kErrAccessDenied},
+        {EBADF, IoDirection::Read, kErrInvalidHandle},
+        {EXDEV, IoDirection::Other, kErrNotSameDevice},
+        {EROFS, IoDirection::Write, kErrWriteProtected},
+        {ENOSPC, IoDirection::Write, kErrDiskWrite},
+        {EIO, IoDirection::Read, kErrDiskRead},
+        {EIO, IoDirection::Write, kErrDiskWrite},
+        {EPROTO, IoDirection::Read, kErrDiskRead},
+        {EPROTO, IoDirection::Write, kErrDiskWrite},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DosErrorFromErrno(c.err, c.direction), c.dos) << "errno " << c.err;
+    }
+}
+
+TEST(IsPlainName, RefusesAnythingThatCouldLeaveTheFolder) {
+    struct Case {
+        std::string name;
+        bool plain;
+    };
+    const std::vector<Case> cases = {
+        {"READ.ME", true}, {"holiday", true},
+        {"...", true},     {"a b", true},
+        {"", false},       {".", false},
+        {"..", false},     {"a\\b", false},
+        {"a/b", false},    {"C:X", false},
+        {"\x01", false},   {"A\x1F", false},
+        {"A\x7F", false},  {std::string("A\0B", 3), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
+}
+
+// What the file-exists test is built on: only 2 and 3 mean "not there".
+TEST_F(DosFileTest, AttributesAnswerTheExistenceQuestion) {
+    MakeFolder("Docs");
+    MakeFile("Docs/File.Txt");
+    uint16_t attributes = 0xFFFF;
+    EXPECT_EQ(DosGetAttributes("C:\\DOCS\\MISSING.TXT", attributes), kErrFileNotFound);
+    EXPECT_EQ(DosGetAttributes("C:\\NOWHERE\\FILE.TXT", attributes), kErrPathNotFound);
+    ASSERT_EQ(DosGetAttributes("C:\\DOCS", attributes), kErrNone);
+    EXPECT_EQ(attributes, 0x10);
+    ASSERT_EQ(DosGetAttributes("C:\\DOCS\\FILE.TXT", attributes), kErrNone);
+    EXPECT_EQ(attributes, 0x20);
+}
+
+TEST_F(DosFileTest, FileTheUserCannotWriteIsReadOnly) {
+    if (geteuid() == 0) GTEST_SKIP() << "root can write any file";
+    MakeFile("File.Txt");
+    ASSERT_EQ(chmod(Host("File.Txt").c_str(), 0444), 0);
+    uint16_t attributes = 0;
+    ASSERT_EQ(DosGetAttributes("C:\\FILE.TXT", attributes), kErrNone);
+    EXPECT_EQ(attributes, 0x01);
+}
+
+}  // namespace
+}  // namespace platform

@@ -57,6 +57,13 @@ void ProgramExit(int code) {
     Leave(code);
 }
 
+void ProgramExitWithLine(int code, const std::string& line) {
+    Unwind();
+    std::fflush(stdout);
+    std::fprintf(stdout, "%s\n", line.c_str());
+    Leave(code);
+}
+
 void RuntimeError(int code, CodePosition where) {
     Unwind();
     std::fflush(stdout);

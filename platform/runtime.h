@@ -2,6 +2,8 @@
 // and the fatal I/O-error convention ("Runtime error N at <file>:<line>", exit code N).
 #pragma once
 
+#include <string>
+
 
 namespace platform {
 
@@ -23,6 +25,10 @@ void InstallExitAction(ExitAction action);
 // Ends the program: runs the exit actions, shuts the backend down (final screen, terminal
 // restored) and exits with Code.
 [[noreturn]] void ProgramExit(int code);
+
+// Ends the program like ProgramExit and then writes Line on standard output, below the final
+// screen, once the terminal is restored.
+[[noreturn]] void ProgramExitWithLine(int code, const std::string& line);
 
 // The fatal I/O-error convention: ends the program with exit code Code after writing
 // "Runtime error <Code> at <file>:<line>" to standard error.

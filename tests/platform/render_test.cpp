@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 
 namespace {
 
@@ -27,10 +26,15 @@ struct Screen {
 
 // The cells a render string writes: every character outside escape sequences.
 size_t CellsWritten(const std::string& out) {
-    const std::string plain = std::regex_replace(out, std::regex("\x1b\\[[0-9;?<]*[ -/]*[@-~]"), "");
     size_t cells = 0;
-    for (unsigned char c : plain) {
-        if ((c & 0xC0) != 0x80 && c != '\a') ++cells;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = out[i];
+        if (c == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+            i += 2;  // a CSI sequence: parameters and intermediates up to the final byte
+            while (i < out.size() && !(out[i] >= '@' && out[i] <= '~')) ++i;
+        } else if ((c & 0xC0) != 0x80 && c != '\a') {
+            ++cells;
+        }
     }
     return cells;
 }

@@ -74,7 +74,10 @@ public:
             video[i] = ' ';
             video[i + 1] = 0x07;
         }
-        if (inputTerminal_ && tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) {
+        // Nothing drawn means nobody sees a question: keys are not read from the terminal, and
+        // every key read answers Esc as at the end of input. Input from a pipe is still read.
+        if (inputTerminal_ && !drawing_) ended_ = true;
+        if (inputTerminal_ && drawing_ && tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) {
             termios raw = g_savedTermios;
             raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | ISTRIP);
             raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -169,13 +172,14 @@ public:
             out_ += "\x1b[" + std::to_string(c.row + 1) + ";" + std::to_string(c.column + 1) + "H";
             Flush();
             g_drawing = 0;
-        } else {
-            const std::string text = ScreenAsText(VideoMemory());
-            WriteAll(STDOUT_FILENO, text.data(), text.size());
         }
         if (g_rawActive) {
             tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
             g_rawActive = 0;
+        }
+        if (!drawing_) {
+            const std::string text = ScreenAsText(VideoMemory());
+            WriteAll(STDOUT_FILENO, text.data(), text.size());
         }
     }
 

@@ -2,6 +2,7 @@
 # read the screen (text, colours, cursor) and the exit status. Source this file.
 #
 #   e2e_start DIR COMMAND...   start COMMAND in DIR; the pane stays after it ends
+#                              (E2E_COLS and E2E_ROWS set another size than 80 x 25)
 #   e2e_keys KEY...            tmux send-keys (names such as Enter, Escape, Down, C-j)
 #   e2e_text TEXT              send TEXT literally
 #   e2e_screen [-e]            the pane's 25 rows (-e: with colour escapes)
@@ -34,10 +35,11 @@ e2e_start() {
     local cmd
     cmd=$(printf '%q ' "$@")
     # The pane shell writes the exit status and then idles, so the final screen stays readable.
-    e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
+    local width=${E2E_COLS:-80} height=${E2E_ROWS:-25}
+    e2e_tmux new-session -d -s "$E2E_SESSION" -x "$width" -y "$height" -c "$dir" \
         "TERM=xterm-256color; export TERM; $cmd; echo \$? > $E2E_STATUS; exec sleep 3600"
     e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
-    e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
+    e2e_tmux resize-window -t "$E2E_SESSION" -x "$width" -y "$height" >/dev/null 2>&1 || true
 }
 
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }

@@ -8,8 +8,15 @@
 #include "common/screen.h"
 #include "common/startup.h"
 #include "platform/runtime.h"
+#include "platform/terminal.h"
 
 int main() {
+    // As the converters do: a terminal too small for the screen is treated as none.
+    const platform::TerminalInfo terminal = platform::QueryTerminal();
+    if (terminal.outputIsTerminal && terminal.columns > 0 &&
+        (terminal.columns < 80 || terminal.rows < 25)) {
+        platform::UsePlainOutput();
+    }
     StartLibrary(true);
     ApplyColourScheme(true);
     FillRect(1, 1, 80, 25, 0xB0, 0x17);

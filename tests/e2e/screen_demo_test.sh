@@ -76,6 +76,16 @@ expect_eq "$status" 143 "killed by SIGTERM"
 expect_eq "$(e2e_tmux display -p -t main '#{cursor_flag},#{mouse_any_flag}')" "1,0" "cursor shown, mouse off after SIGTERM"
 e2e_tmux kill-server
 
+# A terminal smaller than 80 x 25 counts as none: nothing waits for a key, and the final
+# screen comes as plain lines, each from the first column.
+E2E_COLS=60 E2E_ROWS=20 e2e_start "$work" "$demo"
+status=$(e2e_wait_exit)
+expect_eq "$status" 3 "exit code in a small terminal"
+joined=$(e2e_screen -J -S -100 | grep -v '^$')
+expect_eq "$(head -1 <<<"$joined")" "Jubilo screen demo" "small terminal: first line"
+grep -qx "aborted" <<<"$joined" || e2e_fail "small terminal: a line not at the left edge"
+e2e_tmux kill-server
+
 # Standard output not a terminal: the final screen as plain text, no escape codes.
 (cd "$work" && timeout 10 "$demo" </dev/null >"$E2E_TMP/plain.txt")
 status=$?

@@ -1,0 +1,239 @@
+// convert50: brings the holiday data and the configuration of a version 5.0 board up to the
+// current layouts and its swap list to the 5.1 layout (which convert52 takes the rest of the
+// way), keeping every replaced file under the name JubilOld.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/messages.h"
+#include "common/screen.h"
+#include "common/startup.h"
+#include "common/text.h"
+#include "convert/convert50_rules.h"
+#include "data/config.h"
+#include "data/holidays.h"
+#include "data/swaplist.h"
+#include "platform/dosfile.h"
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+
+namespace {
+
+using platform::CheckIo;
+using platform::DosFile;
+using platform::OpenMode;
+
+constexpr uint8_t kHolidayRow = 7;
+constexpr uint8_t kIniRow = 9;
+constexpr uint8_t kSwapRow = 11;
+
+constexpr uint8_t kLabelColour = 0x0F;
+constexpr uint8_t kOutcomeColour = 0x07;
+constexpr uint8_t kMissingColour = 0x0C;
+
+void Label(uint8_t row, uint8_t width, const std::string& text) {
+    WriteAt(1, row, width, text, kLabelColour);
+}
+
+void Outcome(uint8_t row, const std::string& text, uint8_t attr = kOutcomeColour) {
+    WriteAt(15, row, 42, text, attr);
+}
+
+// A file error the section reports and passes over; the answer does not matter, because
+// every section goes on to its end.
+void ReportIoError(int code) {
+    KeyCode key = 0;
+    ShowIoError(static_cast<int16_t>(code), key);
+}
+
+// Reads Count bytes into Buffer, which the caller has filled with zero bytes; a read that
+// fails or ends early is shown as a file error and leaves what it delivered. The number of
+// bytes read.
+uint32_t ReadRecord(DosFile& file, uint8_t* buffer, uint32_t count) {
+    uint32_t got = 0;
+    const int error = platform::DosRead(file, buffer, count, got);
+    if (error != platform::kErrNone || got < count) {
+        ReportIoError(error != platform::kErrNone ? error : platform::kErrDiskRead);
+    }
+    return got;
+}
+
+// The size of an existing file; every failure is fatal.
+uint32_t FileSize(const char* name) {
+    DosFile file;
+    CheckIo(platform::DosOpen(file, name, OpenMode::Read));
+    uint32_t size = 0;
+    CheckIo(platform::DosFileSize(file, size));
+    CheckIo(platform::DosClose(file));
+    return size;
+}
+
+// Creates Name anew (a failure is shown and passed over), closes it and opens it again for
+// writing (a failure there is fatal).
+void CreateAnew(DosFile& file, const char* name) {
+    {
+        DosFile created;
+        const int error = platform::DosCreate(created, name);
+        if (error != platform::kErrNone) {
+            ReportIoError(error);
+        } else {
+            CheckIo(platform::DosClose(created));
+        }
+    }
+    CheckIo(platform::DosOpen(file, name, OpenMode::Write));
+}
+
+// Renames Name to Backup and reads its first Size bytes into Buffer (zero bytes where the
+// file ends early); renaming, opening and closing are fatal, the read is reported.
+void BackUpAndRead(const char* name, const char* backup, uint8_t* buffer, uint32_t size) {
+    CheckIo(platform::DosRename(name, backup));
+    DosFile file;
+    CheckIo(platform::DosOpen(file, backup, OpenMode::Read));
+    for (uint32_t i = 0; i < size; ++i) buffer[i] = 0;
+    ReadRecord(file, buffer, size);
+    CheckIo(platform::DosClose(file));
+}
+
+// Writes Size bytes as the whole of the new file Name; writing and closing are fatal.
+void WriteNewFile(const char* name, const uint8_t* bytes, uint32_t size) {
+    DosFile file;
+    CreateAnew(file, name);
+    CheckIo(platform::DosWrite(file, bytes, size));
+    CheckIo(platform::DosClose(file));
+}
+
+void ConvertHolidayData() {
+    Label(kHolidayRow, 13, "Holiday Data:");
+    if (!FileExists(kHolidayFileName)) {
+        ShowMessage("Unable to find JUBILO.DAT, unable to convert!");
+        Outcome(kHolidayRow, "Unable to find JUBILO.DAT!", kMissingColour);
+        return;
+    }
+    const uint32_t size = FileSize(kHolidayFileName);
+    if (size % kHolidayRecordSize == 0) {
+        Outcome(kHolidayRow, "Has already been converted!");
+        return;
+    }
+
+    CheckIo(platform::DosRename(kHolidayFileName, convert50::kOldHolidayFileName));
+    DosFile old;
+    CheckIo(platform::DosOpen(old, convert50::kOldHolidayFileName, OpenMode::Read));
+    uint32_t oldSize = 0;
+    CheckIo(platform::DosFileSize(old, oldSize));
+    DosFile out;
+    CreateAnew(out, kHolidayFileName);
+
+    std::array<uint8_t, convert50::kHolidayRecord50Size> record{};
+    uint32_t got = 0;
+    // The header's read is not reported; a short header leaves nothing to read after it.
+    platform::DosRead(old, record.data(), convert50::kHolidayRecord50Size, got);
+    uint32_t position = got;
+    bool atEnd = got < convert50::kHolidayRecord50Size || position >= oldSize;
+    const int count = convert50::HolidayCount(record.data());
+
+    for (int i = 0; !atEnd && i < count; ++i) {
+        record.fill(0);
+        got = ReadRecord(old, record.data(), convert50::kHolidayRecord50Size);
+        position += got;
+        // An incomplete last record is still converted from what it holds.
+        atEnd = got < convert50::kHolidayRecord50Size || position >= oldSize;
+        Outcome(kHolidayRow,
+                "Converting " + std::string(reinterpret_cast<const char*>(record.data()),
+                                            convert50::holiday50_layout::kNameWidth));
+        std::array<uint8_t, kHolidayRecordSize> bytes{};
+        EncodeHolidayRecord(convert50::ConvertHolidayRecord(record.data()), bytes.data());
+        const int error = platform::DosWrite(out, bytes.data(), kHolidayRecordSize);
+        if (error != platform::kErrNone) ReportIoError(error);
+    }
+    CheckIo(platform::DosClose(old));
+    CheckIo(platform::DosClose(out));
+    Outcome(kHolidayRow, "Conversion complete!");
+}
+
+// The board package of BBSTYPE.DAT, created holding 2 when it is missing. A failed read
+// leaves what it delivered (zero bytes for the rest); a file that cannot be created or
+// written is shown as a file error and the number stays 2.
+uint16_t ReadPackageNumber() {
+    constexpr uint16_t kWildcat = 2;
+    std::array<uint8_t, 2> number{};
+    if (FileExists(convert50::kPackageFileName)) {
+        DosFile file;
+        CheckIo(platform::DosOpen(file, convert50::kPackageFileName, OpenMode::Read));
+        ReadRecord(file, number.data(), 2);
+        CheckIo(platform::DosClose(file));
+        return GetU16(number.data());
+    }
+    ShowMessage("Unable to find BBSTYPE.DAT, creating one now!");
+    PutU16(number.data(), kWildcat);
+    DosFile file;
+    int error = platform::DosCreate(file, convert50::kPackageFileName);
+    if (error == platform::kErrNone) error = platform::DosWrite(file, number.data(), 2);
+    if (error == platform::kErrNone) error = platform::DosClose(file);
+    if (error != platform::kErrNone) ReportIoError(error);
+    return kWildcat;
+}
+
+void ConvertIniData() {
+    Label(kIniRow, 9, "INI Data:");
+    if (!FileExists(kConfigFileName)) {
+        ShowMessage("Unable to find JUBILO.INI, unable to convert!");
+        Outcome(kIniRow, "Unable to find JUBILO.INI!", kMissingColour);
+        return;
+    }
+    if (FileSize(kConfigFileName) == kConfigRecordSize) {
+        Outcome(kIniRow, "Has already been converted!");
+        return;
+    }
+    std::array<uint8_t, convert50::kConfigRecord50Size> old{};
+    BackUpAndRead(kConfigFileName, convert50::kOldConfigFileName, old.data(), old.size());
+    const uint16_t package = ReadPackageNumber();
+
+    std::array<uint8_t, kConfigRecordSize> bytes{};
+    EncodeConfigRecord(convert50::ConvertConfigRecord(old.data(), package), bytes.data());
+    WriteNewFile(kConfigFileName, bytes.data(), kConfigRecordSize);
+    Outcome(kIniRow, "Conversion complete!");
+}
+
+void ConvertSwapData() {
+    Label(kSwapRow, 13, "Swap Data:");
+    if (FileExists(kSwapFileName)) {
+        Outcome(kSwapRow, "Has already been converted!");
+        return;
+    }
+    if (!FileExists(convert50::kSwap50FileName)) {
+        ShowMessage("Unable to find Swap.Dat, unable to convert!");
+        Outcome(kSwapRow, "Unable to find Swap.Dat!", kMissingColour);
+        return;
+    }
+    std::array<uint8_t, convert50::kSwapList50Size> old{};
+    BackUpAndRead(convert50::kSwap50FileName, convert50::kOldSwapFileName, old.data(), old.size());
+    std::array<uint8_t, convert50::kSwapList51Size> list{};
+    convert50::ConvertSwapList(old.data(), list.data());
+    WriteNewFile(kSwapFileName, list.data(), list.size());
+    Outcome(kSwapRow, "Conversion complete!");
+}
+
+void DrawTitleScreen() {
+    FillRect(1, 1, 80, 25, ' ', 0x07);
+    DrawBox(1, 1, 80, 5, 0x1F, 0, false);
+    WriteAt(2, 3, 78, Center("J U B I L O  v5.0   C O N V E R S I O N !", 78), 0x1F);
+}
+
+}  // namespace
+
+int main() {
+    // A terminal too small for the 80 x 25 screen is treated as no terminal: the final
+    // screen is written as text at the end.
+    const platform::TerminalInfo terminal = platform::QueryTerminal();
+    if (terminal.outputIsTerminal && terminal.columns > 0 &&
+        (terminal.columns < 80 || terminal.rows < 25)) {
+        platform::UsePlainOutput();
+    }
+    StartLibrary(false);
+    DrawTitleScreen();
+    ConvertHolidayData();
+    ConvertIniData();
+    ConvertSwapData();
+    PlaceCursor(1, 15);
+    platform::ProgramExit(0);
+}

@@ -1,0 +1,264 @@
+// The manager's frame driven through the test backend: the terminal-size rule, the start-up
+// screen, the main menu's dispatch and kept selection, and the reminder screen.
+#include "manager/frame.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/pickmenu.h"
+#include "common/screen.h"
+#include "data/calendar.h"
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/runtime.h"
+#include "platform/test_backend.h"
+
+namespace {
+
+[[noreturn]] void ThrowOnExit(int code) { throw platform::ProgramEnded{code}; }
+
+TEST(TerminalSize, OnlyATerminalKnownToBeTooSmallIsRefused) {
+    struct Case {
+        platform::TerminalInfo terminal;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{true, true, 80, 25}, ""},
+        {{true, true, 200, 60}, ""},
+        {{true, true, 0, 0}, ""},      // size unknown: drawn as usual
+        {{false, false, 60, 20}, ""},  // no terminal: plain text at the end
+        {{true, true, 60, 20},
+         "manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20"},
+        {{true, false, 79, 25},
+         "manager: the screen needs a terminal of at least 80 x 25; this one is 79 x 25"},
+        {{true, true, 132, 24},
+         "manager: the screen needs a terminal of at least 80 x 25; this one is 132 x 24"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TerminalSizeProblem(c.terminal), c.expected)
+            << c.terminal.columns << " x " << c.terminal.rows;
+    }
+}
+
+// A fresh board folder made current, today pinned, and a test backend of the given display.
+class ManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        char name[] = "/tmp/jubilo_manager_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+        std::filesystem::current_path(dir_);
+        platform::ClearExitActions();
+        platform::SetExitHook(ThrowOnExit);
+        platform::SetFixedDate(&kToday);
+        Colours = ColourScheme{};
+        MenuColours = MenuColourSet{};
+        MainMenuSelection = 0;
+    }
+    void TearDown() override {
+        backend.reset();
+        platform::SetFixedDate(nullptr);
+        platform::SetExitHook(nullptr);
+        platform::ClearExitActions();
+        Colours = ColourScheme{};
+        MenuColours = MenuColourSet{};
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Start(uint8_t displayCode = 8) {
+        backend = std::make_unique<platform::TestBackend>(displayCode);
+    }
+
+    static constexpr platform::DosDate kToday{2031, 3, 14, 5};
+    std::unique_ptr<platform::TestBackend> backend;
+    std::filesystem::path old_, dir_;
+};
+
+// A JUBILO.INI with only the sysop's name set.
+void WriteConfigNamed(const std::string& sysop) {
+    ConfigRecord record;
+    record.SysopName.Assign(sysop);
+    uint8_t bytes[kConfigRecordSize] = {};
+    EncodeConfigRecord(record, bytes);
+    std::ofstream(kConfigFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// clang-format off
+const std::array<std::string, 3> kTitleBar = {
+    "┌──────────────────────────────────────────────────────────────────────────────┐",
+    "│ Jubilo! v5.2                                Holiday Swaps for: Sysop's Name  │",
+    "└──────────────────────────────────────────────────────────────────────────────┘",
+};
+// clang-format on
+
+TEST_F(ManagerTest, StartUpScreenDateAndConfiguration) {
+    struct Case {
+        uint8_t displayCode;
+        uint8_t frame, title, bar;  // title bar frame and text, the menu's highlight bar
+    };
+    for (const Case& c : {Case{8, 0x39, 0x3F, 0x5E}, Case{7, 0x07, 0x70, 0x70}}) {
+        SCOPED_TRACE(c.displayCode);
+        Colours = ColourScheme{};
+        MenuColours = MenuColourSet{};
+        Start(c.displayCode);
+        WriteConfigNamed("Test Sysop");
+        StartManager();
+
+        EXPECT_EQ(Today.Year, 2031);
+        EXPECT_EQ(Today.Month, 3);
+        EXPECT_EQ(Today.Day, 14);
+        EXPECT_EQ(Today.DayOfWeek, 5);
+        EXPECT_EQ(CurrentYear, 2031);
+        EXPECT_EQ(Config.SysopName.Text(), "Test Sysop");
+        EXPECT_EQ(MenuColours.MenuBarColour, c.bar);
+
+        for (int y = 1; y <= 3; ++y) EXPECT_EQ(backend->Row(y), kTitleBar[y - 1]) << "row " << y;
+        for (int y = 4; y <= 25; ++y) {
+            for (int x = 1; x <= 80; ++x) {
+                ASSERT_EQ(backend->CharAt(x, y), 0xB0) << x << "," << y;
+                ASSERT_EQ(backend->AttrAt(x, y), 0x07) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(backend->AttrAt(1, 1), c.frame);
+        EXPECT_EQ(backend->AttrAt(2, 2), c.frame);
+        EXPECT_EQ(backend->AttrAt(3, 2), c.title);   // the title's first character
+        EXPECT_EQ(backend->AttrAt(77, 2), c.title);  // and its last
+        EXPECT_EQ(backend->AttrAt(78, 2), c.frame);
+        EXPECT_EQ(backend->AttrAt(80, 3), c.frame);
+        backend.reset();
+        platform::ClearExitActions();
+    }
+}
+
+// One queued input: a key, or a left click on a cell.
+struct Input {
+    uint16_t key;
+    uint16_t column = 0, row = 0;
+};
+Input Click(uint16_t column, uint16_t row) { return Input{0, column, row}; }
+
+std::vector<int> g_actions;
+void Action1() { g_actions.push_back(1); }
+void Action2() { g_actions.push_back(2); }
+void Action3() { g_actions.push_back(3); }
+void Action4() { g_actions.push_back(4); }
+const MainMenuActions kRecordingActions = {{Action1, Action2, Action3, Action4}};
+
+TEST_F(ManagerTest, MainMenuDispatchesAndReopensOnTheLastChoice) {
+    struct Case {
+        const char* name;
+        std::vector<Input> inputs;  // the queue's end answers Esc
+        std::vector<int> actions;   // the item actions run, in order
+        std::vector<int> barRows;   // the highlight bar's row at each key read
+    };
+    const std::vector<Case> cases = {
+        {"Esc at once", {}, {}, {9}},
+        {"Enter on the first item", {{kKeyEnter}}, {1}, {9, 9}},
+        {"Down twice", {{kKeyDown}, {kKeyDown}, {kKeyEnter}}, {3}, {9, 10, 11, 11}},
+        {"selection kept across actions",
+         {{kKeyDown}, {kKeyEnter}, {kKeyDown}, {kKeyEnter}},
+         {2, 3},
+         {9, 10, 10, 11, 11}},
+        {"Enter on the separator", {{kKeyEnd}, {kKeyUp}, {kKeyEnter}}, {}, {9, 14, 13, 13}},
+        {"Home", {{kKeyEnd}, {kKeyHome}, {kKeyEnter}}, {1}, {9, 14, 9, 9}},
+        {"EXIT ends at once", {{kKeyEnd}, {kKeyEnter}, {kKeyEnter}}, {}, {9, 14}},
+        {"Esc after a move", {{kKeyDown}, {kKeyEsc}, {kKeyEnter}}, {}, {9, 10}},
+        {"hot key", {{'s'}, {kKeyEnter}}, {4}, {9, 12, 12}},
+        {"hot-key search to EXIT", {{'e'}, {'x'}, {kKeyEnter}}, {}, {9, 10, 14}},
+        {"click moves, second click chooses", {Click(40, 10), Click(40, 10)}, {2}, {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        StartManager();
+        MainMenuSelection = 0;
+        g_actions.clear();
+        for (const Input& in : c.inputs) {
+            if (in.key != 0) {
+                backend->PushKey(in.key);
+            } else {
+                backend->PushLeftClick(in.column, in.row);
+            }
+        }
+        std::vector<int> barRows;
+        backend->onKeyRead = [&] {
+            int row = 0;
+            for (int y = 9; y <= 14; ++y) {
+                if (backend->AttrAt(26, y) == 0x5E && backend->AttrAt(52, y) == 0x5E) row = y;
+            }
+            barRows.push_back(row);
+        };
+        const ScreenImage before = [] {
+            ScreenImage image;
+            SaveScreen(image);
+            return image;
+        }();
+        MainLoop(kRecordingActions);
+        EXPECT_EQ(g_actions, c.actions);
+        EXPECT_EQ(barRows, c.barRows);
+        ScreenImage after;
+        SaveScreen(after);
+        EXPECT_TRUE(std::equal(std::begin(before.bytes), std::end(before.bytes), after.bytes))
+            << "the menu leaves the start-up screen as it found it";
+        backend.reset();
+        platform::ClearExitActions();
+    }
+}
+
+TEST_F(ManagerTest, TheRealItemsReturnToTheMenu) {
+    Start();
+    StartManager();
+    for (int i = 0; i < 4; ++i) {
+        backend->PushKey(kKeyEnter);
+        backend->PushKey(kKeyDown);
+    }
+    std::vector<int> bars;
+    backend->onKeyRead = [&] {
+        for (int y = 9; y <= 14; ++y) {
+            if (backend->AttrAt(26, y) == 0x5E) bars.push_back(y);
+        }
+    };
+    MainLoop();
+    EXPECT_EQ(bars, (std::vector<int>{9, 9, 10, 10, 11, 11, 12, 12, 13}));
+}
+
+TEST_F(ManagerTest, ReminderScreen) {
+    // clang-format off
+    const std::vector<std::string> golden = {
+        "",
+        "    REMEMBER. . .  If you added new holidays, make sure you:",
+        "",
+        "          - Put these new screens in the source path sub directory",
+        "            if your screens are stored in extracted format.",
+        "      OR",
+        "          - Add your new screens to the ZIP file in your source path",
+        "            sub directory if you store your screens in the archived",
+        "            form.  SYNTAX:  PKZIP -a HOLISCRN.ZIP YOURSCREEN.BBS",
+        "",
+    };
+    // clang-format on
+    Start();
+    StartManager();  // the shaded background and the title bar are all replaced
+    ShowReminder();
+    for (int y = 1; y <= 25; ++y) {
+        const std::string text = y <= 10 ? golden[y - 1] : "";
+        EXPECT_EQ(backend->Row(y), text + std::string(80 - text.size(), ' ')) << "row " << y;
+        const uint8_t attr = y <= 10 ? 0x3C : 0x07;
+        for (int x = 1; x <= 80; ++x) ASSERT_EQ(backend->AttrAt(x, y), attr) << x << "," << y;
+    }
+    EXPECT_EQ(platform::Cursor().row, 10);
+    EXPECT_EQ(platform::Cursor().column, 0);
+}
+
+}  // namespace

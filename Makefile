@@ -4,7 +4,7 @@ ASAN   := $(BUILD)/asan
 FUZZ   := $(BUILD)/fuzz
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure check unit-asan fuzz bench clean
+.PHONY: all deps configure check unit-asan fuzz demo bench clean
 
 all: configure
 	ninja -C $(BUILD)
@@ -30,6 +30,9 @@ fuzz: deps
 	@[ -f $(FUZZ)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DJUBILO_FUZZ=ON
 	ninja -C $(FUZZ)
 	ctest --test-dir $(FUZZ) -L fuzz --output-on-failure -j $(JOBS)
+
+demo: deps all
+	scripts/demo
 
 bench: all
 	$(BUILD)/bench/jubilo_bench

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/keydecoder.h"
 #include "platform/mouse.h"
 #include "platform/render.h"
@@ -63,7 +64,10 @@ class TerminalBackend final : public Backend {
 public:
     TerminalBackend() {
         const TerminalInfo info = QueryTerminal();
-        drawing_ = info.outputIsTerminal && !g_plainRequested;
+        // A console stream draws no screen: the terminal stays cooked and scrolls the lines.
+        console_ = ConsoleStreamOn();
+        consoleTerminal_ = console_ && info.outputIsTerminal;
+        drawing_ = info.outputIsTerminal && !g_plainRequested && !console_;
         inputTerminal_ = info.inputIsTerminal;
         const char* term = std::getenv("TERM");
         monochrome_ = std::getenv("NO_COLOR") != nullptr || term == nullptr || *term == 0 ||
@@ -87,8 +91,8 @@ public:
             raw.c_cc[VTIME] = 0;
             g_rawActive = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
         }
-        g_drawing = drawing_;
-        if (drawing_ || g_rawActive) {
+        g_drawing = drawing_ || consoleTerminal_;
+        if (g_drawing || g_rawActive) {
             struct sigaction sa{};
             sa.sa_handler = EmergencyRestore;
             sigemptyset(&sa.sa_mask);
@@ -144,7 +148,7 @@ public:
     }
 
     void Tone(unsigned, unsigned) override {
-        if (!drawing_) return;
+        if (!drawing_ && !consoleTerminal_) return;
         out_ += '\a';
         Flush();
     }
@@ -164,6 +168,15 @@ public:
     void Shutdown() override {
         if (shutDown_) return;
         shutDown_ = true;
+        if (console_) {
+            // The lines stay as written: attributes and cursor restored, nothing redrawn.
+            if (consoleTerminal_) {
+                out_ += kRestore;
+                Flush();
+                g_drawing = 0;
+            }
+            return;
+        }
         if (drawing_) {
             RenderScreen(VideoMemory(), Cursor(), state_, out_);
             out_ += kRestore;
@@ -266,6 +279,8 @@ private:
     uint64_t lastByteMs_ = 0;
     uint16_t buttons_ = 0;
     bool drawing_ = false;
+    bool console_ = false;
+    bool consoleTerminal_ = false;
     bool inputTerminal_ = false;
     bool monochrome_ = false;
     bool reporting_ = false;

@@ -1,0 +1,186 @@
+// Child programs: the DOS-style program search and posix_spawn of an argument vector.
+#include "platform/child.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dosfile.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
+    return text.size() > tail.size() &&
+           SameIgnoringCase(text.substr(text.size() - tail.size()), tail);
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string path = folder.empty() ? "." : folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// The program Name in one folder: as written, else the first entry in sort order that equals
+// the stem (Name less a .EXE or .COM extension), stem.EXE or stem.COM, ignoring case.
+bool FindInFolder(const std::string& folder, std::string_view name, std::string& found) {
+    if (IsExecutableFile(Join(folder, name))) {
+        found = Join(folder, name);
+        return true;
+    }
+    std::string_view stem = name;
+    if (EndsWithIgnoringCase(name, ".exe") || EndsWithIgnoringCase(name, ".com")) {
+        stem = name.substr(0, name.size() - 4);
+    }
+    const std::string withExe = std::string(stem) + ".exe";
+    const std::string withCom = std::string(stem) + ".com";
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return false;
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view candidate(entry->d_name);
+        if (!SameIgnoringCase(candidate, stem) && !SameIgnoringCase(candidate, withExe) &&
+            !SameIgnoringCase(candidate, withCom)) {
+            continue;
+        }
+        if (!best.empty() && candidate >= std::string_view(best)) continue;
+        if (IsExecutableFile(Join(folder, candidate))) best.assign(candidate);
+    }
+    closedir(dir);
+    if (best.empty()) return false;
+    found = Join(folder, best);
+    return true;
+}
+
+// The folder of the running program; empty when it cannot be told.
+std::string OwnFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "";
+    std::string path(buffer, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Ctrl-C and Ctrl-\ ignored while a child runs; the previous handling comes back after.
+struct IgnoreInterrupts {
+    struct sigaction oldInt {
+    }, oldQuit{};
+    IgnoreInterrupts() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &oldInt);
+        sigaction(SIGQUIT, &ignore, &oldQuit);
+    }
+    ~IgnoreInterrupts() {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
+    }
+};
+
+}  // namespace
+
+int FindProgram(std::string_view program, std::string& hostPath) {
+    if (program.empty() || program.find('\0') != std::string_view::npos) return kErrFileNotFound;
+    const size_t separator = program.find_last_of("\\/:");
+    if (separator != std::string_view::npos) {
+        const std::string_view name = program.substr(separator + 1);
+        if (name.empty()) return kErrFileNotFound;
+        std::string folder;
+        if (int err = ResolveDosPath(program.substr(0, separator + 1), folder); err != kErrNone) {
+            return err;
+        }
+        return FindInFolder(folder, name, hostPath) ? kErrNone : kErrFileNotFound;
+    }
+    if (FindInFolder(".", program, hostPath)) return kErrNone;
+    const std::string own = OwnFolder();
+    if (!own.empty() && FindInFolder(own, program, hostPath)) return kErrNone;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        if (FindInFolder(folder.empty() ? "." : folder, program, hostPath)) return kErrNone;
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return kErrFileNotFound;
+}
+
+int RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
+    std::string path;
+    if (int err = FindProgram(program, path); err != kErrNone) return err;
+
+    std::vector<std::string> words;
+    words.push_back(path.substr(path.rfind('/') + 1));
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, mask;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGPIPE);
+    sigemptyset(&mask);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::fflush(nullptr);  // what the caller wrote comes before what the child writes
+    int result = kErrNone;
+    {
+        IgnoreInterrupts ignore;
+        pid_t pid = 0;
+        const int err =
+            posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+        if (err != 0) {
+            result = DosErrorFromErrno(err);
+        } else {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// The console stream: the title shown once, then each line as it comes, on standard output.
+#include "platform/console.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "platform/render.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+bool g_console = false;
+ConsoleSink g_sink = nullptr;
+
+void WriteOut(const std::string& bytes) {
+    const char* data = bytes.data();
+    size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = write(STDOUT_FILENO, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;  // a closed log must not stop the run
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+// Text as UTF-8, every byte through the code page table (control bytes become glyphs).
+std::string Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) out += Cp437ToUtf8(static_cast<uint8_t>(ch));
+    return out;
+}
+
+// The BIOS teletype: one character at the cursor, the cursor moved on, the screen scrolled
+// up when the cursor passes the bottom row.
+void Teletype(uint8_t ch) {
+    const CursorState& c = Cursor();
+    uint8_t row = c.row;
+    uint8_t column = c.column;
+    if (ch == '\r') {
+        column = 0;
+    } else if (ch == '\n') {
+        ++row;
+    } else {
+        uint8_t* cell = VideoMemory() + (row * kScreenColumns + column) * 2;
+        cell[0] = ch;
+        if (++column == kScreenColumns) {
+            column = 0;
+            ++row;
+        }
+    }
+    if (row == kScreenRows) {
+        BiosScrollUp(1, 0x07, 0, 0, kScreenRows - 1, kScreenColumns - 1);
+        row = kScreenRows - 1;
+    }
+    BiosSetCursorPosition(BiosData().activePage, row, column);
+}
+
+}  // namespace
+
+void UseConsoleStream() {
+    g_console = true;
+    // A log reader that goes away (a closed pipe) must not end the run half-way.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+bool ConsoleStreamOn() {
+    return g_console;
+}
+
+void SetConsoleSink(ConsoleSink sink) {
+    g_sink = sink;
+}
+
+void ShowConsoleTitle(const std::string& text) {
+    if (!g_console || g_sink) return;
+    if (!QueryTerminal().outputIsTerminal) {
+        WriteOut(Printable(text) + "\n");
+        return;
+    }
+    const char* term = std::getenv("TERM");
+    const bool linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
+    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    const uint8_t* video = VideoMemory();
+    for (int row = 0; row < Cursor().row && row < kScreenRows; ++row) {
+        int attr = -1;
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const uint8_t* cell = video + (row * kScreenColumns + column) * 2;
+            if (cell[1] != attr) {
+                attr = cell[1];
+                out += AttributeSgr(cell[1], linuxConsole);
+            }
+            out += Cp437ToUtf8(cell[0]);
+        }
+        out += "\x1b[0m\r\n";
+    }
+    WriteOut(out);
+}
+
+void WriteConsoleLine(const std::string& text) {
+    if (g_sink) {
+        g_sink(text);
+        return;
+    }
+    if (g_console) {
+        WriteOut(Printable(text) + (QueryTerminal().outputIsTerminal ? "\r\n" : "\n"));
+        return;
+    }
+    for (char ch : text) Teletype(static_cast<uint8_t>(ch));
+    Teletype('\r');
+    Teletype('\n');
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Running the extractor: the swap-file name, the argument vector and the child's cursor.
+#include "swapper/extract.h"
+
+#include "common/screen.h"
+#include "common/text.h"
+#include "platform/child.h"
+
+namespace {
+
+constexpr size_t kMaxArgument = 80;
+
+std::string Cut(const std::string& text) {
+    return text.substr(0, kMaxArgument);
+}
+
+}  // namespace
+
+std::string SwapFileName() {
+    for (int32_t n = 1;; ++n) {
+        const std::string name = "TempSwap." + Num2Str(&n, kLongInt);
+        if (!FileExists(name)) return name;
+    }
+}
+
+int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words;
+    for (const std::string& argument : arguments) words.push_back(Cut(argument));
+    // The child runs beside the swapper, so the swap file is only named, never made.
+    (void)SwapFileName();
+    ShowCursor(false);  // the child sees a visible cursor
+    const int status = platform::RunProgram(Cut(program), words);
+    ShowCursor(false);  // and so does the console output after it
+    return static_cast<int16_t>(status);
+}

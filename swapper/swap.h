@@ -1,0 +1,33 @@
+// The target-file swap: the choice of today's screen for every enabled target (holiday
+// screens to flagged targets, otherwise the next swap screen), and the copying of the chosen
+// screens over the board's display files in all three flavours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/swaplist.h"
+
+// The screen chosen today for target n (1 to 20) at index n - 1; empty: no new screen.
+extern std::array<std::string, kSwapTargetCount> TargetChoice;
+
+// The extension of screen name S: up to three characters after its first "." (without a
+// ".", the first three characters of S). Its stem: S up to and including the first "."
+// (empty without a ".").
+std::string ScreenExtension(const std::string& s);
+std::string ScreenStem(const std::string& s);
+
+// Whether a name from the data files may be joined to SourcePath or TargetPath or handed to
+// the extractor: a plain file name, without the wildcards "*" and "?", not beginning with
+// "-" (which the extractor would read as an option).
+bool UsableName(const std::string& name);
+// UsableName, and otherwise the console line that refuses Name for target T.
+bool CheckName(int t, const std::string& name);
+
+// Chooses a screen for each switched-on target, moves LastCopied on, and saves the swap list
+// before anything is copied. Hands today's holidays out last-found first.
+void SelectScreens();
+
+// Replaces the display files of every switched-on target with a name by its chosen screen.
+void SwapTargets();

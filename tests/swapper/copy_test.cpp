@@ -1,0 +1,80 @@
+// CopyFile: whole files in blocks with their time stamp, and every failure as its line.
+#include "swapper/copy.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "platform/clock.h"
+#include "swapper_fixture.h"
+
+namespace {
+
+using swaptest::g_lines;
+using swaptest::ReadFile;
+using swaptest::SwapperTest;
+using swaptest::WriteFile;
+
+std::string Pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + 7) % 251);
+    return s;
+}
+
+time_t ModifiedAt(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mtime;
+}
+
+TEST_F(SwapperTest, CopiesWholeFilesWithTheSourceTimeStamp) {
+    const time_t stamp = 981173106;  // an even second, as DOS stamps hold them
+    for (size_t size : {size_t{0}, size_t{65520}, size_t{65521}, size_t{200000}}) {
+        WriteFile("SRC/S.BBS", Pattern(size));
+        WriteFile("DST/D.BBS", std::string(300000, 'x'));  // replaced, not appended to
+        std::filesystem::last_write_time("SRC/S.BBS",
+                                         std::filesystem::file_time_type::clock::from_sys(
+                                             std::chrono::system_clock::from_time_t(stamp)));
+        EXPECT_TRUE(CopyFile("src\\s.bbs", "DST\\D.BBS")) << size;
+        EXPECT_EQ(ReadFile("DST/D.BBS"), Pattern(size)) << size;
+        EXPECT_EQ(ModifiedAt("DST/D.BBS"), stamp) << size;
+    }
+    EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(SwapperTest, CopyFailuresAreReported) {
+    WriteFile("SRC/S.BBS", Pattern(1000));
+    std::filesystem::create_symlink("/dev/full", "DST/FULL.BBS");
+    struct Case {
+        std::string source, destination, line;
+    };
+    const Case cases[] = {
+        {"SRC\\MISSING.BBS", "DST\\D.BBS", ""},  // a missing source is passed over in silence
+        {"SRC\\S.BBS", "NOPE\\D.BBS", "Error #3 while creating NOPE\\D.BBS"},
+        {"SRC\\S.BBS", "DST", "Error #5 while creating DST"},
+        {"SRC\\S.BBS", "DST\\FULL.BBS", "Problem writing to DST\\FULL.BBS"},
+    };
+    for (const Case& c : cases) {
+        g_lines.clear();
+        backend_.tones.clear();
+        EXPECT_FALSE(CopyFile(c.source, c.destination)) << c.destination;
+        EXPECT_EQ(g_lines,
+                  c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+        EXPECT_EQ(backend_.tones.size(), c.line.empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(SwapperTest, ASourceThatCannotBeOpenedIsGivenUpSoon) {
+    std::filesystem::create_directory("SRC/LOCKED.BBS");  // there, but no file to open
+    const uint64_t start = platform::MonotonicMs();
+    EXPECT_FALSE(CopyFile("SRC\\LOCKED.BBS", "DST\\D.BBS"));
+    EXPECT_LT(platform::MonotonicMs() - start, 5000u);
+    ASSERT_GE(g_lines.size(), 2u);
+    ASSERT_LE(g_lines.size(), 5u);
+    for (const std::string& line : g_lines)
+        EXPECT_EQ(line, "Error #5 while resetting SRC\\LOCKED.BBS");
+    EXPECT_EQ(backend_.tones.size(), g_lines.size());
+    EXPECT_FALSE(std::filesystem::exists("DST/D.BBS"));
+}
+
+}  // namespace

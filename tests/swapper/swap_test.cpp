@@ -1,0 +1,71 @@
+// SwapTargets: names from the data files that are not plain file names are refused.
+#include "swapper_fixture.h"
+
+namespace {
+
+using swaptest::g_lines;
+using swaptest::ReadFile;
+using swaptest::SwapperTest;
+using swaptest::WriteFile;
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SwapperNames, UsableNames) {
+    for (const char* name : {"WELCOME.BBS", "XMAS", "a-b.scr", "NAME."})
+        EXPECT_TRUE(UsableName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "..\\..\\etc\\passwd", "C:X.BBS", "*.BBS",
+                             "X?.BBS", "-o", "A\x1b.BBS"}) {
+        EXPECT_FALSE(UsableName(name)) << name;
+    }
+}
+
+TEST_F(SwapperTest, RefusedScreenNameLeavesTheTargetWithoutItsOldFlavours) {
+    Target(2, "WELCOME");
+    TargetChoice[1] = "..\\..\\etc\\passwd";
+    for (const char* old :
+         {"DST/WELCOME.BBS", "DST/WELCOME.SCR", "DST/WELCOME.RIP", "DST/WELCOME.TXT"}) {
+        WriteFile(old, "old");
+    }
+    SwapTargets();
+    EXPECT_EQ(g_lines, (std::vector<std::string>{
+                           "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!"}));
+    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.TXT"}));
+}
+
+TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
+    std::filesystem::create_directory("DST/a");
+    WriteFile("DST/a/b.BBS", "outside");
+    WriteFile("SRC/X.BBS", "screen");
+    Target(1, "a/b");
+    TargetChoice[0] = "X.BBS";
+    Target(3, "-o");
+    TargetChoice[2] = "X.BBS";
+    SwapTargets();
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"Refused file name 'a/b' for target #1!",
+                                                 "Refused file name '-o' for target #3!"}));
+    EXPECT_EQ(ReadFile("DST/a/b.BBS"), "outside");
+    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(SwapperTest, RefusedFileTypeAndArchiveName) {
+    Config.GraphicFileType.Assign("/..");
+    Config.GraphicSupport = 1;
+    Config.ArchiveFile.Assign("../Z.ZIP");
+    Target(1, "MENU");
+    TargetChoice[0] = "X.BBS";
+    WriteFile("DST/MENU.BBS", "old");
+    SwapTargets();
+    EXPECT_EQ(g_lines,
+              (std::vector<std::string>{"!MENU!", "Refused file name 'MENU./..' for target #1!",
+                                        "Refused file name '../Z.ZIP' for target #1!"}));
+    EXPECT_TRUE(Listing("DST").empty());
+}
+
+}  // namespace

@@ -7,15 +7,14 @@
 
 #include "common/messages.h"
 #include "common/screen.h"
-#include "common/startup.h"
 #include "common/text.h"
 #include "convert/convert50_rules.h"
+#include "convert/converter.h"
 #include "data/config.h"
 #include "data/holidays.h"
 #include "data/swaplist.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -39,68 +38,12 @@ void Outcome(uint8_t row, const std::string& text, uint8_t attr = kOutcomeColour
     WriteAt(15, row, 42, text, attr);
 }
 
-// A file error the section reports and passes over; the answer does not matter, because
-// every section goes on to its end.
-void ReportIoError(int code) {
-    KeyCode key = 0;
-    ShowIoError(static_cast<int16_t>(code), key);
-}
-
-// Reads Count bytes into Buffer, which the caller has filled with zero bytes; a read that
-// fails or ends early is shown as a file error and leaves what it delivered. The number of
-// bytes read.
-uint32_t ReadRecord(DosFile& file, uint8_t* buffer, uint32_t count) {
-    uint32_t got = 0;
-    const int error = platform::DosRead(file, buffer, count, got);
-    if (error != platform::kErrNone || got < count) {
-        ReportIoError(error != platform::kErrNone ? error : platform::kErrDiskRead);
-    }
-    return got;
-}
-
-// The size of an existing file; every failure is fatal.
-uint32_t FileSize(const char* name) {
-    DosFile file;
-    CheckIo(platform::DosOpen(file, name, OpenMode::Read));
-    uint32_t size = 0;
-    CheckIo(platform::DosFileSize(file, size));
-    CheckIo(platform::DosClose(file));
-    return size;
-}
-
-// Creates Name anew (a failure is shown and passed over), closes it and opens it again for
-// writing (a failure there is fatal).
-void CreateAnew(DosFile& file, const char* name) {
-    {
-        DosFile created;
-        const int error = platform::DosCreate(created, name);
-        if (error != platform::kErrNone) {
-            ReportIoError(error);
-        } else {
-            CheckIo(platform::DosClose(created));
-        }
-    }
-    CheckIo(platform::DosOpen(file, name, OpenMode::Write));
-}
-
-// Renames Name to Backup and reads its first Size bytes into Buffer (zero bytes where the
-// file ends early); renaming, opening and closing are fatal, the read is reported.
-void BackUpAndRead(const char* name, const char* backup, uint8_t* buffer, uint32_t size) {
-    CheckIo(platform::DosRename(name, backup));
-    DosFile file;
-    CheckIo(platform::DosOpen(file, backup, OpenMode::Read));
-    for (uint32_t i = 0; i < size; ++i) buffer[i] = 0;
-    ReadRecord(file, buffer, size);
-    CheckIo(platform::DosClose(file));
-}
-
-// Writes Size bytes as the whole of the new file Name; writing and closing are fatal.
-void WriteNewFile(const char* name, const uint8_t* bytes, uint32_t size) {
-    DosFile file;
-    CreateAnew(file, name);
-    CheckIo(platform::DosWrite(file, bytes, size));
-    CheckIo(platform::DosClose(file));
-}
+using converter::BackUpAndRead;
+using converter::CreateAnew;
+using converter::FileSize;
+using converter::ReadRecord;
+using converter::ReportIoError;
+using converter::WriteNewFile;
 
 void ConvertHolidayData() {
     Label(kHolidayRow, 13, "Holiday Data:");
@@ -213,24 +156,11 @@ void ConvertSwapData() {
     Outcome(kSwapRow, "Conversion complete!");
 }
 
-void DrawTitleScreen() {
-    FillRect(1, 1, 80, 25, ' ', 0x07);
-    DrawBox(1, 1, 80, 5, 0x1F, 0, false);
-    WriteAt(2, 3, 78, Center("J U B I L O  v5.0   C O N V E R S I O N !", 78), 0x1F);
-}
-
 }  // namespace
 
 int main() {
-    // A terminal too small for the 80 x 25 screen is treated as no terminal: the final
-    // screen is written as text at the end.
-    const platform::TerminalInfo terminal = platform::QueryTerminal();
-    if (terminal.outputIsTerminal && terminal.columns > 0 &&
-        (terminal.columns < 80 || terminal.rows < 25)) {
-        platform::UsePlainOutput();
-    }
-    StartLibrary(false);
-    DrawTitleScreen();
+    converter::Start();
+    converter::DrawTitleScreen("J U B I L O  v5.0   C O N V E R S I O N !");
     ConvertHolidayData();
     ConvertIniData();
     ConvertSwapData();

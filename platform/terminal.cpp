@@ -304,6 +304,14 @@ TerminalInfo QueryTerminal() {
 
 void UsePlainOutput() { g_plainRequested = true; }
 
+void UsePlainOutputWhenSmall() {
+    const TerminalInfo info = QueryTerminal();
+    if (info.outputIsTerminal && info.columns > 0 &&
+        (info.columns < kScreenColumns || info.rows < kScreenRows)) {
+        UsePlainOutput();
+    }
+}
+
 Backend& TerminalBackendInstance() {
     static TerminalBackend backend;
     return backend;

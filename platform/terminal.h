@@ -19,4 +19,8 @@ TerminalInfo QueryTerminal();
 // plain text at the end, even when standard output is a terminal.
 void UsePlainOutput();
 
+// UsePlainOutput when standard output is a terminal of known size smaller than 80 x 25: what
+// the converters do, which nobody would see on such a terminal.
+void UsePlainOutputWhenSmall();
+
 }  // namespace platform

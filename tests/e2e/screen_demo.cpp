@@ -11,12 +11,7 @@
 #include "platform/terminal.h"
 
 int main() {
-    // As the converters do: a terminal too small for the screen is treated as none.
-    const platform::TerminalInfo terminal = platform::QueryTerminal();
-    if (terminal.outputIsTerminal && terminal.columns > 0 &&
-        (terminal.columns < 80 || terminal.rows < 25)) {
-        platform::UsePlainOutput();
-    }
+    platform::UsePlainOutputWhenSmall();  // as the converters do
     StartLibrary(true);
     ApplyColourScheme(true);
     FillRect(1, 1, 80, 25, 0xB0, 0x17);

@@ -187,6 +187,22 @@ expect_bytes "$dir/DISP/MENU.BBS" '%CL|15|16M2\r\n' "rotated screen"
 expect_bytes "$dir/DISP/NEWS.BBS" '%CL|15|16N1\r\n' "flagged target left over rotates"
 check_eq "$(board last "$dir/JUBILO.SWP" | cut -d' ' -f1-3)" "0 2 1" "rotation on a holiday"
 
+# ---- Three holidays over five flagged targets: handed out last-found first ----
+dir=$(newboard threeholidays)
+for s in H1 H2 H3 R6 R9; do printf '%s\n' "$s" >"$dir/SCREENS/$s.BBS"; done
+board ini "$dir/JUBILO.INI" clear=1
+board swp "$dir/JUBILO.SWP" '1|T1|1|1|1|0|R6.BBS' '2|T2|1|1|1|0|R6.BBS' '4|T4|1|1|1|0|R6.BBS' \
+    '6|T6|1|1|1|0|R6.BBS' '9|T9|1|1|1|0|R9.BBS'
+board dat "$dir/JUBILO.DAT" 'H1.BBS|1|1|12|25' 'H2.BBS|1|1|12|25' 'H3.BBS|1|1|12|25'
+check_eq "$(run "$dir" threeholidays '2026-12-25 08:00:00')" 0 "exit code with three holidays"
+expect_lines threeholidays '!T1!' '!T2!' '!T4!' '!T6!' '!T9!'
+expect_bytes "$dir/DISP/T1.BBS" 'H3\n' "target 1 gets the third holiday"
+expect_bytes "$dir/DISP/T2.BBS" 'H2\n' "target 2 gets the second holiday"
+expect_bytes "$dir/DISP/T4.BBS" 'H1\n' "target 4 gets the first holiday"
+expect_bytes "$dir/DISP/T6.BBS" 'R6\n' "target 6 rotates"
+expect_bytes "$dir/DISP/T9.BBS" 'R9\n' "target 9 rotates"
+check_eq "$(board last "$dir/JUBILO.SWP" | cut -d' ' -f1-9)" "0 0 0 0 0 1 0 0 1" "only the rotated targets advance"
+
 # ---- Internal holidays: the 1996 table, and computed dates after 2000 ----
 dir=$(newboard internal)
 feasts="SHROVE ASHWED PALMSUN PASSOVER MAUNDY GOODFRI EASTER"

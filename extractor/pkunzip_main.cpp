@@ -6,6 +6,7 @@
 #include "extractor/unzip.h"
 
 int main(int argc, char** argv) {
+    extractor::RemoveTemporaryFilesOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return extractor::RunUnzip(args, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 #include "extractor/unzip.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +177,16 @@ struct EntryCloser {
 };
 using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
 
+// The temporary file being written, for the signal handler: a signal must not leave it.
+char g_tempPath[4096];
+volatile sig_atomic_t g_tempSet = 0;
+
+void RemoveTempAndDie(int sig) {
+    if (g_tempSet) unlink(g_tempPath);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 // A temporary file beside the target; removed on every way out unless it was renamed.
 struct TempFile {
     int fd = -1;
@@ -183,7 +195,16 @@ struct TempFile {
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
+    // Path is the created file: from now on a signal removes it too.
+    void Created(const std::string& created) {
+        path = created;
+        if (path.size() < sizeof g_tempPath) {
+            std::memcpy(g_tempPath, path.c_str(), path.size() + 1);
+            g_tempSet = 1;
+        }
+    }
     ~TempFile() {
+        g_tempSet = 0;
         if (fd >= 0) close(fd);
         if (!path.empty() && !renamed) unlink(path.c_str());
     }
@@ -317,7 +338,7 @@ void Run::Extract(const Candidate& file) {
              DosErrorText(platform::DosErrorFromErrno(errno, platform::IoDirection::Write)));
         return;
     }
-    temp.path = pattern;
+    temp.Created(pattern);
 
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t total = 0;
@@ -368,6 +389,7 @@ void Run::Extract(const Candidate& file) {
     if (close(fd) != 0 && error == platform::kErrNone && errno != EINTR) {
         error = platform::DosErrorFromErrno(errno, platform::IoDirection::Write);
     }
+    g_tempSet = 0;  // from here the name is the target's, or the destructor removes it
     if (error == platform::kErrNone && rename(temp.path.c_str(), target.c_str()) != 0) {
         error = platform::DosErrorFromErrno(errno, platform::IoDirection::Write);
     }
@@ -453,6 +475,13 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
 std::string_view EntryBaseName(std::string_view entryName) {
     const size_t slash = entryName.find_last_of("/\\");
     return slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
+}
+
+void RemoveTemporaryFilesOnSignals() {
+    struct sigaction sa{};
+    sa.sa_handler = RemoveTempAndDie;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
 }
 
 int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -51,11 +51,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, UnzipOptions& option
 // without an extension (so "*.*" matches every name).
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
-// The part of an entry name after its last '/' (empty for a folder entry).
+// The part of an entry name after its last '/' or '\\' (empty for a folder entry).
 std::string_view EntryBaseName(std::string_view entryName);
 
 // The usage line written with every usage error.
 extern const char kUsage[];
+
+// A signal while a file is being written removes its temporary file before the program ends.
+void RemoveTemporaryFilesOnSignals();
 
 // Runs the extractor on the arguments: one progress line per file to Out, problems to Err.
 // Returns the exit code.

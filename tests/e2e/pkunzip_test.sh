@@ -82,5 +82,12 @@ expect_eq "$rc" 1 "exit code, unknown option"
 grep -q '^usage: pkunzip' "$T/err" || fail "no usage line for an unknown option"
 expect_eq "$(listing "$T/Board/Screens")" "$before" "files after the failures"
 
+# Stopped by a signal in the middle of a large entry: no temporary file is left behind.
+mkdir -p "$T/big/out"
+(cd "$T/big" && head -c 256M /dev/zero | zip -q big.zip -)
+timeout -s TERM 0.2 "$pkunzip" -o "$T/big/big.zip" "$T/big/out/" >/dev/null 2>&1
+expect_eq "$?" 124 "exit status, stopped half-way"
+expect_eq "$(ls -A "$T/big/out")" "" "files left after the signal"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "pkunzip: all good"

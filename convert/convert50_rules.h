@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/swap51.h"
 #include "data/config.h"
 #include "data/holidays.h"
 
@@ -14,7 +15,6 @@ namespace convert50 {
 
 constexpr const char* kOldHolidayFileName = "JubilOld.DAT";
 constexpr const char* kOldConfigFileName = "JubilOld.INI";
-constexpr const char* kOldSwapFileName = "JubilOld.Swp";
 constexpr const char* kSwap50FileName = "Swap.Dat";
 constexpr const char* kPackageFileName = "BBSTYPE.DAT";
 
@@ -71,19 +71,14 @@ constexpr size_t kScreenWidth = 12;
 static_assert(kScreens + kSwapScreens50 * kScreenWidth == kSwapTarget50Size);
 }  // namespace swap50_layout
 
-// The version 5.1 swap list that the 5.0 list becomes: 10 targets of 335 bytes.
-constexpr uint16_t kSwapTarget51Size = 335;
-constexpr uint16_t kSwapList51Size = kSwapTargets50 * kSwapTarget51Size;
-namespace swap51_layout {
-constexpr size_t kName = 0;  // short string, capacity 8
-constexpr size_t kFlaggedForHoliday = 9;
-constexpr size_t kOnOffSwitch = 10;
-constexpr size_t kSequenceType = 11;
-constexpr size_t kLastCopied = 12;
-constexpr size_t kScreens = 13;  // 20 short strings of capacity 12
-constexpr size_t kScreenSize = 13;
-static_assert(kScreens + kSwapScreens50 * kScreenSize + 62 == kSwapTarget51Size);
-}  // namespace swap51_layout
+// The version 5.1 swap list that the 5.0 list becomes (its ten targets keep their places).
+static_assert(kSwapTargets51 == kSwapTargets50);
+static_assert(swap51_layout::kScreens + kSwapScreens50 * swap51_layout::kScreenSize + 62 ==
+              kSwapTarget51Size);
+using ::kOldSwapFileName;
+using ::kSwapList51Size;
+using ::kSwapTarget51Size;
+namespace swap51_layout = ::swap51_layout;
 
 // Builds a text field of the new layouts from Width old characters at Old: the old characters
 // fill the field's character bytes under a length of Width, then Text (the trimmed old text)

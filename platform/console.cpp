@@ -4,9 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/bios.h"
 #include "platform/cp437.h"
@@ -17,21 +14,11 @@ namespace platform {
 namespace {
 
 bool g_console = false;
+bool g_toTerminal = false;  // console lines go to a terminal (found once, at the start)
 ConsoleSink g_sink = nullptr;
 
-void WriteOut(const std::string& bytes) {
-    const char* data = bytes.data();
-    size_t size = bytes.size();
-    while (size > 0) {
-        const ssize_t n = write(STDOUT_FILENO, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // a closed log must not stop the run
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
+// A closed log must not stop the run: a failing write is passed over.
+void WriteOut(const std::string& bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
 
 // Text as UTF-8, every byte through the code page table (control bytes become glyphs).
 std::string Printable(const std::string& text) {
@@ -70,6 +57,7 @@ void Teletype(uint8_t ch) {
 
 void UseConsoleStream() {
     g_console = true;
+    g_toTerminal = QueryTerminal().outputIsTerminal;
     // A log reader that goes away (a closed pipe) must not end the run half-way.
     signal(SIGPIPE, SIG_IGN);
 }
@@ -84,12 +72,11 @@ void SetConsoleSink(ConsoleSink sink) {
 
 void ShowConsoleTitle(const std::string& text) {
     if (!g_console || g_sink) return;
-    if (!QueryTerminal().outputIsTerminal) {
+    if (!g_toTerminal) {
         WriteOut(Printable(text) + "\n");
         return;
     }
-    const char* term = std::getenv("TERM");
-    const bool linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
+    const bool linuxConsole = LinuxConsoleTerm();
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
     const uint8_t* video = VideoMemory();
     for (int row = 0; row < Cursor().row && row < kScreenRows; ++row) {
@@ -113,7 +100,7 @@ void WriteConsoleLine(const std::string& text) {
         return;
     }
     if (g_console) {
-        WriteOut(Printable(text) + (QueryTerminal().outputIsTerminal ? "\r\n" : "\n"));
+        WriteOut(Printable(text) + (g_toTerminal ? "\r\n" : "\n"));
         return;
     }
     for (char ch : text) Teletype(static_cast<uint8_t>(ch));

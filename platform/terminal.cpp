@@ -39,18 +39,6 @@ volatile sig_atomic_t g_drawing = 0;
 volatile sig_atomic_t g_resized = 0;
 termios g_savedTermios{};
 
-void WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
 void EmergencyRestore(int sig) {
     if (g_drawing) WriteAll(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
     if (g_rawActive) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
@@ -72,7 +60,7 @@ public:
         const char* term = std::getenv("TERM");
         monochrome_ = std::getenv("NO_COLOR") != nullptr || term == nullptr || *term == 0 ||
                       std::strcmp(term, "dumb") == 0;
-        state_.linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
+        state_.linuxConsole = LinuxConsoleTerm();
         uint8_t* video = VideoMemory();
         for (int i = 0; i < kVideoBytes; i += 2) {
             video[i] = ' ';
@@ -300,6 +288,23 @@ TerminalInfo QueryTerminal() {
         info.rows = ws.ws_row;
     }
     return info;
+}
+
+bool LinuxConsoleTerm() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "linux") == 0;
+}
+
+void WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
 }
 
 void UsePlainOutput() { g_plainRequested = true; }

@@ -3,6 +3,8 @@
 // standard output is not a terminal nothing is drawn and the final screen is written as text.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 struct TerminalInfo {
@@ -14,6 +16,13 @@ struct TerminalInfo {
 
 // What standard input and output are, without starting the backend.
 TerminalInfo QueryTerminal();
+
+// TERM names the Linux console, which shows bright foregrounds as bold.
+bool LinuxConsoleTerm();
+
+// Writes the whole buffer to Fd, through short writes and interrupts; a failing write ends it
+// quietly. Async-signal-safe.
+void WriteAll(int fd, const char* data, size_t size);
 
 // Before the backend starts: draw nothing while running and write the final screen as
 // plain text at the end, even when standard output is a terminal.

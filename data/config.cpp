@@ -6,7 +6,9 @@
 #include "common/text.h"
 #include "data/reports.h"
 #include "platform/dosfile.h"
+#include "platform/lock.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 
 using namespace config_layout;
 
@@ -83,26 +85,35 @@ void Default(ShortString<N>& field, const std::string& text) {
     if (field.Empty()) field.Assign(text);
 }
 
-// Writes the record as the first 300 bytes of the open file.
-int WriteRecord(platform::DosFile& file, const ConfigRecord& record) {
+// Begins the new JUBILO.INI: a temporary beside it holding the record. The caller then keeps
+// the bytes of a longer old file beyond the record, as writing the record over its start in
+// place did, and commits. Creating the temporary is fatal when it fails; the result is that
+// of writing the record.
+int BeginConfigFile(platform::FileReplacement& file, const ConfigRecord& record) {
     uint8_t bytes[kConfigRecordSize] = {};
     EncodeConfigRecord(record, bytes);
-    return platform::DosWrite(file, bytes, kConfigRecordSize);
+    platform::CheckIo(platform::BeginReplacement(file, kConfigFileName));
+    return platform::DosWrite(file.file, bytes, kConfigRecordSize);
 }
 
-// A missing file: created, then written with the record after its empty fields received
-// their defaults. Every failure is fatal.
+// The data folder lock for a write of the file. One that cannot be had fails as opening the
+// file would: 5 when another program holds it (after waiting some seconds for it), else the
+// error of the lock file; both are fatal.
+void CheckLock(const platform::DataWriteLock& lock,
+               platform::CodePosition where = platform::CodePosition::current()) {
+    platform::CheckIo(lock.DosError(), where);
+}
+
+// A missing file: created with the record after its empty fields received their defaults.
+// Every failure is fatal. The file is new (truncated), so nothing of one that appeared
+// meanwhile is kept.
 void CreateConfigFile(ConfigRecord& record) {
-    {
-        platform::DosFile file;
-        platform::CheckIo(platform::DosCreate(file, kConfigFileName));
-        platform::CheckIo(platform::DosClose(file));
-    }
+    platform::DataWriteLock lock;
+    CheckLock(lock);
     ApplyConfigDefaults(record);
-    platform::DosFile file;
-    platform::CheckIo(platform::DosOpen(file, kConfigFileName, platform::OpenMode::Write));
-    platform::CheckIo(WriteRecord(file, record));
-    platform::CheckIo(platform::DosClose(file));
+    platform::FileReplacement file;
+    platform::CheckReplacementIo(file, BeginConfigFile(file, record));
+    platform::CheckIo(platform::CommitReplacement(file));
 }
 
 }  // namespace
@@ -162,16 +173,29 @@ void LoadConfig(ConfigRecord& record) {
     record = DecodeConfigRecord(bytes);
 }
 
+// The record is written beside the old file and renamed over it; the old file's bytes beyond
+// the record are carried over. Opening the old file (or the lock) failing is fatal, as opening
+// it for the write in place was; a failure of writing the new file, of carrying the old bytes
+// over or of putting the new file in place is shown with its file-error text, the old file
+// stays as it was and the manager carries on.
 void SaveConfig(ConfigRecord& record) {
     if (!FileExists(kConfigFileName)) {
         CreateConfigFile(record);
         return;
     }
-    platform::DosFile file;
-    platform::CheckIo(platform::DosOpen(file, kConfigFileName, platform::OpenMode::Write));
-    int rc = WriteRecord(file, record);
-    if (rc != 0) ReportFileError(rc);
-    platform::CheckIo(platform::DosClose(file));
+    platform::DataWriteLock lock;
+    CheckLock(lock);
+    platform::DosFile old;
+    platform::CheckIo(platform::DosOpen(old, kConfigFileName, platform::OpenMode::Read));
+    platform::FileReplacement file;
+    int rc = BeginConfigFile(file, record);
+    if (rc == 0) rc = platform::CopyTailInto(file, old, kConfigRecordSize);
+    if (rc == 0) rc = platform::CommitReplacement(file);
+    if (rc != 0) {
+        platform::AbandonReplacement(file);
+        ReportFileError(rc);
+    }
+    platform::CheckIo(platform::DosClose(old));
 }
 
 const std::array<std::string, kMaxClearScreenType + 1> BBSPackageTable = {

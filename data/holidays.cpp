@@ -8,7 +8,9 @@
 #include "common/text.h"
 #include "data/reports.h"
 #include "platform/dosfile.h"
+#include "platform/lock.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 
 using namespace holiday_layout;
 
@@ -119,43 +121,80 @@ bool LoadHolidays(HolidayArray& holidays) {
 
 namespace {
 
-// Creates JUBILO.DAT empty when it is missing.
-void EnsureHolidayFile() {
-    if (FileExists(kHolidayFileName)) return;
-    platform::DosFile file;
-    platform::CheckIo(platform::DosCreate(file, kHolidayFileName));
-    platform::CheckIo(platform::DosClose(file));
+// Every writer of JUBILO.DAT makes the whole new file beside the old one and renames it over
+// it, under the data folder lock, so that a kill or a full disk leaves the old database or the
+// new one. The new file holds what the write in place left: where that wrote over the start
+// of a longer file, the old bytes beyond are carried over. Every failure is fatal, and the old
+// file stays as it was.
+
+// The data folder lock for a write of the file. One that cannot be had fails as opening the
+// file would: 5 when another program holds it (after waiting some seconds for it), else the
+// error of the lock file.
+void CheckLock(const platform::DataWriteLock& lock,
+               platform::CodePosition where = platform::CodePosition::current()) {
+    platform::CheckIo(lock.DosError(), where);
+}
+
+// Opens the old file for reading, when there is one (Old stays closed when there is none).
+void OpenOldFile(platform::DosFile& old) {
+    if (!FileExists(kHolidayFileName)) return;
+    platform::CheckIo(platform::DosOpen(old, kHolidayFileName, platform::OpenMode::Read));
+}
+
+// Puts the new file in place and closes the old one.
+void Finish(platform::FileReplacement& file, platform::DosFile& old) {
+    if (old.fd >= 0) platform::CheckReplacementIo(file, platform::DosClose(old));
+    platform::CheckIo(platform::CommitReplacement(file));
 }
 
 }  // namespace
 
+// The array over the start of the file; the bytes of a file that has grown meanwhile beyond
+// the array are kept. A missing file is made.
 void SaveHolidays(const HolidayArray& holidays) {
-    EnsureHolidayFile();
-    platform::DosFile file;
-    platform::CheckIo(platform::DosOpen(file, kHolidayFileName, platform::OpenMode::Write));
-    platform::CheckIo(platform::DosWrite(file, holidays.bytes.data(), holidays.size));
-    platform::CheckIo(platform::DosClose(file));
+    platform::DataWriteLock lock;
+    CheckLock(lock);
+    platform::DosFile old;
+    OpenOldFile(old);
+    platform::FileReplacement file;
+    platform::CheckIo(platform::BeginReplacement(file, kHolidayFileName));
+    platform::CheckReplacementIo(
+        file, platform::DosWrite(file.file, holidays.bytes.data(), holidays.size));
+    if (old.fd >= 0) {
+        platform::CheckReplacementIo(file, platform::CopyTailInto(file, old, holidays.size));
+    }
+    Finish(file, old);
 }
 
+// The record goes after the last whole record, over an incomplete one; it reaches past the
+// end of the old file, so nothing of the old file lies beyond it.
 void AppendHoliday(const HolidayRecord& record) {
-    EnsureHolidayFile();
     uint8_t bytes[kHolidayRecordSize] = {};
     EncodeHolidayRecord(record, bytes);
-    platform::DosFile file;
-    platform::CheckIo(platform::DosOpen(file, kHolidayFileName, platform::OpenMode::ReadWrite));
+    platform::DataWriteLock lock;
+    CheckLock(lock);
+    platform::DosFile old;
+    OpenOldFile(old);
     uint32_t size = 0;
-    platform::CheckIo(platform::DosFileSize(file, size));
-    platform::CheckIo(platform::DosSeek(file, size / kHolidayRecordSize * kHolidayRecordSize));
-    platform::CheckIo(platform::DosWrite(file, bytes, kHolidayRecordSize));
-    platform::CheckIo(platform::DosClose(file));
+    if (old.fd >= 0) platform::CheckIo(platform::DosFileSize(old, size));
+    platform::FileReplacement file;
+    platform::CheckIo(platform::BeginReplacement(file, kHolidayFileName));
+    if (old.fd >= 0) platform::CheckReplacementIo(file, platform::CopyTailInto(file, old, 0));
+    platform::CheckReplacementIo(
+        file, platform::DosSeek(file.file, size / kHolidayRecordSize * kHolidayRecordSize));
+    platform::CheckReplacementIo(file, platform::DosWrite(file.file, bytes, kHolidayRecordSize));
+    Finish(file, old);
 }
 
+// A new file of the array less its last record.
 void RewriteHolidays(const HolidayArray& holidays) {
-    platform::DosFile file;
-    platform::CheckIo(platform::DosCreate(file, kHolidayFileName));
+    platform::DataWriteLock lock;
+    CheckLock(lock);
+    platform::FileReplacement file;
+    platform::CheckIo(platform::BeginReplacement(file, kHolidayFileName));
     uint32_t keep = holidays.size > kHolidayRecordSize ? holidays.size - kHolidayRecordSize : 0;
-    platform::CheckIo(platform::DosWrite(file, holidays.bytes.data(), keep));
-    platform::CheckIo(platform::DosClose(file));
+    platform::CheckReplacementIo(file, platform::DosWrite(file.file, holidays.bytes.data(), keep));
+    platform::CheckIo(platform::CommitReplacement(file));
 }
 
 std::string HolidayTypeName(uint8_t type) {

@@ -5,7 +5,9 @@
 
 #include "common/text.h"
 #include "platform/dosfile.h"
+#include "platform/lock.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 
 SwapTarget DecodeSwapTarget(const uint8_t* bytes) {
     using namespace swap_layout;
@@ -47,10 +49,24 @@ void EncodeSwapList(const SwapList& list, uint8_t* bytes) {
 
 namespace {
 
-void WriteList(platform::DosFile& file, const SwapList& list) {
+// Writes the list as the new JUBILO.SWP, under the data folder lock: the whole file is
+// written beside the old one and renamed over it, so that a reader (a swapper run, the
+// manager) sees the old list or the new one, never a mix. An in-place write of the block
+// left the bytes of a longer file beyond it; so does this, by copying them from Old (not
+// open: no old file). Every failure is fatal, and the old file stays as it was. A lock that
+// cannot be had fails as opening the file would: 5 when another program holds it (after
+// waiting some seconds for it), else the error of the lock file.
+void ReplaceSwapFile(const SwapList& list, platform::DosFile& old) {
     std::vector<uint8_t> bytes(kSwapListSize, 0);
     EncodeSwapList(list, bytes.data());
-    platform::CheckIo(platform::DosWrite(file, bytes.data(), kSwapListSize));
+    platform::FileReplacement file;
+    platform::CheckIo(platform::BeginReplacement(file, kSwapFileName));
+    platform::CheckReplacementIo(file, platform::DosWrite(file.file, bytes.data(), kSwapListSize));
+    if (old.fd >= 0) {
+        platform::CheckReplacementIo(file, platform::CopyTailInto(file, old, kSwapListSize));
+        platform::CheckReplacementIo(file, platform::DosClose(old));
+    }
+    platform::CheckIo(platform::CommitReplacement(file));
 }
 
 }  // namespace
@@ -58,10 +74,11 @@ void WriteList(platform::DosFile& file, const SwapList& list) {
 void LoadSwapList(SwapList& list) {
     list = SwapList{};
     if (!FileExists(kSwapFileName)) {
-        platform::DosFile file;
-        platform::CheckIo(platform::DosCreate(file, kSwapFileName));
-        WriteList(file, list);
-        platform::CheckIo(platform::DosClose(file));
+        // Created anew (truncated): nothing of a file that appeared meanwhile is kept.
+        platform::DataWriteLock lock;
+        platform::CheckIo(lock.DosError());
+        platform::DosFile none;
+        ReplaceSwapFile(list, none);
         return;
     }
     std::vector<uint8_t> bytes(kSwapListSize, 0);
@@ -75,15 +92,13 @@ void LoadSwapList(SwapList& list) {
 }
 
 void SaveSwapList(const SwapList& list) {
-    if (!FileExists(kSwapFileName)) {
-        platform::DosFile file;
-        platform::CheckIo(platform::DosCreate(file, kSwapFileName));
-        platform::CheckIo(platform::DosClose(file));
+    platform::DataWriteLock lock;
+    platform::CheckIo(lock.DosError());
+    platform::DosFile old;
+    if (FileExists(kSwapFileName)) {
+        platform::CheckIo(platform::DosOpen(old, kSwapFileName, platform::OpenMode::Read));
     }
-    platform::DosFile file;
-    platform::CheckIo(platform::DosOpen(file, kSwapFileName, platform::OpenMode::Write));
-    WriteList(file, list);
-    platform::CheckIo(platform::DosClose(file));
+    ReplaceSwapFile(list, old);
 }
 
 void CompactSwapScreens(SwapTarget& target) {

@@ -38,10 +38,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
            SameIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 
-bool IsExecutableFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
+volatile sig_atomic_t g_child = 0;  // the pid RunProgramAt waits for; 0 when none
 
 std::string Join(const std::string& folder, std::string_view name) {
     std::string path = folder.empty() ? "." : folder;
@@ -52,8 +49,18 @@ std::string Join(const std::string& folder, std::string_view name) {
 
 // The program Name in one folder: as written, else the first entry in sort order that equals
 // the stem (Name less a .EXE or .COM extension), stem.EXE or stem.COM, ignoring case.
-bool FindInFolder(const std::string& folder, std::string_view name, std::string& found) {
-    if (IsExecutableFile(Join(folder, name))) {
+// Candidates that exist but cannot be run are added to PassedOver.
+bool FindInFolder(const std::string& folder, std::string_view name, std::string& found,
+                  std::vector<std::string>* passedOver) {
+    auto runnable = [passedOver](const std::string& path) {
+        if (IsRunnableProgram(path)) return true;
+        struct stat st {};
+        if (passedOver != nullptr && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            passedOver->push_back(path);
+        }
+        return false;
+    };
+    if (runnable(Join(folder, name))) {
         found = Join(folder, name);
         return true;
     }
@@ -73,7 +80,8 @@ bool FindInFolder(const std::string& folder, std::string_view name, std::string&
             continue;
         }
         if (!best.empty() && candidate >= std::string_view(best)) continue;
-        if (IsExecutableFile(Join(folder, candidate))) best.assign(candidate);
+        if (candidate == name) continue;  // looked at above
+        if (runnable(Join(folder, candidate))) best.assign(candidate);
     }
     closedir(dir);
     if (best.empty()) return false;
@@ -91,26 +99,27 @@ std::string OwnFolder() {
     return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// Ctrl-C and Ctrl-\ ignored while a child runs; the previous handling comes back after.
-struct IgnoreInterrupts {
-    struct sigaction oldInt {
-    }, oldQuit{};
-    IgnoreInterrupts() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &oldInt);
-        sigaction(SIGQUIT, &ignore, &oldQuit);
-    }
-    ~IgnoreInterrupts() {
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGQUIT, &oldQuit, nullptr);
-    }
-};
-
 }  // namespace
 
-int FindProgram(std::string_view program, std::string& hostPath) {
+bool IsRunnableProgram(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
+        return false;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    unsigned char head[4] = {};
+    ssize_t n = 0;
+    while ((n = read(fd, head, sizeof head)) < 0 && errno == EINTR) {
+    }
+    close(fd);
+    if (n >= 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
+        return true;
+    return n >= 2 && head[0] == '#' && head[1] == '!';
+}
+
+int FindProgram(std::string_view program, std::string& hostPath,
+                std::vector<std::string>* passedOver) {
     if (program.empty() || program.find('\0') != std::string_view::npos) return kErrFileNotFound;
     const size_t separator = program.find_last_of("\\/:");
     if (separator != std::string_view::npos) {
@@ -120,27 +129,28 @@ int FindProgram(std::string_view program, std::string& hostPath) {
         if (int err = ResolveDosPath(program.substr(0, separator + 1), folder); err != kErrNone) {
             return err;
         }
-        return FindInFolder(folder, name, hostPath) ? kErrNone : kErrFileNotFound;
+        return FindInFolder(folder, name, hostPath, passedOver) ? kErrNone : kErrFileNotFound;
     }
-    if (FindInFolder(".", program, hostPath)) return kErrNone;
+    if (FindInFolder(".", program, hostPath, passedOver)) return kErrNone;
     const std::string own = OwnFolder();
-    if (!own.empty() && FindInFolder(own, program, hostPath)) return kErrNone;
+    if (!own.empty() && FindInFolder(own, program, hostPath, passedOver)) return kErrNone;
     const char* path = std::getenv("PATH");
     std::string_view rest = path != nullptr ? path : "";
     while (!rest.empty()) {
         const size_t colon = rest.find(':');
         const std::string folder(rest.substr(0, colon));
-        if (FindInFolder(folder.empty() ? "." : folder, program, hostPath)) return kErrNone;
+        if (FindInFolder(folder.empty() ? "." : folder, program, hostPath, passedOver)) {
+            return kErrNone;
+        }
         if (colon == std::string_view::npos) break;
         rest.remove_prefix(colon + 1);
     }
     return kErrFileNotFound;
 }
 
-int RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
-    std::string path;
-    if (int err = FindProgram(program, path); err != kErrNone) return err;
-
+int RunProgramAt(const std::string& path, const std::vector<std::string>& arguments,
+                 ChildStatus& status) {
+    status = ChildStatus{};
     std::vector<std::string> words;
     words.push_back(path.substr(path.rfind('/') + 1));
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -153,34 +163,54 @@ int RunProgram(std::string_view program, const std::vector<std::string>& argumen
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t defaults, mask;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    sigaddset(&defaults, SIGPIPE);
+    // The child starts with no signal blocked; what the caller ignores (SIGPIPE for a console
+    // that may lose its reader) stays ignored for it.
+    sigset_t mask;
     sigemptyset(&mask);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
 
     std::fflush(nullptr);  // what the caller wrote comes before what the child writes
     int result = kErrNone;
-    {
-        IgnoreInterrupts ignore;
-        pid_t pid = 0;
-        const int err =
-            posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-        if (err != 0) {
-            result = DosErrorFromErrno(err);
+    // The child's pid is known to the signal handlers before a signal can ask for it.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    if (err == 0) g_child = pid;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (err != 0) {
+        result = DosErrorFromErrno(err);
+    } else {
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        g_child = 0;
+        if (WIFSIGNALED(wstatus)) {
+            status.signalled = true;
+            status.exitCode = 128 + WTERMSIG(wstatus);
         } else {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            status.exitCode = WEXITSTATUS(wstatus);
         }
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return result;
+}
+
+int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
+               ChildStatus& status) {
+    status = ChildStatus{};
+    std::string path;
+    if (int err = FindProgram(program, path); err != kErrNone) return err;
+    return RunProgramAt(path, arguments, status);
+}
+
+void StopRunningChild() {
+    const pid_t pid = static_cast<pid_t>(g_child);
+    if (pid > 0) kill(pid, SIGTERM);
 }
 
 }  // namespace platform

@@ -8,20 +8,45 @@
 
 namespace platform {
 
+// Whether the file at HostPath is a program this system can run: an executable regular file
+// that is a Linux program (ELF) or a script ("#!"). A DOS executable copied from a board is
+// not, though it may carry the execute bit.
+bool IsRunnableProgram(const std::string& hostPath);
+
 // Finds Program and gives its host path. A name with a separator or a drive is a DOS path
 // (ResolveDosPath). A plain name is looked for in the current directory, then in the folder
 // of the running program (where the project's own programs are installed side by side),
 // then in each folder of PATH: in each folder the name as written first, then any entry
 // equal to it ignoring case, with the DOS extension .EXE or .COM optional ("PKUNZIP.Exe"
 // finds an executable "pkunzip"); among several such entries the first in sort order. Only
-// executable regular files count. 0, or 2 when no folder holds it.
-int FindProgram(std::string_view program, std::string& hostPath);
+// runnable programs (IsRunnableProgram) count: a candidate that cannot be run is passed over
+// for the next one, and its host path is added to PassedOver when given. 0, or 2 when no
+// folder holds one.
+int FindProgram(std::string_view program, std::string& hostPath,
+                std::vector<std::string>* passedOver = nullptr);
 
-// Runs Program with Arguments and waits for it to end. Its output goes where the caller's
-// does, as it writes it; its standard input is /dev/null, so that an unattended run cannot
-// wait on it; Ctrl-C and Ctrl-\ end the child but not the caller while it runs. The terminal
-// is left in the mode it has (the caller must not hold it in raw mode). Returns 0 when the
-// program ran, whatever its exit code, or the DOS error number when it could not be started.
-int RunProgram(std::string_view program, const std::vector<std::string>& arguments);
+// How a child program ended.
+struct ChildStatus {
+    int exitCode = 0;  // its exit code; 128 + the signal number when a signal ended it
+    bool signalled = false;
+};
+
+// Runs the program at HostPath with Arguments and waits for it to end. Its output goes where
+// the caller's does, as it writes it; its standard input is /dev/null, so that an unattended
+// run cannot wait on it. SIGPIPE stays ignored for it when the caller ignores it, so a reader
+// of the output that goes away does not end it. While it runs it is the child that
+// StopRunningChild ends (a signal that ends the caller ends the child too). The terminal is
+// left in the mode it has (the caller must not hold it in raw mode). Returns 0 when the
+// program ran (Status says how it ended), or the DOS error number when it could not be
+// started.
+int RunProgramAt(const std::string& hostPath, const std::vector<std::string>& arguments,
+                 ChildStatus& status);
+
+// FindProgram, then RunProgramAt.
+int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
+               ChildStatus& status);
+
+// Sends SIGTERM to the child that RunProgramAt is waiting for, if any. Async-signal-safe.
+void StopRunningChild();
 
 }  // namespace platform

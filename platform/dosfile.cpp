@@ -97,7 +97,10 @@ time_t UnpackDosTime(uint32_t packed) {
     return mktime(&tm);
 }
 
-// Opens a resolved file with the given flags; folders are refused as DOS refuses them.
+// Opens a resolved file with the given flags. Nothing but a regular file is opened: a folder,
+// FIFO, device or socket is refused with 5, as DOS refuses a folder. The open itself is
+// non-blocking, so that a FIFO with no writer (or reader) never holds the program up, and is
+// made blocking again once the file is known to be a regular one.
 int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
     if (file.fd >= 0) {
         close(file.fd);
@@ -105,14 +108,21 @@ int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
     }
     std::string host;
     if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
-    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0) return DosErrorFromErrno(errno);
+    struct stat before {};
+    if (stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kErrAccessDenied;
+    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    if (fd < 0) {
+        // ENXIO: a FIFO without a reader or a socket took the name since it was looked at.
+        return errno == ENXIO ? kErrAccessDenied : DosErrorFromErrno(errno);
+    }
     struct stat st {};
     int err = kErrNone;
     if (fstat(fd, &st) != 0) {
         err = DosErrorFromErrno(errno);
-    } else if (S_ISDIR(st.st_mode)) {
+    } else if (!S_ISREG(st.st_mode)) {
         err = kErrAccessDenied;
+    } else if (int fl = fcntl(fd, F_GETFL); fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        err = DosErrorFromErrno(errno);
     }
     if (err != kErrNone) {
         close(fd);
@@ -192,6 +202,14 @@ int DosErrorFromErrno(int err, IoDirection direction) {
     }
 }
 
+namespace {
+char g_unmappedDrive = 0;
+}  // namespace
+
+char LastUnmappedDrive() {
+    return g_unmappedDrive;
+}
+
 // The path is first made lexical ("." and empty components dropped, ".." applied), as DOS
 // does, and then looked up component by component. There is no per-drive current directory:
 // "C:FOO" is FOO in drive C's root. A NUL byte in the path is refused (3) rather than letting
@@ -209,7 +227,10 @@ int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
         char drive = first >= 'a' ? static_cast<char>(first - 'a' + 'A') : first;
         std::string variable = std::string("JUBILO_DRIVE_") + drive;
         const char* root = std::getenv(variable.c_str());
-        if (root == nullptr || *root == '\0') return kErrInvalidDrive;
+        if (root == nullptr || *root == '\0') {
+            g_unmappedDrive = drive;
+            return kErrInvalidDrive;
+        }
         base = root;
         while (base.size() > 1 && base.back() == '/') base.pop_back();
         rooted = true;

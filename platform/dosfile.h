@@ -36,6 +36,10 @@ int DosErrorFromErrno(int err, IoDirection direction = IoDirection::Other);
 // Under a mapped drive ".." never climbs above the drive's root.
 int ResolveDosPath(std::string_view dosPath, std::string& hostPath);
 
+// The drive letter (upper case) of the last path that failed with 15 because its drive is
+// not mapped; 0 when none has.
+char LastUnmappedDrive();
+
 // A plain file name: not empty, no `\`, `/`, `:` or control character, not "." or "..".
 bool IsPlainName(std::string_view name);
 
@@ -51,9 +55,11 @@ struct DosFile {
 
 enum class OpenMode { Read, Write, ReadWrite };
 
-// Opens an existing file.
+// Opens an existing file. Only regular files are opened (following links): a folder, FIFO,
+// device or socket gives 5, and the open never waits on a FIFO.
 int DosOpen(DosFile& file, std::string_view name, OpenMode mode);
-// Creates a file, or truncates an existing one, open for reading and writing.
+// Creates a file, or truncates an existing one, open for reading and writing. Anything but a
+// regular file at the name gives 5, as DosOpen.
 int DosCreate(DosFile& file, std::string_view name);
 // Reads up to Count bytes; Got receives how many were read (fewer at the end of the file).
 int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/safefile.h"
 
 namespace platform {
 namespace {
@@ -17,6 +18,7 @@ std::vector<ExitAction>& Actions() {
 }
 
 ExitHook g_hook = nullptr;
+ErrorExplainer g_explainer = nullptr;
 bool g_ending = false;
 
 // Runs the exit actions newest first, each once, then shuts the backend down.
@@ -38,6 +40,7 @@ void Unwind() {
         g_hook(code);
     }
     std::fflush(nullptr);
+    RemoveTemporaries();  // no destructor runs after this
     _exit(code);
 }
 
@@ -51,6 +54,8 @@ void ClearExitActions() {
 }
 
 void SetExitHook(ExitHook hook) { g_hook = hook; }
+
+void SetErrorExplainer(ErrorExplainer explainer) { g_explainer = explainer; }
 
 void ProgramExit(int code) {
     Unwind();
@@ -68,6 +73,10 @@ void RuntimeError(int code, CodePosition where) {
     Unwind();
     std::fflush(stdout);
     std::fprintf(stderr, "Runtime error %d at %s:%u\n", code, where.file, where.line);
+    if (g_explainer) {
+        const std::string text = g_explainer(code);
+        if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+    }
     Leave(code);
 }
 

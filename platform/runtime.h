@@ -34,6 +34,11 @@ void InstallExitAction(ExitAction action);
 // "Runtime error <Code> at <file>:<line>" to standard error.
 [[noreturn]] void RuntimeError(int code, CodePosition where = CodePosition::current());
 
+// The line written after "Runtime error N at ...": what error N means and, where it helps,
+// what to do about it. The library sets it at start-up; without one nothing more is written.
+using ErrorExplainer = std::string (*)(int code);
+void SetErrorExplainer(ErrorExplainer explainer);
+
 // Ends the program when Code is not 0 (a DOS error number from a file operation).
 inline void CheckIo(int code, CodePosition where = CodePosition::current()) {
     if (code != 0) RuntimeError(code, where);

@@ -22,6 +22,7 @@
 #include "platform/keydecoder.h"
 #include "platform/mouse.h"
 #include "platform/render.h"
+#include "platform/safefile.h"
 
 namespace platform {
 namespace {
@@ -42,6 +43,7 @@ termios g_savedTermios{};
 void EmergencyRestore(int sig) {
     if (g_drawing) WriteAll(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
     if (g_rawActive) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
+    RemoveTemporaries();  // a data file being saved stays as it was
     signal(sig, SIG_DFL);
     raise(sig);
 }

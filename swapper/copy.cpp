@@ -3,18 +3,20 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "common/messages.h"
-#include "platform/dosfile.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 #include "swapper/run.h"
 
 namespace {
 
 constexpr uint32_t kCopyBlock = 65520;
 constexpr size_t kMaxName = 80;
+constexpr uint64_t kDefaultScreenLimit = 64ull << 20;
 // A source that exists but cannot be opened is tried this often, this far apart: the run is
 // unattended and must not hang on it.
 constexpr int kOpenAttempts = 3;
@@ -27,32 +29,41 @@ void Report(const std::string& line) {
 
 }  // namespace
 
-bool CopyFile(const std::string& sourceName, const std::string& destinationName) {
-    const std::string source = sourceName.substr(0, kMaxName);
-    const std::string destination = destinationName.substr(0, kMaxName);
+uint64_t ScreenSizeLimit() {
+    const char* setting = std::getenv("JUBILO_MAX_SCREEN_BYTES");
+    if (setting == nullptr || *setting == '\0') return kDefaultScreenLimit;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(setting, &end, 10);
+    if (*end != '\0' || value == 0 || setting[0] == '-') return kDefaultScreenLimit;
+    return value;
+}
+
+CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
+                    platform::DosFile& to, const std::string& destination) {
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]());
-    if (!buffer) return false;
+    if (!buffer) return CopyResult::Failed;
     uint16_t attributes = 0;
-    if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) return false;
+    if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) {
+        return CopyResult::SourceMissing;
+    }
 
     platform::DosFile from;
     for (int attempt = 1;; ++attempt) {
         const int error = platform::DosOpen(from, source, platform::OpenMode::Read);
         if (error == platform::kErrNone) break;
-        Report("Error #" + std::to_string(error) + " while resetting " + source);
-        if (attempt == kOpenAttempts) return false;
+        Report("Error #" + std::to_string(error) + " while resetting " + sourceShown);
+        if (attempt == kOpenAttempts) return CopyResult::Failed;
         usleep(kOpenPauseMs * 1000);
-    }
-
-    platform::DosFile to;
-    if (const int error = platform::DosCreate(to, destination); error != platform::kErrNone) {
-        Report("Error #" + std::to_string(error) + " while creating " + destination);
-        platform::CheckIo(platform::DosClose(from));
-        return false;
     }
 
     uint32_t remaining = 0;
     platform::CheckIo(platform::DosFileSize(from, remaining));
+    if (remaining > ScreenSizeLimit()) {
+        Report(sourceShown + " is larger than " + std::to_string(ScreenSizeLimit()) +
+               " bytes: not a screen (JUBILO_MAX_SCREEN_BYTES raises the limit)");
+        platform::CheckIo(platform::DosClose(from));
+        return CopyResult::Failed;
+    }
     bool readFailed = false;
     bool writeFailed = false;
     while (remaining > 0) {
@@ -75,8 +86,28 @@ bool CopyFile(const std::string& sourceName, const std::string& destinationName)
         }
     }
     platform::CheckIo(platform::DosClose(from));
-    platform::CheckIo(platform::DosClose(to));
-    if (readFailed) Report("Problem reading from " + source);
+    if (readFailed) Report("Problem reading from " + sourceShown);
     if (writeFailed) Report("Problem writing to " + destination);
-    return !readFailed && !writeFailed;
+    return readFailed || writeFailed ? CopyResult::Failed : CopyResult::Copied;
+}
+
+bool CopyFile(const std::string& sourceName, const std::string& destinationName) {
+    const std::string source = sourceName.substr(0, kMaxName);
+    const std::string destination = destinationName.substr(0, kMaxName);
+    uint16_t attributes = 0;
+    if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) return false;
+    platform::FileReplacement replacement;
+    if (const int error = platform::BeginReplacement(replacement, destination);
+        error != platform::kErrNone) {
+        Report("Error #" + std::to_string(error) + " while creating " + destination);
+        return false;
+    }
+    if (CopyInto(source, source, replacement.file, destination) != CopyResult::Copied) {
+        return false;
+    }
+    if (const int error = platform::CommitReplacement(replacement); error != platform::kErrNone) {
+        Report("Problem writing to " + destination + ": " + IoErrorText(error));
+        return false;
+    }
+    return true;
 }

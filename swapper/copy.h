@@ -1,11 +1,34 @@
 // The copy of one screen file to a board display file, every failure a console line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/dosfile.h"
+
+// The largest screen the swapper copies or dresses, in bytes: 64 MiB, or the positive
+// number of JUBILO_MAX_SCREEN_BYTES. A screen is text for a terminal; a larger file is not
+// one (a damaged archive, a wrong name) and is refused.
+uint64_t ScreenSizeLimit();
+
+// How a copy ended.
+enum class CopyResult {
+    Copied,
+    SourceMissing,  // no such file: nothing said
+    Failed,         // the line with the reason is written
+};
+
+// Copies the screen at the DOS path Source into To, an open, empty file (named Destination in
+// the console lines), and gives it the source's date and time. Every failure is a console
+// line with the error tone: a source that cannot be opened (after a few attempts about a
+// second apart; anything but a regular file is refused so), a source larger than
+// ScreenSizeLimit, a failed read or write. SourceShown is the source's name in the lines.
+CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
+                    platform::DosFile& to, const std::string& destination);
+
 // Copies Source to Destination (each cut to 80 characters) with the source's date and time.
-// False, with a console line and the error tone for each failure, when the source cannot be
-// opened (after a few attempts about a second apart), the destination cannot be created, or
-// a read or a write fails; false without a word when the source is missing. A failure to
-// close the files is fatal.
+// The new file is written beside the destination and renamed over it when complete, so that
+// a failure leaves the destination as it was. False, with a console line and the error tone
+// for each failure (as CopyInto, and when the destination cannot be created or put in
+// place); false without a word when the source is missing.
 bool CopyFile(const std::string& source, const std::string& destination);

@@ -1,61 +1,61 @@
-// Screen dressing: DressScreen and AddClearScreen.
+// Screen dressing: the streaming dresser and AddClearScreen.
 #include "swapper/dressing.h"
 
-#include "common/text.h"
+#include "common/messages.h"
 #include "platform/dosfile.h"
-#include "platform/runtime.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
 
 namespace {
 
-constexpr char kEndOfFile = 26;
 constexpr const char* kAnsiReset = "\x1b[0;1m";
+constexpr uint32_t kBlock = 65520;
 
-std::string ReadWholeFile(const std::string& path) {
-    platform::DosFile file;
-    platform::CheckIo(platform::DosOpen(file, path, platform::OpenMode::Read));
-    uint32_t size = 0;
-    platform::CheckIo(platform::DosFileSize(file, size));
-    std::string bytes(size, '\0');
-    uint32_t got = 0;
-    platform::CheckIo(platform::DosRead(file, bytes.data(), size, got));
-    bytes.resize(got);
-    platform::CheckIo(platform::DosClose(file));
-    return bytes;
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    platform::DosFile file;
-    platform::CheckIo(platform::DosCreate(file, path));
-    if (!bytes.empty()) {
-        platform::CheckIo(
-            platform::DosWrite(file, bytes.data(), static_cast<uint32_t>(bytes.size())));
+// Streams the file open in From, from its start, through a dresser into To. 0, or the DOS
+// error of the failed read or write (Reading tells which).
+int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view prefix,
+              bool& reading) {
+    ScreenDresser dresser(prefix);
+    std::string buffer(kBlock, '\0');
+    std::string out;
+    reading = true;
+    if (int err = platform::DosSeek(from, 0); err != platform::kErrNone) return err;
+    for (;;) {
+        uint32_t got = 0;
+        reading = true;
+        if (int err = platform::DosRead(from, buffer.data(), kBlock, got);
+            err != platform::kErrNone) {
+            return err;
+        }
+        out.clear();
+        if (got == 0) {
+            dresser.Finish(out);
+        } else {
+            dresser.Feed(std::string_view(buffer.data(), got), out);
+        }
+        reading = false;
+        if (!out.empty()) {
+            if (int err = platform::DosWrite(to, out.data(), static_cast<uint32_t>(out.size()));
+                err != platform::kErrNone) {
+                return err;
+            }
+        }
+        if (got == 0) return platform::kErrNone;
     }
-    platform::CheckIo(platform::DosClose(file));
 }
 
 }  // namespace
 
-std::string DressScreen(std::string_view screen, std::string_view prefix) {
-    const std::string_view text = screen.substr(0, screen.find(kEndOfFile));
-    if (text.empty()) return "";
-    std::string out(prefix);
-    out.reserve(prefix.size() + text.size() + text.size() / 16 + 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '\n' || (ch == '\r' && (i + 1 == text.size() || text[i + 1] == '\n'))) {
-            out += "\r\n";
-            if (ch == '\r' && i + 1 < text.size()) ++i;  // the LF of this CR LF
-        } else {
-            out += ch;
-        }
-    }
-    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
-    return out;
-}
-
-void AddClearScreen(int t) {
+bool AddClearScreen(int t, std::vector<NewDisplayFile>& made) {
     const std::string& s = TargetChoice[static_cast<size_t>(t - 1)];
     ConsoleLine("One moment please...");
     ConsoleLine("Adding 'CLS' to " + s + "...");
@@ -70,16 +70,27 @@ void AddClearScreen(int t) {
         type = ansi;
         prefix = ClearCode + kAnsiReset;
     } else {
-        return;
+        return true;
     }
-    const std::string file =
-        (*Swaps)[static_cast<size_t>(t - 1)].TargetFileName.Text() + "." + type;
-    if (!CheckName(t, file)) return;
-    const std::string path = Config.TargetPath.Text() + file;
-    if (!FileExists(path)) {
+    NewDisplayFile* copy = nullptr;
+    for (NewDisplayFile& file : made) {
+        if (SameIgnoringCase(file.extension, type)) copy = &file;
+    }
+    if (copy == nullptr) {
         ConsoleLine("You are missing your screen from");
         ConsoleLine("HOLISCRN.ZIP or your screens subdirectory!");
-        return;
+        return true;
     }
-    WriteWholeFile(path, DressScreen(ReadWholeFile(path), prefix));
+    auto dressed = std::make_unique<platform::FileReplacement>();
+    int err = platform::BeginReplacementHost(*dressed, copy->file->finalHost);
+    bool reading = false;
+    if (err == platform::kErrNone)
+        err = DressInto(copy->file->file, dressed->file, prefix, reading);
+    if (err != platform::kErrNone) {
+        ConsoleLine("Problem " + std::string(reading ? "reading from " : "writing to ") +
+                    copy->shownName + ": " + IoErrorText(err));
+        return false;
+    }
+    copy->file = std::move(dressed);  // the undressed copy's temporary goes with it
+    return true;
 }

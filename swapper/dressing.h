@@ -2,16 +2,25 @@
 // copied plain-text or ANSI display file, with its line ends made CR LF.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
-// The text of a screen file dressed with Prefix: the bytes up to the first end-of-file
-// character (26), lines ended by CR LF (a lone LF becomes CR LF, a lone CR stays text), a
-// line end after the last line, and Prefix in front of the first line. Nothing is lost
-// however long the screen or its lines; an empty screen stays empty, without the prefix.
-std::string DressScreen(std::string_view screen, std::string_view prefix);
+#include "platform/safefile.h"
+#include "swapper/dresser.h"
 
-// Dresses the display file of target T (1 to 20) that matches the flavour of its chosen
+// One new display file of a target, being made today: its extension as the display file name
+// has it, the file (a temporary beside the display file) and the name shown in console lines.
+struct NewDisplayFile {
+    std::string extension;
+    std::unique_ptr<platform::FileReplacement> file;
+    std::string shownName;
+};
+
+// Dresses the new display file of target T (1 to 20) that matches the flavour of its chosen
 // screen: the plain-text file gets ClearCode and ColourResetCode, the ANSI file ClearCode and
-// the attribute reset ESC "[0;1m". Writes its console lines; an I/O error is fatal.
-void AddClearScreen(int t);
+// the attribute reset ESC "[0;1m". The dressed text is written into a new temporary that
+// takes the place of the copy in Made. Writes its console lines; a flavour that was not made
+// today is missing. False when the dressing failed (a read or a write error, the line
+// written): the target is then to keep its old display files.
+bool AddClearScreen(int t, std::vector<NewDisplayFile>& made);

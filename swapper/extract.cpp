@@ -22,13 +22,19 @@ std::string SwapFileName() {
     }
 }
 
-int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments) {
+int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,
+                     platform::ChildStatus& child) {
     std::vector<std::string> words;
     for (const std::string& argument : arguments) words.push_back(Cut(argument));
     // The child runs beside the swapper, so the swap file is only named, never made.
     (void)SwapFileName();
     ShowCursor(false);  // the child sees a visible cursor
-    const int status = platform::RunProgram(Cut(program), words);
+    const int status = platform::RunProgram(Cut(program), words, child);
     ShowCursor(false);  // and so does the console output after it
     return static_cast<int16_t>(status);
+}
+
+int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments) {
+    platform::ChildStatus child;
+    return RunExtractor(program, arguments, child);
 }

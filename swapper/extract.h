@@ -5,10 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/child.h"
+
+// The extractor's exit code for "no entry of that name in the archive": the screen does not
+// exist. Any other code but 0 means the screen could not be had.
+constexpr int kExtractorNotInArchive = 4;
+
 // The name of the first free swap file in the current directory: "TempSwap.1", "TempSwap.2",
 // ... (the DOS extractor run needed one; here it stays a name and no file is made).
 std::string SwapFileName();
 
 // Runs Program with Arguments (each cut to 80 characters) as an argument vector, the cursor
-// shown for the child. 0 when it ran, otherwise the DOS error number of starting it.
+// shown for the child. 0 when it ran (Child says how it ended), otherwise the DOS error
+// number of starting it.
+int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,
+                     platform::ChildStatus& child);
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments);

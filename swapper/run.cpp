@@ -1,13 +1,18 @@
 // The swapper run: start-up, today's holidays and the order of work.
 #include "swapper/run.h"
 
+#include <cstdio>
 #include <new>
+#include <vector>
 
 #include "common/screen.h"
 #include "data/calendar.h"
 #include "data/reports.h"
+#include "platform/child.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dosfile.h"
+#include "platform/lock.h"
 #include "platform/runtime.h"
 #include "swapper/swap.h"
 
@@ -20,15 +25,41 @@ int16_t EnabledCount = 0;
 int16_t FlaggedCount = 0;
 TodaysHolidayList TodaysHolidays;
 std::mt19937 RandomGenerator;
+int RunExitStatus = kRunDone;
 
 namespace {
 
 constexpr uint8_t kFirstLineRow = 6;
 
-// Ends the run in order (exit code 0) after a last console line.
-[[noreturn]] void EndRun(const std::string& line) {
+constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
+
+// Ends the run in order after a last console line.
+[[noreturn]] void EndRun(const std::string& line, int status) {
     ConsoleLine(line);
-    platform::ProgramExit(0);
+    platform::ProgramExit(status);
+}
+
+// "YYYY-MM-DD HH:MM:SS ": each run's first line in a log carries when it ran.
+std::string RunStamp(const platform::DosDate& date, const platform::DosTime& time) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", date.year, date.month,
+                  date.day, time.hour, time.minute, time.second);
+    return stamp;
+}
+
+// In archive mode the extractor must be there and runnable before anything is changed.
+void CheckExtractor() {
+    std::string path;
+    std::vector<std::string> passedOver;
+    if (platform::FindProgram(kExtractorProgram, path, &passedOver) == platform::kErrNone) return;
+    std::string why = "not found in the current folder, beside the swapper or on PATH";
+    if (!passedOver.empty()) {
+        why = "not a program this system can run:";
+        for (const std::string& candidate : passedOver) why += " " + candidate;
+    }
+    EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
+               "): nothing changed!",
+           kRunNoExtractor);
 }
 
 }  // namespace
@@ -52,6 +83,10 @@ ClearCodes ClearCodesFor(uint8_t type) {
     }
 }
 
+void NoteUndoneWork() {
+    if (RunExitStatus == kRunDone) RunExitStatus = kRunWorkUndone;
+}
+
 void ConsoleLine(const std::string& text) {
     platform::WriteConsoleLine(text);
 }
@@ -70,6 +105,20 @@ void StartSwapper() {
     DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
     const std::string title = TitleText(32);
     WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
+    PlaceCursor(1, kFirstLineRow);
+    platform::ShowConsoleTitle(RunStamp(date, time) + title);
+
+    switch (platform::LockDataFolder(0)) {
+        case platform::LockResult::Held:
+            break;
+        case platform::LockResult::Busy:
+            EndRun("Another swapper run is at work in this folder: this run changes nothing!",
+                   kRunLocked);
+        case platform::LockResult::Error:
+            EndRun("Cannot lock this folder (" + std::string(platform::kLockFileName) +
+                       "): this run changes nothing!",
+                   kRunLocked);
+    }
 
     LoadConfig(Config);
     const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);
@@ -77,11 +126,7 @@ void StartSwapper() {
     ColourResetCode = codes.ColourReset;
 
     Swaps.reset(new (std::nothrow) SwapList{});
-    if (!Swaps) {
-        PlaceCursor(1, kFirstLineRow);
-        platform::ShowConsoleTitle(title);
-        EndRun("Not enough memory for swap list!");
-    }
+    if (!Swaps) EndRun("Not enough memory for swap list!", kRunWorkUndone);
     LoadSwapList(*Swaps);
     EnabledCount = 0;
     FlaggedCount = 0;
@@ -89,13 +134,11 @@ void StartSwapper() {
         if (target.OnOffSwitch == 1) ++EnabledCount;
         if (target.FlaggedForHoliday == 1) ++FlaggedCount;
     }
-    PlaceCursor(1, kFirstLineRow);
-    platform::ShowConsoleTitle(title);
 }
 
 void FindTodaysHolidays() {
     HolidayArray holidays;
-    if (!LoadHolidays(holidays)) EndRun("Unable load holiday array!");
+    if (!LoadHolidays(holidays)) EndRun("Unable load holiday array!", kRunWorkUndone);
     ResolveHolidayDates(holidays);
     TodaysHolidays = TodaysHolidayList{};
     const bool fridayThirteenth = Today.Day == 13 && Today.DayOfWeek == 5;
@@ -110,6 +153,7 @@ void FindTodaysHolidays() {
 }
 
 void RunSwapper() {
+    if (EnabledCount > 0 && !Config.ArchiveFile.Empty()) CheckExtractor();
     if (EnabledCount > 0 && FlaggedCount > 0) {
         FindTodaysHolidays();
         SelectScreens();

@@ -48,16 +48,29 @@ extern int16_t FlaggedCount;
 extern TodaysHolidayList TodaysHolidays;
 extern std::mt19937 RandomGenerator;  // seeded once from the time of day
 
+// The exit statuses of a run.
+enum RunStatus : int {
+    kRunDone = 0,          // the run did its work
+    kRunWorkUndone = 10,   // an error line left work undone (a screen, the holidays, ...)
+    kRunNoExtractor = 11,  // archive mode, and no extractor can be run: nothing touched
+    kRunLocked = 12,       // another run holds the data folder: nothing touched
+};
+// The status the run ends with; NoteUndoneWork turns kRunDone into kRunWorkUndone.
+extern int RunExitStatus;
+void NoteUndoneWork();
+
 // One console line below the title; also where the data layer's reports go.
 void ConsoleLine(const std::string& text);
 
-// Seeds the generator, reads today's date, draws the title box, loads the configuration and
-// the swap list and counts the enabled and flagged targets; the cursor ends on row 6. Ends
-// the program when the swap list cannot be allocated.
+// Seeds the generator, reads today's date, draws the title box, takes the data folder's lock,
+// loads the configuration and the swap list and counts the enabled and flagged targets; the
+// cursor ends on row 6. Ends the program when another run holds the lock or the swap list
+// cannot be allocated.
 void StartSwapper();
 
-// Looks up today's holidays when needed, chooses the screens and swaps the targets; frees the
-// swap list.
+// In archive mode checks first that the extractor can be run (else ends the program,
+// nothing changed); looks up today's holidays when needed, chooses the screens and swaps the
+// targets; frees the swap list.
 void RunSwapper();
 
 // Loads the holiday database, gives every holiday its date in the current year and keeps the

@@ -2,7 +2,12 @@
 #include "data/config.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data_fixture.h"
@@ -19,6 +24,36 @@ Bytes Encoded(const ConfigRecord& r) {
     Bytes b(kConfigRecordSize, 0);
     EncodeConfigRecord(r, b.data());
     return b;
+}
+
+// Files may grow to Bytes bytes while it lives: a write beyond fails (error 101) instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+// The names in the current folder, sorted.
+std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -169,16 +204,65 @@ TEST_F(ConfigFileTest, SaveRecreatesADeletedFileWithDefaultsInTheEmptyFields) {
     EXPECT_EQ(ReadFile(kConfigFileName), Encoded(r));
 }
 
-TEST_F(ConfigFileTest, FailedWriteIntoAnExistingFileIsShownAndPassedOver) {
-    MakeFullDisk(kConfigFileName);
+TEST_F(ConfigFileTest, SaveReplacesTheFileKeepingItsModeAndTheTailOfALongerFile) {
+    Bytes content = Pattern(350);
+    WriteFile(kConfigFileName, content);
+    ASSERT_EQ(chmod(kConfigFileName, 0600), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(kConfigFileName, &before), 0);
     ConfigRecord r;
+    r.SysopName.Assign("New");
     SaveConfig(r);
-    EXPECT_EQ(g_fileErrors, std::vector<int>{101});
+    Bytes expected = Encoded(r);
+    expected.insert(expected.end(), content.begin() + kConfigRecordSize, content.end());
+    EXPECT_EQ(ReadFile(kConfigFileName), expected);
+    struct stat after {};
+    ASSERT_EQ(stat(kConfigFileName, &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file, renamed over the old one
+    EXPECT_EQ(after.st_mode, S_IFREG | 0600);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{kConfigFileName, "JUBILO.LCK"}));
 }
 
-TEST_F(ConfigFileTest, CreateFailuresAreFatal) {
-    RemoveCurrentFolder();
+TEST_F(ConfigFileTest, FailedWriteIntoAnExistingFileIsShownAndPassedOver) {
+    Bytes content = Pattern(350);
+    WriteFile(kConfigFileName, content);
     ConfigRecord r;
+    r.SysopName.Assign("New");
+    {
+        FileSizeLimit limit(100);
+        SaveConfig(r);  // returns: the manager carries on
+    }
+    EXPECT_EQ(g_fileErrors, std::vector<int>{101});
+    EXPECT_EQ(ReadFile(kConfigFileName), content);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{kConfigFileName, "JUBILO.LCK"}));
+}
+
+TEST_F(ConfigFileTest, FailedWriteIntoANewFileIsFatal) {
+    ConfigRecord r;
+    for (bool load : {true, false}) {
+        FileSizeLimit limit(100);
+        EXPECT_EQ(FatalCode([&] { load ? LoadConfig(r) : SaveConfig(r); }), 101) << load;
+    }
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"JUBILO.LCK"});
+    EXPECT_TRUE(g_fileErrors.empty());
+}
+
+TEST_F(ConfigFileTest, OpenAndCreateFailuresAreFatal) {
+    ConfigRecord r;
+    // Neither a device nor a FIFO at the name is opened (nor waited on), let alone written.
+    MakeFullDisk(kConfigFileName);
+    EXPECT_EQ(FatalCode([&] { LoadConfig(r); }), 5);
+    EXPECT_EQ(FatalCode([&] { SaveConfig(r); }), 5);
+    EXPECT_EQ(std::filesystem::read_symlink(kConfigFileName), "/dev/full");
+    std::filesystem::remove(kConfigFileName);
+    ASSERT_EQ(mkfifo(kConfigFileName, 0666), 0);
+    alarm(20);  // a blocking open ends the test binary instead of hanging it
+    EXPECT_EQ(FatalCode([&] { LoadConfig(r); }), 5);
+    EXPECT_EQ(FatalCode([&] { SaveConfig(r); }), 5);
+    alarm(0);
+    std::filesystem::remove(kConfigFileName);
+
+    RemoveCurrentFolder();
     EXPECT_EQ(FatalCode([&] { LoadConfig(r); }), 2);
     EXPECT_EQ(FatalCode([&] { SaveConfig(r); }), 2);
 }

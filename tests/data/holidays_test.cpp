@@ -2,13 +2,54 @@
 #include "data/holidays.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/records.h"
 #include "data_fixture.h"
 
 using namespace datatest;
+
+namespace {
+
+// Files may grow to Bytes bytes while it lives: a write beyond fails (error 101) instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+// The names in the current folder, sorted.
+std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> kHolidayFileAlone = {kHolidayFileName, "JUBILO.LCK"};
+
+}  // namespace
 
 TEST(Records, LittleEndianFieldsAtTheirBytes) {
     uint8_t b[4] = {};
@@ -267,14 +308,87 @@ TEST_F(HolidayFileTest, DeleteMovesTheRestDownAndRewriteDropsTheLastRecord) {
     EXPECT_EQ(ReadFile(kHolidayFileName), expected);
 }
 
-TEST_F(HolidayFileTest, WriteFailuresAreFatal) {
+TEST_F(HolidayFileTest, EveryWriterReplacesTheFileKeepingItsMode) {
+    HolidayArray a;
+    a.bytes = Pattern(192, 3);
+    a.size = 192;
+    a.count = 3;
+    struct Case {
+        const char* writer;
+        void (*write)(const HolidayArray&);
+    };
+    const Case cases[] = {
+        {"save", SaveHolidays},
+        {"append", [](const HolidayArray&) { AppendHoliday(HolidayRecord{}); }},
+        {"rewrite", RewriteHolidays},
+    };
+    for (const Case& c : cases) {
+        WriteFile(kHolidayFileName, Pattern(200));
+        ASSERT_EQ(chmod(kHolidayFileName, 0640), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(kHolidayFileName, &before), 0);
+        c.write(a);
+        struct stat after {};
+        ASSERT_EQ(stat(kHolidayFileName, &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << c.writer;  // renamed over the old one
+        EXPECT_EQ(after.st_mode, S_IFREG | 0640) << c.writer;
+        EXPECT_EQ(FolderNames(), kHolidayFileAlone) << c.writer;
+    }
+}
+
+TEST_F(HolidayFileTest, WriteFailuresAreFatalAndLeaveTheOldFile) {
+    HolidayArray a;
+    a.bytes = Pattern(192, 3);
+    a.size = 192;
+    a.count = 3;
+    const Bytes content = Pattern(200);
+    struct Case {
+        const char* writer;
+        void (*write)(const HolidayArray&);
+    };
+    const Case cases[] = {
+        {"save", SaveHolidays},
+        {"append", [](const HolidayArray&) { AppendHoliday(HolidayRecord{}); }},
+        {"rewrite", RewriteHolidays},
+    };
+    for (const Case& c : cases) {
+        WriteFile(kHolidayFileName, content);
+        {
+            FileSizeLimit limit(100);
+            EXPECT_EQ(FatalCode([&] { c.write(a); }), 101) << c.writer;
+        }
+        EXPECT_EQ(ReadFile(kHolidayFileName), content) << c.writer;
+        EXPECT_EQ(FolderNames(), kHolidayFileAlone) << c.writer;
+    }
+}
+
+TEST_F(HolidayFileTest, NoDeviceOrFifoIsOpenedOrWrittenThrough) {
     HolidayArray a;
     a.bytes = Pattern(128);
     a.size = 128;
     a.count = 2;
     MakeFullDisk(kHolidayFileName);
-    EXPECT_EQ(FatalCode([&] { SaveHolidays(a); }), 101);
-    EXPECT_EQ(FatalCode([&] { AppendHoliday(HolidayRecord{}); }), 101);
+    HolidayArray loaded;
+    EXPECT_FALSE(LoadHolidays(loaded));
+    EXPECT_EQ(g_fileErrors, std::vector<int>{5});
+    EXPECT_EQ(FatalCode([&] { SaveHolidays(a); }), 5);
+    EXPECT_EQ(FatalCode([&] { AppendHoliday(HolidayRecord{}); }), 5);
+    EXPECT_EQ(std::filesystem::read_symlink(kHolidayFileName), "/dev/full");
+    // Rewriting reads nothing of the old file: the link itself is replaced.
+    RewriteHolidays(a);
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(kHolidayFileName)));
+    EXPECT_EQ(ReadFile(kHolidayFileName), Pattern(64));
+
+    std::filesystem::remove(kHolidayFileName);
+    ASSERT_EQ(mkfifo(kHolidayFileName, 0666), 0);
+    g_fileErrors.clear();
+    alarm(20);  // a blocking open ends the test binary instead of hanging it
+    EXPECT_FALSE(LoadHolidays(loaded));
+    EXPECT_EQ(g_fileErrors, std::vector<int>{5});
+    EXPECT_EQ(FatalCode([&] { SaveHolidays(a); }), 5);
+    EXPECT_EQ(FatalCode([&] { AppendHoliday(HolidayRecord{}); }), 5);
+    alarm(0);
 }
 
 TEST_F(HolidayFileTest, CreateFailuresAreFatal) {

@@ -2,8 +2,17 @@
 #include "data/swaplist.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "data_fixture.h"
+#include "platform/lock.h"
 
 using namespace datatest;
 
@@ -20,6 +29,38 @@ SwapList Decoded(const Bytes& b) {
     DecodeSwapList(b.data(), list);
     return list;
 }
+
+// Files may grow to Bytes bytes while it lives: a write beyond fails (error 101) instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+// The names in the current folder, sorted.
+std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> kSwapFileAlone = {platform::kLockFileName, kSwapFileName};
 
 }  // namespace
 
@@ -131,12 +172,141 @@ TEST_F(SwapFileTest, SaveCreatesAMissingFile) {
     EXPECT_EQ(ReadFile(kSwapFileName), Encoded(list));
 }
 
-TEST_F(SwapFileTest, FailuresAreFatal) {
+TEST_F(SwapFileTest, SaveReplacesTheFileKeepingItsModeAndTheTailOfALongerFile) {
+    Bytes content = Pattern(31000);
+    WriteFile(kSwapFileName, content);
+    ASSERT_EQ(chmod(kSwapFileName, 0604), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(kSwapFileName, &before), 0);
     SwapList list{};
+    list[0].TargetFileName.Assign("NEW");
+    SaveSwapList(list);
+
+    Bytes expected = Encoded(list);
+    expected.insert(expected.end(), content.begin() + kSwapListSize, content.end());
+    EXPECT_EQ(ReadFile(kSwapFileName), expected);
+    struct stat after {};
+    ASSERT_EQ(stat(kSwapFileName, &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file, renamed over the old one
+    EXPECT_EQ(after.st_mode, S_IFREG | 0604);
+    EXPECT_EQ(FolderNames(), kSwapFileAlone);
+    EXPECT_FALSE(platform::HoldsDataFolderLock());  // let go after the save
+}
+
+TEST_F(SwapFileTest, FailedWritesAreFatalAndLeaveTheOldFile) {
+    Bytes content = Pattern(kSwapListSize + 120);
+    WriteFile(kSwapFileName, content);
+    SwapList list{};
+    list[0].TargetFileName.Assign("NEW");
+    {
+        FileSizeLimit limit(kSwapListSize - 1);
+        EXPECT_EQ(FatalCode([&] { SaveSwapList(list); }), 101);
+    }
+    EXPECT_EQ(ReadFile(kSwapFileName), content);
+    EXPECT_EQ(FolderNames(), kSwapFileAlone);
+
+    std::filesystem::remove(kSwapFileName);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(FatalCode([&] { LoadSwapList(list); }), 101);
+    }
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{platform::kLockFileName});
+}
+
+TEST_F(SwapFileTest, OpenAndCreateFailuresAreFatal) {
+    SwapList list{};
+    // A device at the name is neither opened nor written through.
     MakeFullDisk(kSwapFileName);
-    EXPECT_EQ(FatalCode([&] { SaveSwapList(list); }), 101);
+    EXPECT_EQ(FatalCode([&] { LoadSwapList(list); }), 5);
+    EXPECT_EQ(FatalCode([&] { SaveSwapList(list); }), 5);
+    EXPECT_EQ(std::filesystem::read_symlink(kSwapFileName), "/dev/full");
     std::filesystem::remove(kSwapFileName);
     RemoveCurrentFolder();
     EXPECT_EQ(FatalCode([&] { LoadSwapList(list); }), 2);
     EXPECT_EQ(FatalCode([&] { SaveSwapList(list); }), 2);
+}
+
+TEST_F(SwapFileTest, AFifoIsRefusedAndNeverWaitedOn) {
+    ASSERT_EQ(mkfifo(kSwapFileName, 0666), 0);
+    SwapList list{};
+    alarm(20);  // a blocking open ends the test binary instead of hanging it
+    EXPECT_EQ(FatalCode([&] { LoadSwapList(list); }), 5);
+    EXPECT_EQ(FatalCode([&] { SaveSwapList(list); }), 5);
+    alarm(0);
+    struct stat st {};
+    ASSERT_EQ(lstat(kSwapFileName, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A reader never sees half of one list and half of another: another process saves two lists
+// in turn while this one loads.
+TEST_F(SwapFileTest, AReaderRacingAWriterSeesOneWholeListOrTheOther) {
+    SwapList a{};
+    SwapList b{};
+    for (size_t n = 0; n < kSwapTargetCount; ++n) {
+        a[n].TargetFileName.Assign("A" + std::to_string(n));
+        a[n].Reserved2.fill(0xAA);
+        b[n].TargetFileName.Assign("B" + std::to_string(n));
+        b[n].LastCopied = static_cast<uint8_t>(n + 1);
+        b[n].Reserved2.fill(0xBB);
+    }
+    SaveSwapList(a);
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        int code = 0;
+        try {
+            for (int i = 0; i < 500; ++i) SaveSwapList(i % 2 == 0 ? b : a);
+        } catch (const platform::ProgramEnded& ended) {
+            code = ended.code;
+        }
+        _exit(code);
+    }
+    int loads = 0;
+    int mixed = 0;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(writer, &status, WNOHANG);
+        SwapList list;
+        const int code = FatalCode([&] { LoadSwapList(list); });
+        if (code != -1 || (list != a && list != b)) ++mixed;
+        ++loads;
+        if (done == writer) break;
+        ASSERT_EQ(done, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
+    EXPECT_EQ(FolderNames(), kSwapFileAlone);
+}
+
+// A save waits while another program (a swapper run) holds the folder's lock, and writes
+// nothing before it lets go.
+TEST_F(SwapFileTest, SaveWaitsForTheHolderOfTheLock) {
+    Bytes content = Pattern(kSwapListSize);
+    WriteFile(kSwapFileName, content);
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(held[0]);
+        if (platform::LockDataFolder(0) != platform::LockResult::Held) _exit(1);
+        if (write(held[1], "h", 1) != 1) _exit(1);
+        usleep(300 * 1000);
+        const bool untouched = ReadFile(kSwapFileName) == content;
+        platform::UnlockDataFolder();
+        _exit(untouched ? 0 : 2);
+    }
+    close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    close(held[0]);
+    SwapList list{};
+    list[4].OnOffSwitch = 1;
+    SaveSwapList(list);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "written under the lock";
+    EXPECT_EQ(ReadFile(kSwapFileName), Encoded(list));
 }

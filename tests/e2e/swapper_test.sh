@@ -41,8 +41,12 @@ expect_lines() {
     local name=$1
     shift
     printf '%s\n' "$TITLE" "$@" >"$T/$name.expect"
-    cmp -s "$T/$name.out" "$T/$name.expect" ||
-        fail "$name: console lines differ:"$'\n'"$(diff "$T/$name.expect" "$T/$name.out")"
+    # The first line begins with the date and time of the run, so that a log reads as a diary.
+    head -1 "$T/$name.out" | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' ||
+        fail "$name: no date and time on the first line: $(head -1 "$T/$name.out")"
+    sed -E '1s/^[0-9-]{10} [0-9:]{8} //' "$T/$name.out" >"$T/$name.lines"
+    cmp -s "$T/$name.lines" "$T/$name.expect" ||
+        fail "$name: console lines differ:"$'\n'"$(diff "$T/$name.expect" "$T/$name.lines")"
     [ -s "$T/$name.err" ] && fail "$name: standard error: $(cat "$T/$name.err")"
 }
 # File $1 holds exactly the bytes $2 (printf %b: \r \n \033 escapes, % literal).
@@ -52,9 +56,10 @@ expect_bytes() {
 }
 expect_same() { cmp -s "$1" "$2" || fail "$3: $(basename "$1") differs from $(basename "$2")"; }
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
-sums() { (cd "$1" && find . -type f | sort | xargs md5sum); }
+# The lock file a run leaves in the data folder is not counted.
+sums() { (cd "$1" && find . -type f ! -name JUBILO.LCK | sort | xargs md5sum); }
 mtime() { stat -c %Y "$1"; }
-board() { python3 "$T/board.py" "$@"; }
+board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 
 # Writes the data files field by field:
 #   board.py ini FILE key=value...   sysop bbs source target archive ansi ascii graphic gs clear
@@ -62,80 +67,6 @@ board() { python3 "$T/board.py" "$@"; }
 #   board.py dat FILE ENTRY...        ENTRY title|on|type|month|day
 #   board.py last FILE               the LastCopied bytes of targets 1 to 20
 #   board.py random SEED FOLDER      random JUBILO.INI, .SWP and .DAT (paths kept in the folder)
-cat >"$T/board.py" <<'EOF'
-import random, sys
-
-def text(value, capacity):
-    data = value.encode('latin-1')[:capacity]
-    return bytes([len(data)]) + data + b'\0' * (capacity - len(data))
-
-def ini(path, args):
-    f = dict(sysop='', bbs='', source='SCREENS\\', target='DISP\\', archive='', ansi='SCR',
-             ascii='BBS', graphic='RIP', gs='0', clear='2')
-    for arg in args:
-        key, value = arg.split('=', 1)
-        f[key] = value
-    data = (text(f['sysop'], 30) + text(f['bbs'], 30) + b'\0' * 8 + text(f['source'], 50) +
-            text(f['target'], 50) + text(f['archive'], 12) + text(f['ansi'], 3) +
-            text(f['ascii'], 3) + text(f['graphic'], 3) + int(f['gs']).to_bytes(2, 'little') +
-            bytes([int(f['clear'])]) + b'\0' * 100)
-    assert len(data) == 300
-    open(path, 'wb').write(data)
-
-def swp(path, entries):
-    targets = [b'\0' * 1544] * 20
-    for entry in entries:
-        n, name, on, flag, seq, last, screens = entry.split('|')
-        names = [s for s in screens.split(',') if s]
-        body = (text(name, 8) + b'\0' * 51 + bytes([int(flag), int(on), int(seq), int(last)]) +
-                b''.join(text(s, 12) for s in names + [''] * (100 - len(names))) + b'\0' * 180)
-        assert len(body) == 1544
-        targets[int(n) - 1] = body
-    open(path, 'wb').write(b''.join(targets))
-
-def dat(path, entries):
-    out = b''
-    for entry in entries:
-        title, on, kind, month, day = entry.split('|')
-        out += (text(title, 30) + text(title, 12) + bytes([0, int(on), int(kind)]) +
-                int(month).to_bytes(2, 'little') + int(day).to_bytes(2, 'little') +
-                b'\0' * 13)
-    open(path, 'wb').write(out)
-
-def last(path):
-    data = open(path, 'rb').read()
-    print(' '.join(str(data[n * 1544 + 63]) for n in range(20)))
-
-def scramble(seed, folder):
-    rng = random.Random(int(seed))
-    def noise(n):
-        return bytes(rng.randrange(256) for _ in range(n))
-    config = bytearray(noise(rng.choice([300, 300, 120, 400])))
-    # Random paths, but never out of the test folder: no separator, drive or dot in them.
-    for i in range(70, min(172, len(config))):
-        if config[i] in b'\\/:.':
-            config[i] = ord('x')
-    open(folder + '/JUBILO.INI', 'wb').write(bytes(config))
-    swaps = bytearray(noise(rng.choice([30880, 30880, 5000, 40000])))
-    for n in range(20):  # switches mostly on, so that the run gets to the targets
-        if n * 1544 + 63 < len(swaps):
-            swaps[n * 1544 + 60] = rng.choice([0, 1, 1, 7])
-            swaps[n * 1544 + 61] = rng.choice([0, 1, 1, 1])
-    open(folder + '/JUBILO.SWP', 'wb').write(bytes(swaps))
-    open(folder + '/JUBILO.DAT', 'wb').write(noise(rng.choice([0, 63, 64 * 300, 64 * 800, 1000])))
-
-command = sys.argv[1]
-if command == 'ini':
-    ini(sys.argv[2], sys.argv[3:])
-elif command == 'swp':
-    swp(sys.argv[2], sys.argv[3:])
-elif command == 'dat':
-    dat(sys.argv[2], sys.argv[3:])
-elif command == 'last':
-    last(sys.argv[2])
-elif command == 'random':
-    scramble(sys.argv[2], sys.argv[3])
-EOF
 
 # A fresh board folder with its SCREENS and DISP folders.
 newboard() {
@@ -295,8 +226,8 @@ printf 'day\n' >"$dir/SCREENS/BBSDAY.SCR"
 for ext in BBS SCR RIP; do echo old >"$dir/DISP/WELCOME.$ext"; done
 board ini "$dir/JUBILO.INI" clear=2
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|GONE.BBS' '2|MENU|1|0|0|0|BBSDAY.SCR'
-check_eq "$(run "$dir" missing)" 0 "exit code with missing screens"
-expect_lines missing '!WELCOME!' '!MENU!' 'One moment please...' "Adding 'CLS' to BBSDAY.SCR..." \
+check_eq "$(run "$dir" missing)" 10 "exit code with missing screens"
+expect_lines missing '!WELCOME!' 'Screen GONE.BBS is missing from SCREENS\!' '!MENU!' 'One moment please...' "Adding 'CLS' to BBSDAY.SCR..." \
     'You are missing your screen from' 'HOLISCRN.ZIP or your screens subdirectory!'
 check_eq "$(listing "$dir/DISP")" "MENU.SCR " "a missing screen leaves no old flavour"
 expect_same "$dir/DISP/MENU.SCR" "$dir/SCREENS/BBSDAY.SCR" "an undressed copy"
@@ -313,7 +244,7 @@ for case in none short; do
     touch -d '2001-02-03 04:05:06' "$dir/JUBILO.SWP"
     before=$(sums "$dir")
     stamp=$(mtime "$dir/JUBILO.SWP")
-    check_eq "$(run "$dir" nodat)" 0 "exit code without a holiday database ($case)"
+    check_eq "$(run "$dir" nodat)" 10 "exit code without a holiday database ($case)"
     if [ "$case" = none ]; then
         expect_lines nodat 'Unable to find JUBILO.DAT' 'Unable load holiday array!'
     else
@@ -328,7 +259,7 @@ dir="$T/first"
 mkdir -p "$dir"
 check_eq "$(run "$dir" first)" 0 "exit code of a first run"
 expect_lines first
-check_eq "$(listing "$dir")" "JUBILO.INI JUBILO.SWP " "files made by a first run"
+check_eq "$(listing "$dir")" "JUBILO.INI JUBILO.LCK JUBILO.SWP " "files made by a first run"
 check_eq "$(stat -c %s "$dir/JUBILO.INI")" 300 "size of a new JUBILO.INI"
 check_eq "$(od -An -tu1 -j70 -N1 "$dir/JUBILO.INI" | tr -d ' ')$(dd if="$dir/JUBILO.INI" bs=1 \
     skip=71 count=23 2>/dev/null)" '23C:\WC30\EVENT1\SCREENS\' "default source path"
@@ -349,8 +280,9 @@ echo old >"$dir/drive/Wc30/Disp/Welcome.Scr"
 board swp "$dir/board/JUBILO.SWP" '1|WELCOME|1|0|0|0|XMAS.BBS'
 check_eq "$(JUBILO_DRIVE_C="$dir/drive" run "$dir/board" mixed)" 0 "exit code on a mapped drive"
 expect_lines mixed '!WELCOME!' 'One moment please...' "Adding 'CLS' to XMAS.BBS..."
-check_eq "$(listing "$dir/drive/Wc30/Disp")" "WELCOME.BBS " "display files on a mapped drive"
-expect_bytes "$dir/drive/Wc30/Disp/WELCOME.BBS" '@CLS@Mixed\r\n' "never-edited package code"
+# The board's own spelling is kept: welcome.bbs is replaced under its name.
+check_eq "$(listing "$dir/drive/Wc30/Disp")" "welcome.bbs " "display files on a mapped drive"
+expect_bytes "$dir/drive/Wc30/Disp/welcome.bbs" '@CLS@Mixed\r\n' "never-edited package code"
 
 # ---- Hostile names ----
 dir="$T/hostile/board"
@@ -362,11 +294,14 @@ printf 'x\n' >"$dir/SCREENS/W1.BBS"
 board ini "$dir/JUBILO.INI"
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|..\..\SECRET' '2|a/b|1|0|0|0|W1.BBS' \
     '3|..|1|0|0|0|W1.BBS' '4|MENU|1|0|0|0|*.*'
-check_eq "$(run "$dir" hostile)" 0 "exit code with hostile names"
+check_eq "$(run "$dir" hostile)" 10 "exit code with hostile names"
 expect_lines hostile '!WELCOME!' "Refused file name '..\\..\\SECRET' for target #1!" \
+    'WELCOME keeps its old display files: refused name.' \
     "Refused file name 'a/b' for target #2!" "Refused file name '..' for target #3!" \
-    '!MENU!' "Refused file name '*.*' for target #4!"
-check_eq "$(listing "$dir/DISP")" "a " "display files after hostile names"
+    '!MENU!' "Refused file name '*.*' for target #4!" \
+    'MENU keeps its old display files: refused name.'
+check_eq "$(listing "$dir/DISP")" "WELCOME.BBS a " "display files after hostile names"
+expect_bytes "$dir/DISP/WELCOME.BBS" 'old\n' "a refused screen keeps the old display file"
 expect_bytes "$dir/DISP/a/b.BBS" 'outside\n' "a file outside the target names"
 expect_bytes "$T/hostile/SECRET" 'secret\n' "a file outside the source path"
 
@@ -375,7 +310,7 @@ for seed in $(seq 1 25); do
     dir=$(newboard random)
     board random "$seed" "$dir"
     code=$(run "$dir" random)
-    if [ "$code" != 0 ] && ! grep -q '^Runtime error ' "$T/random.err"; then
+    if [ "$code" != 0 ] && [ "$code" != 10 ] && ! grep -q '^Runtime error ' "$T/random.err"; then
         fail "random data files (seed $seed): exit code $code: $(head -c 300 "$T/random.err")"
     fi
 done
@@ -397,26 +332,30 @@ printf '%s\n' "$TITLE" '!WELCOME!' XMAS.RIP "${EXTRACTING}XMAS.RIP" XMAS.SCR \
     "${EXTRACTING}XMAS.SCR" 'One moment please...' "Adding 'CLS' to XMAS.SCR..." '!MENU!' \
     W1.RIP W1.BBS "${EXTRACTING}W1.BBS" 'One moment please...' "Adding 'CLS' to W1.BBS..." \
     >"$T/archive.expect"
-cmp -s "$T/archive.out" "$T/archive.expect" ||
-    fail "archive: console lines differ:"$'\n'"$(diff "$T/archive.expect" "$T/archive.out")"
+sed -E '1s/^[0-9-]{10} [0-9:]{8} //' "$T/archive.out" >"$T/archive.lines"
+cmp -s "$T/archive.lines" "$T/archive.expect" ||
+    fail "archive: console lines differ:"$'\n'"$(diff "$T/archive.expect" "$T/archive.lines")"
 grep -q 'Runtime error' "$T/archive.err" && fail "archive: $(cat "$T/archive.err")"
 expect_same "$dir/drive/Disp/WELCOME.RIP" "$dir/zip/XMAS.RIP" "graphic flavour from the archive"
 expect_bytes "$dir/drive/Disp/WELCOME.SCR" '@CLS@\033[0;1mansi art\r\n' "ANSI screen from the archive"
 expect_bytes "$dir/drive/Disp/MENU.BBS" '@CLS@@0F@welcome\r\n' "plain text from the archive"
 check_eq "$(listing "$dir/drive/Disp")" "MENU.BBS WELCOME.RIP WELCOME.SCR " "archive display files"
-check_eq "$(listing "$dir/drive/Screens")" "holiscrn.zip " "extracted copies deleted"
-check_eq "$(listing "$dir/board")" "JUBILO.INI JUBILO.SWP " "no swap file left behind"
+check_eq "$(listing "$dir/drive/Screens")" "holiscrn.zip " "nothing extracted into the screens folder"
+check_eq "$(ls -A "$dir/drive/Disp" | grep -c '^\.')" 0 "no work folder left in the display folder"
+check_eq "$(listing "$dir/board")" "JUBILO.INI JUBILO.LCK JUBILO.SWP " "no swap file left behind"
 
-# The archive missing: said for each flavour, and a loose screen of the name is still
-# used, then deleted.
+# The archive missing: said for each flavour; a loose screen of the name is still used and
+# kept (it is the sysop's file); a screen with no loose file keeps the old display files.
 rm "$dir/drive/Screens/holiscrn.zip"
 printf 'loose\n' >"$dir/drive/Screens/XMAS.SCR"
-check_eq "$(JUBILO_DRIVE_C="$dir/drive" run "$dir/board" noarchive)" 0 "exit code without the archive"
+check_eq "$(JUBILO_DRIVE_C="$dir/drive" run "$dir/board" noarchive)" 10 "exit code without the archive"
 missing='You are missing HOLISCRN.ZIP from the JUBILO screens directory.    Error!'
 expect_lines noarchive '!WELCOME!' "$missing" XMAS.SCR "$missing" 'One moment please...' \
-    "Adding 'CLS' to XMAS.SCR..." '!MENU!' "$missing" W1.BBS "$missing"
+    "Adding 'CLS' to XMAS.SCR..." '!MENU!' "$missing" W1.BBS "$missing" \
+    'MENU keeps its old display files: no archive HOLISCRN.ZIP and no loose W1.BBS.'
 expect_bytes "$dir/drive/Disp/WELCOME.SCR" '@CLS@\033[0;1mloose\r\n' "loose screen in archive mode"
-check_eq "$(listing "$dir/drive/Screens")" "" "the loose screen deleted after use"
+expect_bytes "$dir/drive/Disp/MENU.BBS" '@CLS@@0F@welcome\r\n' "old display file kept"
+check_eq "$(listing "$dir/drive/Screens")" "XMAS.SCR " "the loose screen kept after use"
 
 # ---- In a terminal: the title box, the lines scrolling below it, the terminal left sane ----
 dir=$(newboard tmux)

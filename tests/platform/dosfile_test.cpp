@@ -151,6 +151,38 @@ TEST_F(DosFileTest, OpenReportsWhatIsMissing) {
     EXPECT_EQ(file.fd, -1);
 }
 
+// Nothing but a regular file is opened, and a FIFO (with nobody at its other end) is refused at
+// once rather than waited on.
+TEST_F(DosFileTest, OnlyRegularFilesAreOpened) {
+    ASSERT_EQ(mkfifo(Host("PIPE").c_str(), 0666), 0);
+    std::filesystem::create_symlink("/dev/null", Host("NULL"));
+    std::filesystem::create_symlink(Host("PIPE"), Host("TOPIPE"));
+    alarm(20);  // a blocking open ends the test binary instead of hanging it
+    for (const char* name : {"C:\\PIPE", "C:\\NULL", "C:\\TOPIPE", "\\dev\\null"}) {
+        for (OpenMode mode : {OpenMode::Read, OpenMode::Write, OpenMode::ReadWrite}) {
+            DosFile file;
+            EXPECT_EQ(DosOpen(file, name, mode), kErrAccessDenied) << name;
+            EXPECT_EQ(file.fd, -1) << name;
+        }
+        DosFile file;
+        EXPECT_EQ(DosCreate(file, name), kErrAccessDenied) << name;
+        EXPECT_EQ(file.fd, -1) << name;
+    }
+    alarm(0);
+    struct stat st {};
+    ASSERT_EQ(stat(Host("PIPE").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A regular file is open as usual: blocking, through a link too.
+    MakeFile("Plain.Txt", "plain");
+    std::filesystem::create_symlink(Host("Plain.Txt"), Host("TOPLAIN"));
+    for (const char* name : {"C:\\PLAIN.TXT", "C:\\TOPLAIN"}) {
+        DosFile file;
+        ASSERT_EQ(DosOpen(file, name, OpenMode::Read), kErrNone) << name;
+        EXPECT_EQ(fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0) << name;
+    }
+}
+
 TEST_F(DosFileTest, CreateWriteAndReadBack) {
     MakeFile("Data.Bin", "old contents that are longer");
     DosFile file;

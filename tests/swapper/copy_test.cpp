@@ -44,7 +44,6 @@ TEST_F(SwapperTest, CopiesWholeFilesWithTheSourceTimeStamp) {
 
 TEST_F(SwapperTest, CopyFailuresAreReported) {
     WriteFile("SRC/S.BBS", Pattern(1000));
-    std::filesystem::create_symlink("/dev/full", "DST/FULL.BBS");
     struct Case {
         std::string source, destination, line;
     };
@@ -52,7 +51,6 @@ TEST_F(SwapperTest, CopyFailuresAreReported) {
         {"SRC\\MISSING.BBS", "DST\\D.BBS", ""},  // a missing source is passed over in silence
         {"SRC\\S.BBS", "NOPE\\D.BBS", "Error #3 while creating NOPE\\D.BBS"},
         {"SRC\\S.BBS", "DST", "Error #5 while creating DST"},
-        {"SRC\\S.BBS", "DST\\FULL.BBS", "Problem writing to DST\\FULL.BBS"},
     };
     for (const Case& c : cases) {
         g_lines.clear();
@@ -62,6 +60,22 @@ TEST_F(SwapperTest, CopyFailuresAreReported) {
                   c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
         EXPECT_EQ(backend_.tones.size(), c.line.empty() ? 0u : 1u);
     }
+}
+
+TEST_F(SwapperTest, ALinkAtTheDestinationIsReplacedNeverWrittenThrough) {
+    WriteFile("SRC/S.BBS", "new screen");
+    WriteFile("outside.txt", "keep");
+    std::filesystem::create_symlink("../outside.txt", "DST/D.BBS");
+    std::filesystem::create_symlink("../nowhere.txt", "DST/E.BBS");  // dangling
+    EXPECT_TRUE(CopyFile("SRC\\S.BBS", "DST\\D.BBS"));
+    EXPECT_TRUE(CopyFile("SRC\\S.BBS", "DST\\E.BBS"));
+    for (const char* name : {"DST/D.BBS", "DST/E.BBS"}) {
+        EXPECT_FALSE(std::filesystem::is_symlink(name)) << name;
+        EXPECT_EQ(ReadFile(name), "new screen") << name;
+    }
+    EXPECT_EQ(ReadFile("outside.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::exists("nowhere.txt"));
+    EXPECT_TRUE(g_lines.empty());
 }
 
 TEST_F(SwapperTest, ASourceThatCannotBeOpenedIsGivenUpSoon) {

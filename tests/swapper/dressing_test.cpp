@@ -42,29 +42,61 @@ TEST(SwapperDressScreen, LongScreensAreKeptWhole) {
     EXPECT_EQ(DressScreen(screen, "@CLS@"), expected);
 }
 
+TEST(SwapperDressScreen, AnySplitIntoChunksDressesTheSame) {
+    const std::string screen = "A\r\nB\rC\n\r\nD\r\x1a" "END";
+    const std::string whole = DressScreen(screen, "P>");
+    for (size_t a = 0; a <= screen.size(); ++a) {
+        for (size_t b = a; b <= screen.size(); ++b) {
+            ScreenDresser dresser("P>");
+            std::string out;
+            dresser.Feed(std::string_view(screen).substr(0, a), out);
+            dresser.Feed(std::string_view(screen).substr(a, b - a), out);
+            dresser.Feed(std::string_view(screen).substr(b), out);
+            dresser.Finish(out);
+            EXPECT_EQ(out, whole) << a << " " << b;
+        }
+    }
+}
+
+// A new display file of extension Ext holding Text, as the swap makes it before dressing.
+NewDisplayFile Made(const std::string& ext, const std::string& text) {
+    NewDisplayFile file{ext, std::make_unique<platform::FileReplacement>(), "DST\\WELCOME." + ext};
+    EXPECT_EQ(platform::BeginReplacement(*file.file, "DST\\WELCOME." + ext), 0);
+    EXPECT_EQ(platform::DosWrite(file.file->file, text.data(), static_cast<uint32_t>(text.size())),
+              0);
+    return file;
+}
+
 TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
     ClearCode = "%CL";
     ColourResetCode = "|15|16";
     struct Case {
-        std::string screen;   // the chosen screen
-        std::string file;     // the display file there is
+        std::string screen;  // the chosen screen
+        std::string ext;     // the display file made today
         std::string dressed;  // what it holds after (empty: left as it was)
         bool missingLines;
     };
     const Case cases[] = {
-        {"XMAS.BBS", "WELCOME.BBS", "%CL|15|16Merry\r\n", false},
-        {"XMAS.SCR", "WELCOME.SCR", "%CL\x1b[0;1mMerry\r\n", false},
+        {"XMAS.BBS", "BBS", "%CL|15|16Merry\r\n", false},
+        {"XMAS.SCR", "SCR", "%CL\x1b[0;1mMerry\r\n", false},
+        {"xmas.bbs", "bbs", "", false},  // the file types are found as written
         // The plain-text type in the base name wins: the plain-text file is looked for.
-        {"BBSDAY.SCR", "WELCOME.SCR", "", true},
-        {"XMAS.RIP", "WELCOME.RIP", "", false},
+        {"BBSDAY.SCR", "SCR", "", true},
+        {"XMAS.RIP", "RIP", "", false},
     };
     for (const Case& c : cases) {
         g_lines.clear();
         Target(1, "WELCOME");
         TargetChoice[0] = c.screen;
-        WriteFile("DST/" + c.file, "Merry\n");
-        AddClearScreen(1);
-        EXPECT_EQ(ReadFile("DST/" + c.file), c.dressed.empty() ? "Merry\n" : c.dressed) << c.screen;
+        WriteFile("DST/WELCOME." + c.ext, "old");
+        std::vector<NewDisplayFile> made;
+        made.push_back(Made(c.ext, "Merry\n"));
+        EXPECT_EQ(ReadFile("DST/WELCOME." + c.ext), "old") << "nothing in place before the commit";
+        EXPECT_TRUE(AddClearScreen(1, made)) << c.screen;
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(platform::CommitReplacement(*made[0].file), 0);
+        EXPECT_EQ(ReadFile("DST/WELCOME." + c.ext), c.dressed.empty() ? "Merry\n" : c.dressed)
+            << c.screen;
         std::vector<std::string> lines = {"One moment please...",
                                           "Adding 'CLS' to " + c.screen + "..."};
         if (c.missingLines) {
@@ -72,8 +104,12 @@ TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
             lines.push_back("HOLISCRN.ZIP or your screens subdirectory!");
         }
         EXPECT_EQ(g_lines, lines) << c.screen;
-        std::filesystem::remove("DST/" + c.file);
+        std::filesystem::remove("DST/WELCOME." + c.ext);
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("DST"),
+                            std::filesystem::directory_iterator()),
+              0)
+        << "no temporary left";
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(SwapperTest, FridayThirteenthTakesEverySwitchedOnCodeRecord) {
 }
 
 TEST_F(SwapperTest, MissingHolidayDatabaseEndsTheRunInOrder) {
-    EXPECT_EQ(swaptest::ExitCode([] { FindTodaysHolidays(); }), 0);
+    EXPECT_EQ(swaptest::ExitCode([] { FindTodaysHolidays(); }), kRunWorkUndone);
     EXPECT_EQ(g_lines, (std::vector<std::string>{"Unable to find JUBILO.DAT",
                                                  "Unable load holiday array!"}));
 }

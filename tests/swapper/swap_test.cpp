@@ -26,7 +26,7 @@ TEST(SwapperNames, UsableNames) {
     }
 }
 
-TEST_F(SwapperTest, RefusedScreenNameLeavesTheTargetWithoutItsOldFlavours) {
+TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
     Target(2, "WELCOME");
     TargetChoice[1] = "..\\..\\etc\\passwd";
     for (const char* old :
@@ -35,8 +35,11 @@ TEST_F(SwapperTest, RefusedScreenNameLeavesTheTargetWithoutItsOldFlavours) {
     }
     SwapTargets();
     EXPECT_EQ(g_lines, (std::vector<std::string>{
-                           "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!"}));
-    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.TXT"}));
+                           "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!",
+                           "WELCOME keeps its old display files: refused name."}));
+    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.BBS", "WELCOME.RIP",
+                                                        "WELCOME.SCR", "WELCOME.TXT"}));
+    EXPECT_EQ(RunExitStatus, kRunWorkUndone);
 }
 
 TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
@@ -64,8 +67,9 @@ TEST_F(SwapperTest, RefusedFileTypeAndArchiveName) {
     SwapTargets();
     EXPECT_EQ(g_lines,
               (std::vector<std::string>{"!MENU!", "Refused file name 'MENU./..' for target #1!",
-                                        "Refused file name '../Z.ZIP' for target #1!"}));
-    EXPECT_TRUE(Listing("DST").empty());
+                                        "Refused file name '../Z.ZIP' for target #1!",
+                                        "MENU keeps its old display files: refused name."}));
+    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"MENU.BBS"}));
 }
 
 }  // namespace

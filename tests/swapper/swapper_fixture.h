@@ -66,6 +66,7 @@ class SwapperTest : public ::testing::Test {
         TodaysHolidays = TodaysHolidayList{};
         TargetChoice.fill(std::string());
         RandomGenerator.seed(12345);
+        RunExitStatus = kRunDone;
     }
     void TearDown() override {
         Swaps.reset();

@@ -1,0 +1,57 @@
+// Signal clean-up of an unattended run: the child ended, temporaries and folders removed.
+#include "platform/cleanup.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/child.h"
+#include "platform/safefile.h"
+
+namespace platform {
+namespace {
+
+constexpr int kFolderSlots = 4;
+// Fixed buffers, so that the handler reads them without allocating. A slot is in use while
+// its first byte is not 0.
+char g_folders[kFolderSlots][PATH_MAX];
+
+void OnEndingSignal(int sig) {
+    StopRunningChild();
+    RemoveTemporaries();
+    for (auto& folder : g_folders) {
+        if (folder[0] != '\0') rmdir(folder);
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+}  // namespace
+
+void InstallSignalCleanup() {
+    struct sigaction sa {};
+    sa.sa_handler = OnEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&sa.sa_mask, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+void RegisterTemporaryFolder(const std::string& hostPath) {
+    if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
+    for (auto& folder : g_folders) {
+        if (folder[0] != '\0') continue;
+        std::memcpy(folder, hostPath.c_str(), hostPath.size() + 1);
+        return;
+    }
+}
+
+void UnregisterTemporaryFolder(const std::string& hostPath) {
+    for (auto& folder : g_folders) {
+        if (folder[0] != '\0' && hostPath == folder) folder[0] = '\0';
+    }
+}
+
+}  // namespace platform

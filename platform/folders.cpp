@@ -1,0 +1,94 @@
+// Entry kinds, work folders and the removal of what a killed run left behind.
+#include "platform/folders.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/cleanup.h"
+#include "platform/dosfile.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".jubilo-";
+
+// The process id that a name beginning with Prefix carries right after it ("PID-..."); 0
+// when there is none.
+pid_t PidAfter(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    pid_t pid = 0;
+    size_t i = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000) {
+        pid = pid * 10 + (name[i] - '0');
+        ++i;
+    }
+    return i > 0 && i < name.size() && name[i] == '-' ? pid : 0;
+}
+
+bool ProcessGone(pid_t pid) {
+    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+EntryKind HostEntryKind(const std::string& hostPath) {
+    struct stat st {};
+    if (lstat(hostPath.c_str(), &st) != 0) return EntryKind::None;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    return EntryKind::Other;
+}
+
+int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std::string& made) {
+    std::string pattern = Join(parentHost, prefix + std::to_string(getpid()) + "-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) return DosErrorFromErrno(errno, IoDirection::Write);
+    made = pattern;
+    RegisterTemporaryFolder(made);
+    return kErrNone;
+}
+
+void RemoveWorkFolder(const std::string& hostPath) {
+    if (DIR* dir = opendir(hostPath.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string path = Join(hostPath, entry->d_name);
+            if (HostEntryKind(path) == EntryKind::File) unlink(path.c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(hostPath.c_str());
+    UnregisterTemporaryFolder(hostPath);
+}
+
+void RemoveStaleWork(const std::string& parentHost, const std::string& prefix) {
+    DIR* dir = opendir(parentHost.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        const std::string path = Join(parentHost, name);
+        if (const pid_t pid = PidAfter(name, prefix); pid > 0 && ProcessGone(pid)) {
+            if (HostEntryKind(path) == EntryKind::Folder) RemoveWorkFolder(path);
+        } else if (const pid_t owner = PidAfter(name, kTemporaryPrefix);
+                   owner > 0 && ProcessGone(owner)) {
+            if (HostEntryKind(path) == EntryKind::File) unlink(path.c_str());
+        }
+    }
+    closedir(dir);
+}
+
+}  // namespace platform

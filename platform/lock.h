@@ -1,0 +1,51 @@
+// One writer at a time in a data folder: an exclusive lock (flock) on the lock file
+// JUBILO.LCK in the current directory. The swapper holds it for its whole run; the manager
+// and the converters hold it while they write a data file. The lock file itself is left in
+// place (removing it would let two programs lock two different files).
+#pragma once
+
+namespace platform {
+
+constexpr const char* kLockFileName = "JUBILO.LCK";
+
+enum class LockResult {
+    Held,   // this process holds the lock (now or already)
+    Busy,   // another process holds it
+    Error,  // the lock file cannot be opened or locked
+};
+
+// Takes the lock of the current directory for the rest of the program (until
+// UnlockDataFolder). WaitMs: how long to wait for another holder to let go (0: not at all).
+// Calling it again while holding the lock answers Held at once.
+LockResult LockDataFolder(unsigned waitMs);
+void UnlockDataFolder();
+bool HoldsDataFolderLock();
+
+// The DOS error of the last LockDataFolder that did not answer Held: 5 when another process
+// held the lock, else the error of opening or locking the lock file (5 for a lock file that
+// is not a regular file); 0 after Held.
+int LastLockError();
+
+// How long a DataWriteLock waits for another holder (a swapper run) to let go.
+constexpr unsigned kDataWriteWaitMs = 10000;
+
+// Held while one data file is written: takes the lock (waiting up to a few seconds for a
+// swapper run to end) unless this process holds it already, and lets it go again at the end
+// of the scope only if it took it. Result says whether the lock could be had; DosError is
+// the DOS error to report when it could not (LastLockError), 0 when it could.
+class DataWriteLock {
+  public:
+    DataWriteLock();
+    ~DataWriteLock();
+    DataWriteLock(const DataWriteLock&) = delete;
+    DataWriteLock& operator=(const DataWriteLock&) = delete;
+    LockResult Result() const { return result_; }
+    int DosError() const { return error_; }
+
+  private:
+    LockResult result_;
+    bool took_ = false;
+    int error_ = 0;
+};
+
+}  // namespace platform

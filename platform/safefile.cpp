@@ -1,0 +1,198 @@
+// Replacement of whole files: a temporary beside the final name, flushed and renamed over it,
+// and the registry of live temporaries that a signal handler removes.
+#include "platform/safefile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kTemporarySlots = 16;
+// Fixed buffers, so that a signal handler reads them without allocating. A slot is in use
+// while its first byte is not 0; that byte is written last when a path is registered and
+// first when it is forgotten, so the handler never sees half a path.
+char g_temporaries[kTemporarySlots][PATH_MAX];
+
+// Tells temporaries of one process apart; with the pid in the name, apart from other runs.
+unsigned g_counter = 0;
+
+// The folder part of a host path, with its closing '/' ("" for the current directory).
+std::string FolderOf(const std::string& host) {
+    size_t slash = host.rfind('/');
+    return slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+}
+
+// What may stand at a final name: nothing, a regular file or a symbolic link (replaced
+// itself, whatever it points to). 5 for anything else.
+int CheckFinalName(const std::string& finalHost) {
+    struct stat st {};
+    if (lstat(finalHost.c_str(), &st) != 0) {
+        return errno == ENOENT ? kErrNone : DosErrorFromErrno(errno);
+    }
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return kErrNone;
+    return kErrAccessDenied;
+}
+
+// Flushes the folder of Host, so that a rename in it survives a crash. A file system that
+// cannot flush folders is passed over: the file itself is on disk already.
+void FlushFolder(const std::string& host) {
+    std::string folder = FolderOf(host);
+    if (folder.empty()) folder = ".";
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Gives the temporary the owner, group and permission bits of the regular file it replaces
+// (the owner first: changing it may clear set-id bits). An owner this process may not give
+// is passed over; the temporary then stays this process's own.
+int TakeOverOwnership(int fd, const std::string& finalHost) {
+    struct stat old {};
+    if (lstat(finalHost.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return kErrNone;
+    struct stat mine {};
+    if (fstat(fd, &mine) != 0) return DosErrorFromErrno(errno);
+    if (old.st_uid != mine.st_uid || old.st_gid != mine.st_gid) {
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
+            return DosErrorFromErrno(errno);
+        }
+    }
+    if (fchmod(fd, old.st_mode & 07777) != 0) return DosErrorFromErrno(errno);
+    return kErrNone;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+    AbandonReplacement(*this);
+}
+
+// The name is ".jubilo-<pid>-<counter>.tmp"; one that exists already (left by a run with the
+// same pid, or made by someone else) is never opened: the next counter is tried.
+int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
+    AbandonReplacement(r);
+    if (finalHost.empty()) return kErrFileNotFound;
+    if (int err = CheckFinalName(finalHost); err != kErrNone) return err;
+    const std::string folder = FolderOf(finalHost);
+    const std::string prefix = folder + ".jubilo-" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = prefix + std::to_string(++g_counter) + ".tmp";
+        int fd =
+            open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR) continue;
+            return DosErrorFromErrno(errno);
+        }
+        RegisterTemporary(temp);
+        r.file.fd = fd;
+        r.file.hostPath = temp;
+        r.tempHost = std::move(temp);
+        r.finalHost = finalHost;
+        return kErrNone;
+    }
+    return kErrAccessDenied;
+}
+
+int BeginReplacement(FileReplacement& r, std::string_view dosName) {
+    AbandonReplacement(r);
+    std::string host;
+    if (int err = ResolveDosPath(dosName, host); err != kErrNone) return err;
+    return BeginReplacementHost(r, host);
+}
+
+int CommitReplacement(FileReplacement& r) {
+    if (r.tempHost.empty() || r.file.fd < 0) {
+        AbandonReplacement(r);
+        return kErrFileNotOpen;
+    }
+    int err = kErrNone;
+    while (fsync(r.file.fd) != 0) {
+        if (errno != EINTR) {
+            err = kErrDiskWrite;
+            break;
+        }
+    }
+    if (err == kErrNone) err = TakeOverOwnership(r.file.fd, r.finalHost);
+    // Whatever replaced the old file since the replacement began must still be replaceable.
+    if (err == kErrNone) err = CheckFinalName(r.finalHost);
+    if (err == kErrNone) err = DosClose(r.file);
+    if (err == kErrNone && rename(r.tempHost.c_str(), r.finalHost.c_str()) != 0) {
+        err = DosErrorFromErrno(errno, IoDirection::Write);
+    }
+    if (err != kErrNone) {
+        AbandonReplacement(r);
+        return err;
+    }
+    UnregisterTemporary(r.tempHost);
+    r.tempHost.clear();
+    FlushFolder(r.finalHost);
+    return kErrNone;
+}
+
+void AbandonReplacement(FileReplacement& r) {
+    if (r.file.fd >= 0) {
+        close(r.file.fd);
+        r.file.fd = -1;
+    }
+    if (r.tempHost.empty()) return;
+    unlink(r.tempHost.c_str());
+    UnregisterTemporary(r.tempHost);
+    r.tempHost.clear();
+}
+
+int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position) {
+    if (from.fd < 0 || r.file.fd < 0) return kErrFileNotOpen;
+    std::vector<unsigned char> buffer(64 * 1024);
+    off_t at = static_cast<off_t>(position);
+    for (;;) {
+        ssize_t n = pread(from.fd, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return kErrDiskRead;
+        }
+        if (n == 0) return kErrNone;
+        if (int err = DosWrite(r.file, buffer.data(), static_cast<uint32_t>(n)); err != kErrNone) {
+            return err;
+        }
+        at += n;
+    }
+}
+
+void RegisterTemporary(const std::string& hostPath) {
+    if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
+    for (auto& slot : g_temporaries) {
+        if (slot[0] != '\0') continue;
+        std::memcpy(slot + 1, hostPath.c_str() + 1, hostPath.size());
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        slot[0] = hostPath[0];
+        return;
+    }
+}
+
+void UnregisterTemporary(const std::string& hostPath) {
+    for (auto& slot : g_temporaries) {
+        if (slot[0] != '\0' && hostPath == slot) {
+            slot[0] = '\0';
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+    }
+}
+
+// Only unlink: a handler may run while the registry is being changed, and each slot it sees
+// in use holds a whole path.
+void RemoveTemporaries() {
+    for (auto& slot : g_temporaries) {
+        if (slot[0] != '\0') unlink(slot);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// Files a user cares about are never left half-written: a new version is written beside the
+// old one under a temporary name and renamed over it once it is complete and flushed. A kill,
+// a full disk or a file-size limit leaves the old file or the new one, never a cut one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dosfile.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+// A new version of one file, being written. The temporary is removed when the replacement
+// goes out of scope uncommitted (and by RemoveTemporaries when a signal ends the program).
+struct FileReplacement {
+    DosFile file;           // the temporary, open for reading and writing
+    std::string tempHost;   // its host path (empty when none was made)
+    std::string finalHost;  // the host path it takes on commit
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+};
+
+// Begins replacing the file at host path FinalHost: creates a new, empty temporary file in
+// the same folder (exclusively, never through a link; its name begins with ".jubilo-" and is
+// not a name the programs use) and registers it. 5 when FinalHost names a folder or anything
+// but a regular file, a symbolic link (which will be replaced, never followed) or nothing;
+// otherwise the DOS error of creating the temporary.
+int BeginReplacementHost(FileReplacement& r, const std::string& finalHost);
+
+// The same for a DOS path, resolved by ResolveDosPath (an existing file keeps the spelling
+// found on disk; a new one takes the name as written).
+int BeginReplacement(FileReplacement& r, std::string_view dosName);
+
+// Flushes the temporary to disk, gives it the permission bits and, where the program may set
+// it, the owner and group of the regular file it replaces (a new file, or one replacing a
+// link, gets 0666 less the umask), closes it, renames it over the final name (a link there is
+// replaced, its target never touched) and flushes the folder. On any failure the temporary is
+// removed, the old file stays as it was, and the DOS error is returned (101 for a write that
+// could not be flushed).
+int CommitReplacement(FileReplacement& r);
+
+// Removes the temporary, if any, and forgets it; the old file stays as it was.
+void AbandonReplacement(FileReplacement& r);
+
+// Copies the bytes of From from Position to its end (nothing when it is shorter) to the
+// temporary at its current position: how a replacement keeps what writing fewer bytes over
+// the start of a longer file in place would have left. 100 for a failed read, else the
+// error of the write.
+int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position);
+
+// The fatal I/O-error convention for a step of a replacement: when Code is not 0 the
+// temporary is removed and the program ends with Code (the old file stays as it was).
+inline void CheckReplacementIo(FileReplacement& r, int code,
+                               CodePosition where = CodePosition::current()) {
+    if (code == 0) return;
+    AbandonReplacement(r);
+    RuntimeError(code, where);
+}
+
+// Temporary files that must not outlive the program: every temporary of a FileReplacement is
+// registered while it exists. RemoveTemporaries unlinks all registered files and uses only
+// async-signal-safe calls, so a signal handler may call it before the program ends. The
+// registry has room for 16 paths shorter than PATH_MAX (a path beyond that is still removed
+// by its FileReplacement, only not by a signal); a relative path is taken relative to the
+// current directory when it is removed (the programs never change it).
+void RegisterTemporary(const std::string& hostPath);
+void UnregisterTemporary(const std::string& hostPath);
+void RemoveTemporaries();
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The streaming screen dresser.
+#include "swapper/dresser.h"
+
+namespace {
+
+constexpr char kEndOfFile = 26;
+
+}  // namespace
+
+void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
+    for (const char ch : chunk) {
+        if (ended_) return;
+        if (ch == kEndOfFile) {
+            ended_ = true;
+            return;
+        }
+        if (!started_) {
+            out += prefix_;
+            started_ = true;
+        }
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (ch == '\n') {
+                out += "\r\n";
+                atLineEnd_ = true;
+                continue;
+            }
+            out += '\r';  // a lone CR is text
+            atLineEnd_ = false;
+        }
+        if (ch == '\r') {
+            pendingCr_ = true;
+        } else if (ch == '\n') {
+            out += "\r\n";
+            atLineEnd_ = true;
+        } else {
+            out += ch;
+            atLineEnd_ = false;
+        }
+    }
+}
+
+void ScreenDresser::Finish(std::string& out) {
+    if (!started_) return;  // an empty screen stays empty
+    if (pendingCr_) {
+        // A CR at the very end ends the last line.
+        pendingCr_ = false;
+        out += "\r\n";
+        atLineEnd_ = true;
+    }
+    if (!atLineEnd_) out += "\r\n";
+    atLineEnd_ = true;
+}
+
+std::string DressScreen(std::string_view screen, std::string_view prefix) {
+    ScreenDresser dresser(prefix);
+    std::string out;
+    out.reserve(prefix.size() + screen.size() + screen.size() / 16 + 2);
+    dresser.Feed(screen, out);
+    dresser.Finish(out);
+    return out;
+}

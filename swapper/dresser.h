@@ -1,0 +1,29 @@
+// The text of a dressed screen: the clear-screen prefix in front of the first line and every
+// line ended by CR LF. Pure, so that it is tested and fuzzed on its own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The dressing as a stream, in a fixed amount of memory whatever the screen's size: bytes up
+// to the first end-of-file character (26), lines ended by CR LF (a lone LF becomes CR LF, a
+// lone CR stays text), a line end after the last line, and the prefix in front of the first
+// line; an empty screen stays empty, without the prefix.
+class ScreenDresser {
+  public:
+    explicit ScreenDresser(std::string_view prefix) : prefix_(prefix) {}
+    // Appends to Out what Chunk, the next piece of the screen, dresses to.
+    void Feed(std::string_view chunk, std::string& out);
+    // Appends to Out the end of the dressed screen.
+    void Finish(std::string& out);
+
+  private:
+    std::string prefix_;
+    bool started_ = false;    // the prefix is out
+    bool ended_ = false;      // the end-of-file character was seen
+    bool pendingCr_ = false;  // a CR whose next byte is not known yet
+    bool atLineEnd_ = false;  // the last byte out ended a line
+};
+
+// The whole of Screen dressed with Prefix.
+std::string DressScreen(std::string_view screen, std::string_view prefix);

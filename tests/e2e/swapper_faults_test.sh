@@ -1,0 +1,297 @@
+#!/usr/bin/env bash
+# The swapper under faults, on real board folders: a board never loses a display file and
+# never gets a cut one. A kill during the copy and during the dressing, a file-size limit, a
+# full disk, an unreadable screen, a damaged archive, an oversized entry, the extractor missing
+# or not runnable, a reader that goes away, a FIFO, two runs at once, links and a folder in the
+# display folder, a board with lower-case names, and a screen named like the archive.
+set -u
+export LC_ALL=C.UTF-8
+swapper="$JUBILO_BIN/swapper"
+pkunzip="$JUBILO_BIN/pkunzip"
+[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
+[ -x "$pkunzip" ] || { echo "FAIL: no program $pkunzip" >&2; exit 1; }
+T=$(mktemp -d /tmp/jubilo-faults.XXXXXX)
+cleanup() {
+    [ -n "${MOUNTED:-}" ] && umount "$MOUNTED" 2>/dev/null
+    rm -rf "$T"
+}
+trap cleanup EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+listing() { (cd "$1" && ls -A | tr '\n' ' '); }
+# Runs the swapper in folder $1 (output in $T/$2.out and .err); prints the exit code.
+run() {
+    (cd "$1" && timeout 60 "$swapper" </dev/null >"$T/$2.out" 2>"$T/$2.err")
+    echo $?
+}
+# Waits until a file matching the glob $1 exists (10 s at most).
+wait_for_file() {
+    local i
+    for i in $(seq 1 1000); do
+        compgen -G "$1" >/dev/null && return 0
+        sleep 0.01
+    done
+    return 1
+}
+# A board in $T/$1 with a screens folder and a display folder; WELCOME shows screen $2.
+newboard() {
+    local dir="$T/$1"
+    rm -rf "$dir"
+    mkdir -p "$dir/SCREENS" "$dir/DISP"
+    board ini "$dir/JUBILO.INI" clear=2 "${@:3}"
+    board swp "$dir/JUBILO.SWP" "1|WELCOME|1|0|0|0|$2" '2|MENU|1|0|0|0|M1.BBS'
+    printf 'menu\n' >"$dir/SCREENS/M1.BBS"
+    printf 'old welcome\r\n' >"$dir/DISP/WELCOME.BBS"
+    echo "$dir"
+}
+# The display folder holds no temporary file or work folder.
+expect_clean() {
+    local left
+    left=$(ls -A "$1" | grep '^\.' | tr '\n' ' ')
+    check_eq "$left" "" "$2: temporaries left in $(basename "$1")"
+}
+expect_old() {
+    check_eq "$(cat "$1/DISP/WELCOME.BBS")" $'old welcome\r' "$2: the old display file"
+    expect_clean "$1/DISP" "$2"
+}
+expect_line() { grep -qF -- "$2" "$T/$1.out" || fail "$1: no line [$2] in: $(cat "$T/$1.out")"; }
+
+# A large plain screen (40 MiB) and what it dresses to.
+big="$T/big.BBS"
+python3 -c "
+import sys
+line = b'x' * 78 + b'\n'
+sys.stdout.buffer.write(line * (40 * 1024 * 1024 // len(line)))" >"$big"
+dressed_sum=$( { printf '@CLS@@0F@'; sed 's/$/\r/' "$big"; } | md5sum)
+
+# ---- A kill during the copy and during the dressing: the display file old or new ----
+for sig in TERM KILL; do
+    for stage in copy dress; do
+        dir=$(newboard "kill$sig$stage" BIG.BBS)
+        cp "$big" "$dir/SCREENS/BIG.BBS"
+        (cd "$dir" && exec "$swapper" </dev/null >"$T/kill.out" 2>&1) &
+        pid=$!
+        if [ "$stage" = copy ]; then
+            wait_for_file "$dir/DISP/.jubilo-*" || fail "kill $sig $stage: no temporary seen"
+        else
+            # The dressing's temporary is the second one; the console says when it begins.
+            for i in $(seq 1 1000); do grep -q "Adding 'CLS'" "$T/kill.out" && break; sleep 0.01; done
+        fi
+        kill -"$sig" "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        content=$(md5sum <"$dir/DISP/WELCOME.BBS")
+        if [ "$(cat "$dir/DISP/WELCOME.BBS" 2>/dev/null)" != $'old welcome\r' ] &&
+            [ "$content" != "$dressed_sum" ]; then
+            fail "kill $sig during the $stage: WELCOME.BBS is neither old nor new"
+        fi
+        if [ "$sig" = TERM ]; then
+            expect_clean "$dir/DISP" "kill $sig during the $stage"
+        else
+            # What a SIGKILL leaves, the next run clears away, and it puts the screen in place.
+            check_eq "$(run "$dir" afterkill)" 0 "the run after a SIGKILL"
+            expect_clean "$dir/DISP" "the run after a SIGKILL"
+            check_eq "$(md5sum <"$dir/DISP/WELCOME.BBS")" "$dressed_sum" "the run after a SIGKILL"
+        fi
+    done
+done
+
+# ---- A file-size limit: the write fails, the old display file stays ----
+dir=$(newboard ulimit BIG.BBS)
+head -c 200000 "$big" >"$dir/SCREENS/BIG.BBS"
+code=$( (ulimit -f 50 && run "$dir" ulimit))
+check_eq "$code" 10 "exit code past the file-size limit"
+expect_line ulimit "Problem writing to DISP\\WELCOME.BBS"
+expect_line ulimit "WELCOME keeps its old display files"
+expect_old "$dir" "file-size limit"
+check_eq "$(cat "$dir/DISP/MENU.BBS")" $'@CLS@@0F@menu\r' "a small screen still goes in"
+
+# ---- A full disk (a small tmpfs, where this machine lets the test mount one) ----
+mkdir -p "$T/small"
+if mount -t tmpfs -o size=1m tmpfs "$T/small" 2>/dev/null; then
+    MOUNTED="$T/small"
+    dir=$(newboard full BIG.BBS 'target=DISP\')
+    head -c 3000000 "$big" >"$dir/SCREENS/BIG.BBS"
+    rm -r "$dir/DISP"
+    ln -s "$T/small" "$dir/DISP"
+    printf 'old welcome\r\n' >"$dir/DISP/WELCOME.BBS"
+    check_eq "$(run "$dir" full)" 10 "exit code on a full disk"
+    expect_line full "Problem writing to DISP\\WELCOME.BBS"
+    expect_old "$dir" "full disk"
+    umount "$T/small" && MOUNTED=""
+else
+    echo "note: no tmpfs could be mounted here; the full-disk case ran as the file-size limit"
+fi
+
+# ---- An unreadable screen (a folder of its name) and a FIFO: refused, never waited on ----
+for kind in folder fifo; do
+    dir=$(newboard "unreadable$kind" BAD.BBS)
+    if [ "$kind" = folder ]; then mkdir "$dir/SCREENS/BAD.BBS"; else mkfifo "$dir/SCREENS/BAD.BBS"; fi
+    check_eq "$(run "$dir" unreadable)" 10 "exit code with a $kind as the screen"
+    expect_line unreadable "while resetting SCREENS\\BAD.BBS"
+    expect_old "$dir" "a $kind as the screen"
+done
+
+# ---- Archive mode: a damaged archive, an oversized entry, a screen named like the archive ----
+archive_board() {
+    local dir
+    dir=$(newboard "$1" "$2" archive=HOLISCRN.ZIP "${@:3}")
+    mkdir -p "$T/zip$1"
+    printf 'merry christmas\n' >"$T/zip$1/XMAS.BBS"
+    cp "$dir/SCREENS/M1.BBS" "$T/zip$1/"
+    (cd "$T/zip$1" && zip -q -X "$dir/SCREENS/HOLISCRN.ZIP" XMAS.BBS M1.BBS)
+    echo "$dir"
+}
+dir=$(archive_board damaged XMAS.BBS)
+python3 - "$dir/SCREENS/HOLISCRN.ZIP" <<'EOF'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+# The stored data of the first entry, after its 30-byte header and 8-byte name.
+for i in range(38, 44):
+    data[i] ^= 0xFF
+open(path, 'wb').write(bytes(data))
+EOF
+check_eq "$(run "$dir" damaged)" 10 "exit code with a damaged archive"
+expect_line damaged "WELCOME keeps its old display files: the extractor failed on XMAS.BBS"
+expect_old "$dir" "damaged archive"
+check_eq "$(listing "$dir/SCREENS")" "HOLISCRN.ZIP M1.BBS " "nothing left in the screens folder"
+
+dir=$(archive_board bomb BOMB.BBS)
+head -c 100000000 /dev/zero >"$T/BOMB.BBS"
+(cd "$T" && zip -q -X "$dir/SCREENS/HOLISCRN.ZIP" BOMB.BBS)
+rm "$T/BOMB.BBS"
+check_eq "$(run "$dir" bomb)" 10 "exit code with an oversized entry"
+expect_old "$dir" "oversized entry"
+dir=$(archive_board limit XMAS.BBS)
+code=$(JUBILO_MAX_SCREEN_BYTES=5 run "$dir" limit)
+check_eq "$code" 10 "exit code past a lowered size limit"
+expect_old "$dir" "lowered size limit"
+
+for name in HOLISCRN.ZIP holiscrn.zip HOLISCRN.BBS; do
+    dir=$(archive_board archivename "$name" graphic=ZIP gs=1)
+    before=$(md5sum <"$dir/SCREENS/HOLISCRN.ZIP")
+    check_eq "$(run "$dir" archivename)" 10 "exit code with the screen $name"
+    grep -qiF "Refused file name 'HOLISCRN.ZIP'" "$T/archivename.out" ||
+        fail "screen $name: not refused: $(cat "$T/archivename.out")"
+    expect_old "$dir" "screen $name"
+    check_eq "$(md5sum <"$dir/SCREENS/HOLISCRN.ZIP")" "$before" "screen $name: the archive kept"
+done
+
+# ---- The extractor missing, or only a DOS program of its name: nothing touched ----
+mkdir -p "$T/alone"
+cp "$swapper" "$T/alone/swapper"
+dir=$(archive_board noextractor XMAS.BBS)
+before=$(md5sum <"$dir/JUBILO.SWP")
+code=$(cd "$dir" && PATH=/usr/bin:/bin timeout 60 "$T/alone/swapper" </dev/null >"$T/noext.out" 2>&1; echo $?)
+check_eq "$code" 11 "exit code without an extractor"
+grep -q "Cannot run the extractor PKUNZIP.Exe (not found" "$T/noext.out" ||
+    fail "no line naming the missing extractor: $(cat "$T/noext.out")"
+check_eq "$(md5sum <"$dir/JUBILO.SWP")" "$before" "JUBILO.SWP untouched without an extractor"
+expect_old "$dir" "no extractor"
+printf 'MZ\x90\x00 a DOS program' >"$dir/PKUNZIP.EXE"
+chmod +x "$dir/PKUNZIP.EXE"
+code=$(cd "$dir" && PATH=/usr/bin:/bin timeout 60 "$T/alone/swapper" </dev/null >"$T/noext.out" 2>&1; echo $?)
+check_eq "$code" 11 "exit code with only a DOS extractor"
+grep -q "not a program this system can run: ./PKUNZIP.EXE" "$T/noext.out" ||
+    fail "no line naming the DOS extractor: $(cat "$T/noext.out")"
+check_eq "$(run "$dir" dosextractor)" 0 "the DOS extractor passed over for the real one"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@merry christmas\r' "screen after passing over"
+
+# ---- A reader that goes away: the run does its work all the same ----
+dir=$(archive_board head XMAS.BBS)
+(cd "$dir" && timeout 60 "$swapper" </dev/null 2>/dev/null | head -1 >/dev/null)
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@merry christmas\r' "| head -1: WELCOME.BBS"
+check_eq "$(cat "$dir/DISP/MENU.BBS")" $'@CLS@@0F@menu\r' "| head -1: MENU.BBS"
+expect_clean "$dir/DISP" "| head -1"
+
+# ---- One run at a time ----
+dir=$(newboard locked2 M1.BBS)
+touch "$dir/JUBILO.LCK"
+before=$(md5sum <"$dir/JUBILO.SWP")
+(flock "$dir/JUBILO.LCK" -c "touch '$T/held'; sleep 30") &
+holder=$!
+wait_for_file "$T/held" || fail "the lock holder did not start"
+check_eq "$(run "$dir" locked2)" 12 "exit code while another run holds the lock"
+expect_line locked2 "Another swapper run is at work in this folder: this run changes nothing!"
+check_eq "$(md5sum <"$dir/JUBILO.SWP")" "$before" "JUBILO.SWP untouched while locked"
+expect_old "$dir" "locked"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+
+# Two runs started together, many times: every display file whole and dressed once.
+dir=$(newboard pairs W1.BBS)
+printf 'one\n' >"$dir/SCREENS/W1.BBS"
+board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|W1.BBS,W2.BBS' '2|MENU|1|0|1|0|M1.BBS,W1.BBS'
+printf 'two\n' >"$dir/SCREENS/W2.BBS"
+bad=0
+for trial in $(seq 1 150); do
+    (cd "$dir" && "$swapper" </dev/null >/dev/null 2>&1; echo $? >"$T/a") &
+    (cd "$dir" && "$swapper" </dev/null >/dev/null 2>&1; echo $? >"$T/b") &
+    wait
+    for status in "$(cat "$T/a")" "$(cat "$T/b")"; do
+        [ "$status" = 0 ] || [ "$status" = 12 ] || { fail "trial $trial: exit code $status"; bad=1; }
+    done
+    for file in WELCOME MENU; do
+        case "$(cat "$dir/DISP/$file.BBS")" in
+            $'@CLS@@0F@one\r' | $'@CLS@@0F@two\r' | $'@CLS@@0F@menu\r') ;;
+            *) fail "trial $trial: $file.BBS holds [$(cat -v "$dir/DISP/$file.BBS")]"; bad=1 ;;
+        esac
+    done
+    [ "$bad" = 0 ] || break
+done
+expect_clean "$dir/DISP" "runs started together"
+
+# ---- Links and a folder in the display folder ----
+dir=$(newboard links W1.BBS)
+printf 'one\n' >"$dir/SCREENS/W1.BBS"
+printf 'outside\n' >"$T/outside.txt"
+rm "$dir/DISP/WELCOME.BBS"
+ln -s "$T/outside.txt" "$dir/DISP/WELCOME.BBS"
+ln -s "$T/nowhere.txt" "$dir/DISP/MENU.BBS"
+check_eq "$(run "$dir" links)" 0 "exit code with links as display files"
+for file in WELCOME MENU; do
+    [ -L "$dir/DISP/$file.BBS" ] && fail "$file.BBS is still a link"
+done
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "a link replaced by the screen"
+check_eq "$(cat "$T/outside.txt")" "outside" "the file a link pointed to"
+[ -e "$T/nowhere.txt" ] && fail "a file made where a dangling link pointed"
+
+dir=$(newboard folder W1.BBS)
+printf 'one\n' >"$dir/SCREENS/W1.BBS"
+rm "$dir/DISP/WELCOME.BBS"
+mkdir "$dir/DISP/WELCOME.BBS"
+check_eq "$(run "$dir" folder)" 10 "exit code with a folder as a display file"
+expect_line folder "A folder stands where the display file DISP\\WELCOME.BBS should be: target #1 skipped!"
+[ -d "$dir/DISP/WELCOME.BBS" ] || fail "the folder was touched"
+check_eq "$(cat "$dir/DISP/MENU.BBS")" $'@CLS@@0F@menu\r' "the next target still swapped"
+
+# ---- A board with lower-case names and modes of its own ----
+dir=$(newboard lower X.SCR)
+printf 'ansi\n' >"$dir/SCREENS/X.SCR"
+mv "$dir/DISP/WELCOME.BBS" "$dir/DISP/welcome.bbs"
+printf 'old menu\n' >"$dir/DISP/menu.bbs"
+chmod 640 "$dir/DISP/menu.bbs"
+check_eq "$(run "$dir" lower)" 0 "exit code on a lower-case board"
+check_eq "$(listing "$dir/DISP")" "menu.bbs welcome.scr " "lower-case display files"
+check_eq "$(cat "$dir/DISP/welcome.scr")" $'@CLS@\e[0;1mansi\r' "the ANSI screen in welcome.scr"
+check_eq "$(stat -c %a "$dir/DISP/menu.bbs")" 640 "the replaced file's permissions"
+
+# ---- Runtime errors name what to do ----
+dir="$T/nodrive"
+mkdir -p "$dir"
+board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|W1.BBS'
+code=$(cd "$dir" && env -u JUBILO_DRIVE_C timeout 60 "$swapper" </dev/null >"$T/nodrive.out" 2>&1; echo $?)
+check_eq "$code" 10 "exit code with an unmapped drive"
+grep -q 'JUBILO_DRIVE_C=' "$T/nodrive.out" || fail "no line naming JUBILO_DRIVE_C: $(cat "$T/nodrive.out")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "swapper faults: all checks passed"

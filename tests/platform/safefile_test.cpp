@@ -1,0 +1,313 @@
+// Tests of file replacement: the temporary beside the final name, commit, abandon and the
+// removal of registered temporaries.
+#include "platform/safefile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Files may grow to Bytes bytes while it lives: a write beyond fails (EFBIG) instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+class SafeFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/jubilo-safefile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        umask_ = umask(022);
+    }
+    void TearDown() override {
+        umask(umask_);
+        std::filesystem::remove_all(root_);
+    }
+    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
+    void Write(const std::string& rel, const std::string& contents) {
+        std::ofstream(Host(rel), std::ios::binary | std::ios::trunc) << contents;
+    }
+    std::string Contents(const std::string& rel) const {
+        std::ifstream in(Host(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The names in the folder that a replacement may have left behind.
+    std::vector<std::string> Temporaries(const std::string& folder = "") const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(Host(folder))) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".jubilo-", 0) == 0) found.push_back(name);
+        }
+        return found;
+    }
+    static mode_t ModeOf(const std::string& host) {
+        struct stat st {};
+        EXPECT_EQ(lstat(host.c_str(), &st), 0) << host;
+        return st.st_mode;
+    }
+
+    std::string root_;
+    mode_t umask_ = 0;
+};
+
+int WriteText(FileReplacement& r, const std::string& text) {
+    return DosWrite(r.file, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+TEST_F(SafeFileTest, CommitReplacesTheFileKeepingItsModeAndOwner) {
+    Write("DATA", "old contents, longer than the new");
+    ASSERT_EQ(chmod(Host("DATA").c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(Host("DATA").c_str(), 1234, 5678), 0);
+    }
+
+    FileReplacement r;
+    ASSERT_EQ(BeginReplacementHost(r, Host("DATA")), kErrNone);
+    EXPECT_EQ(r.finalHost, Host("DATA"));
+    EXPECT_EQ(r.tempHost.rfind(root_ + "/.jubilo-", 0), 0u) << r.tempHost;
+    EXPECT_EQ(r.file.hostPath, r.tempHost);
+    ASSERT_EQ(WriteText(r, "new"), kErrNone);
+    EXPECT_EQ(Contents("DATA"), "old contents, longer than the new");  // untouched until commit
+    ASSERT_EQ(CommitReplacement(r), kErrNone);
+
+    EXPECT_EQ(Contents("DATA"), "new");
+    EXPECT_EQ(ModeOf(Host("DATA")), S_IFREG | 0640);
+    if (root) {
+        struct stat st {};
+        ASSERT_EQ(stat(Host("DATA").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 5678u);
+    }
+    EXPECT_TRUE(r.tempHost.empty());
+    EXPECT_EQ(r.file.fd, -1);
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, ANewFileGetsTheDefaultModeAndTheDosSpellingOnDisk) {
+    Write("Found.Txt", "old");
+    ASSERT_EQ(chmod(Host("Found.Txt").c_str(), 0600), 0);
+    setenv("JUBILO_DRIVE_C", root_.c_str(), 1);
+    FileReplacement found;
+    FileReplacement made;
+    ASSERT_EQ(BeginReplacement(found, "C:\\FOUND.TXT"), kErrNone);
+    ASSERT_EQ(BeginReplacement(made, "C:\\New.Txt"), kErrNone);
+    unsetenv("JUBILO_DRIVE_C");
+    EXPECT_EQ(found.finalHost, Host("Found.Txt"));
+    EXPECT_NE(found.tempHost, made.tempHost);
+    ASSERT_EQ(WriteText(found, "found"), kErrNone);
+    ASSERT_EQ(WriteText(made, "made"), kErrNone);
+    ASSERT_EQ(CommitReplacement(found), kErrNone);
+    ASSERT_EQ(CommitReplacement(made), kErrNone);
+    EXPECT_EQ(Contents("Found.Txt"), "found");
+    EXPECT_EQ(ModeOf(Host("Found.Txt")), S_IFREG | 0600);
+    EXPECT_EQ(Contents("New.Txt"), "made");
+    EXPECT_EQ(ModeOf(Host("New.Txt")), S_IFREG | 0644);  // 0666 less the umask
+}
+
+TEST_F(SafeFileTest, ALinkAtTheFinalNameIsReplacedAndItsTargetLeftAlone) {
+    std::filesystem::create_directory(Host("folder"));
+    Write("target", "target contents");
+    ASSERT_EQ(chmod(Host("target").c_str(), 0600), 0);
+    const char* const targets[] = {"target", "missing", "folder"};
+    for (const char* target : targets) {
+        std::filesystem::remove(Host("LINK"));
+        std::filesystem::create_symlink(Host(target), Host("LINK"));
+        FileReplacement r;
+        ASSERT_EQ(BeginReplacementHost(r, Host("LINK")), kErrNone) << target;
+        ASSERT_EQ(WriteText(r, "replaced"), kErrNone);
+        ASSERT_EQ(CommitReplacement(r), kErrNone) << target;
+        EXPECT_EQ(ModeOf(Host("LINK")), S_IFREG | 0644) << target;
+        EXPECT_EQ(Contents("LINK"), "replaced") << target;
+    }
+    EXPECT_EQ(Contents("target"), "target contents");
+    EXPECT_EQ(ModeOf(Host("target")), S_IFREG | 0600);
+    EXPECT_FALSE(std::filesystem::exists(Host("missing")));
+    EXPECT_TRUE(std::filesystem::is_empty(Host("folder")));
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, OnlyFilesAndLinksCanBeReplaced) {
+    std::filesystem::create_directory(Host("FOLDER"));
+    ASSERT_EQ(mkfifo(Host("FIFO").c_str(), 0644), 0);
+    struct Case {
+        std::string host;
+        int error;
+    };
+    const Case cases[] = {
+        {Host("FOLDER"), kErrAccessDenied},
+        {Host("FIFO"), kErrAccessDenied},
+        {Host("NOWHERE/FILE"), kErrFileNotFound},
+        {"", kErrFileNotFound},
+    };
+    for (const Case& c : cases) {
+        FileReplacement r;
+        EXPECT_EQ(BeginReplacementHost(r, c.host), c.error) << c.host;
+        EXPECT_TRUE(r.tempHost.empty()) << c.host;
+        EXPECT_EQ(r.file.fd, -1) << c.host;
+    }
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(Host("FOLDER")));
+
+    // A folder that took the name while the new file was written is not replaced either.
+    FileReplacement r;
+    ASSERT_EQ(BeginReplacementHost(r, Host("LATE")), kErrNone);
+    std::filesystem::create_directory(Host("LATE"));
+    EXPECT_EQ(CommitReplacement(r), kErrAccessDenied);
+    EXPECT_TRUE(std::filesystem::is_directory(Host("LATE")));
+    EXPECT_TRUE(r.tempHost.empty());
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, AnUncommittedReplacementLeavesTheOldFileAndNoTemporary) {
+    Write("DATA", "old");
+    {
+        FileReplacement r;
+        ASSERT_EQ(BeginReplacementHost(r, Host("DATA")), kErrNone);
+        ASSERT_EQ(WriteText(r, "new"), kErrNone);
+        EXPECT_EQ(Temporaries().size(), 1u);
+    }  // goes out of scope uncommitted
+    EXPECT_EQ(Contents("DATA"), "old");
+    EXPECT_TRUE(Temporaries().empty());
+
+    FileReplacement r;
+    ASSERT_EQ(BeginReplacementHost(r, Host("DATA")), kErrNone);
+    ASSERT_EQ(WriteText(r, "new"), kErrNone);
+    AbandonReplacement(r);
+    EXPECT_TRUE(r.tempHost.empty());
+    EXPECT_EQ(r.file.fd, -1);
+    EXPECT_EQ(CommitReplacement(r), kErrFileNotOpen);  // nothing left to commit
+    EXPECT_EQ(Contents("DATA"), "old");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, RemoveTemporariesUnlinksWhatIsRegistered) {
+    Write("DATA", "old");
+    FileReplacement a;
+    FileReplacement b;
+    ASSERT_EQ(BeginReplacementHost(a, Host("DATA")), kErrNone);
+    ASSERT_EQ(BeginReplacementHost(b, Host("DATA")), kErrNone);
+    Write("OTHER.TMP", "x");
+    Write("KEPT.TMP", "x");
+    RegisterTemporary(Host("OTHER.TMP"));
+    RegisterTemporary(Host("KEPT.TMP"));
+    UnregisterTemporary(Host("KEPT.TMP"));
+    ASSERT_EQ(Temporaries().size(), 2u);
+
+    RemoveTemporaries();
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_FALSE(std::filesystem::exists(Host("OTHER.TMP")));
+    EXPECT_TRUE(std::filesystem::exists(Host("KEPT.TMP")));
+    EXPECT_EQ(Contents("DATA"), "old");
+}
+
+// What a signal handler does: a program killed while it writes a new file leaves the old one
+// and no temporary.
+TEST_F(SafeFileTest, ASignalHandlerRemovesTheTemporaryOfAKilledProgram) {
+    Write("DATA", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            RemoveTemporaries();
+            _exit(3);
+        };
+        sigaction(SIGTERM, &sa, nullptr);
+        FileReplacement r;
+        if (BeginReplacementHost(r, Host("DATA")) != kErrNone) _exit(1);
+        if (WriteText(r, "half") != kErrNone) _exit(1);
+        if (write(ready[1], "r", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(Temporaries().size(), 1u);
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    EXPECT_EQ(Contents("DATA"), "old");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, AFailedWriteLeavesTheOldFileByteForByte) {
+    std::string old(5000, '\0');
+    for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7);
+    Write("DATA", old);
+    FileReplacement r;
+    ASSERT_EQ(BeginReplacementHost(r, Host("DATA")), kErrNone);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(WriteText(r, std::string(3000, 'n')), kErrDiskWrite);
+    }
+    AbandonReplacement(r);
+    EXPECT_EQ(Contents("DATA"), old);
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, CopyTailIntoKeepsTheBytesBeyondAPosition) {
+    std::string old(200000, '\0');  // more than one buffer of the copy
+    for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 13 + i / 256);
+    Write("DATA", old);
+    struct Case {
+        uint32_t position;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, old},
+        {150000, old.substr(150000)},
+        {200000, ""},
+        {300000, ""},
+    };
+    for (const Case& c : cases) {
+        DosFile from;
+        from.fd = open(Host("DATA").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(from.fd, 0);
+        FileReplacement r;
+        ASSERT_EQ(BeginReplacementHost(r, Host("DATA")), kErrNone);
+        ASSERT_EQ(WriteText(r, "head"), kErrNone);
+        ASSERT_EQ(CopyTailInto(r, from, c.position), kErrNone) << c.position;
+        ASSERT_EQ(CommitReplacement(r), kErrNone);
+        EXPECT_EQ(Contents("DATA"), "head" + c.expected) << c.position;
+        Write("DATA", old);
+    }
+}
+
+}  // namespace
+}  // namespace platform

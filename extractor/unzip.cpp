@@ -2,6 +2,7 @@
 // flat into one folder through a temporary file, never outside that folder.
 #include "extractor/unzip.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,8 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +24,12 @@
 
 namespace extractor {
 
-const char kUsage[] = "usage: pkunzip [-e[c|d|n|p|s]] [-o] archive[.ZIP] [file...] [folder\\]";
+const char kUsage[] =
+    "usage: pkunzip [-e[c|d|n|p|s]] [-o] archive[.ZIP] [file...] [folder\\]\n"
+    "  -e extracts (sorted by crc, date, name, ratio or size), -o overwrites existing files;\n"
+    "  an entry over JUBILO_MAX_SCREEN_BYTES bytes (default 64 MiB) is refused.\n"
+    "  exit: 0 extracted, 1 usage, 2 archive unusable, 3 extraction failed,\n"
+    "        4 not in the archive, 5 existing file kept, 6 entry over the size limit";
 
 namespace {
 
@@ -167,6 +176,76 @@ int FindArchive(const std::string& dosName, std::string& host) {
     return error;
 }
 
+// What a file that is not a regular file is, for a message.
+const char* FileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+struct OwnedFd {
+    int fd = -1;
+    OwnedFd() = default;
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Opens the archive for reading without ever waiting on it. A FIFO would hold the open until
+// a writer came and a device may never end, so anything but a regular file is refused before
+// it is opened, and again after (it may have been swapped in between; with O_NONBLOCK that
+// open returns at once). False with the reason in Why.
+bool OpenArchiveFile(const std::string& host, OwnedFd& file, std::string& why) {
+    struct stat st {};
+    if (stat(host.c_str(), &st) != 0) {
+        why = DosErrorText(platform::DosErrorFromErrno(errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = std::string(FileKind(st.st_mode)) + ", not an archive";
+        return false;
+    }
+    file.fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) {
+        why = DosErrorText(platform::DosErrorFromErrno(errno));
+        return false;
+    }
+    if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = std::string(FileKind(st.st_mode)) + ", not an archive";
+        return false;
+    }
+    const int flags = fcntl(file.fd, F_GETFL);
+    if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        why = DosErrorText(platform::DosErrorFromErrno(errno));
+        return false;
+    }
+    return true;
+}
+
+// The size limit: JUBILO_MAX_SCREEN_BYTES when set and not empty, else the default. False,
+// with the setting's text in Value, when it is not a positive decimal number of bytes.
+bool ReadSizeLimit(uint64_t& limit, std::string& value) {
+    limit = kDefaultMaxEntryBytes;
+    const char* setting = std::getenv(kMaxEntryBytesSetting);
+    if (setting == nullptr || *setting == '\0') return true;
+    value = setting;
+    uint64_t bytes = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (bytes > (UINT64_MAX - digit) / 10) return false;
+        bytes = bytes * 10 + digit;
+    }
+    if (bytes == 0) return false;
+    limit = bytes;
+    return true;
+}
+
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -177,15 +256,47 @@ struct EntryCloser {
 };
 using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
 
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kEndingSignals) sigaddset(&set, sig);
+    return set;
+}
+
 // The temporary file being written, for the signal handler: a signal must not leave it.
+// Invariant: while g_tempSet is 1, g_tempPath is the temporary file's path, or a path that no
+// longer exists (the file was renamed or removed and the flag is cleared next).
 char g_tempPath[4096];
 volatile sig_atomic_t g_tempSet = 0;
 
+// Async-signal-safe: removes the temporary file, then ends the program by the same signal.
 void RemoveTempAndDie(int sig) {
     if (g_tempSet) unlink(g_tempPath);
     signal(sig, SIG_DFL);
     raise(sig);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the raised signal is delivered here
 }
+
+// Holds the ending signals back while alive.
+struct SignalsHeld {
+    sigset_t previous{};
+    SignalsHeld() {
+        const sigset_t ending = EndingSignals();
+        pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+};
 
 // A temporary file beside the target; removed on every way out unless it was renamed.
 struct TempFile {
@@ -195,20 +306,78 @@ struct TempFile {
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    // Path is the created file: from now on a signal removes it too.
-    void Created(const std::string& created) {
-        path = created;
+    // Creates the file in Folder and makes it known to the signal handler, with the signals
+    // held back in between so that no signal finds it unknown. 0, or the errno value.
+    int Create(const std::string& folder) {
+        std::string name = folder + "/" + kTempPrefix + std::to_string(getpid()) + "-XXXXXX";
+        const SignalsHeld held;
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return errno;
+        path = std::move(name);
         if (path.size() < sizeof g_tempPath) {
             std::memcpy(g_tempPath, path.c_str(), path.size() + 1);
             g_tempSet = 1;
         }
+        return 0;
     }
     ~TempFile() {
-        g_tempSet = 0;
         if (fd >= 0) close(fd);
         if (!path.empty() && !renamed) unlink(path.c_str());
+        g_tempSet = 0;  // only now: a signal before this finds the file, or nothing
     }
 };
+
+// The process id in one of our temporary file names (".pkunzip-<pid>-XXXXXX"), or 0 when
+// Name is no such name.
+pid_t TempFilePid(std::string_view name) {
+    const std::string_view prefix = kTempPrefix;
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 10) return 0;
+    int64_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid <= 0 || pid > INT_MAX) return 0;
+    const std::string_view random = name.substr(dash + 1);
+    if (random.size() != 6) return 0;
+    for (const char c : random) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alnum) return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// How long a temporary file must have gone unwritten to be stale: a minute when the process
+// that made it is gone, an hour whatever the process (its id may belong to another by now).
+constexpr time_t kStaleWhenProcessGone = 60;
+constexpr time_t kStaleAnyway = 60 * 60;
+
+// Removes the stale temporary files that an earlier pkunzip killed outright (SIGKILL, a crash,
+// a power cut) left in Folder. Only regular files of this user with our name pattern.
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir) return;
+    const int at = dirfd(dir.get());
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir.get())) {
+        const pid_t pid = TempFilePid(entry->d_name);
+        if (pid == 0) continue;
+        struct stat st {};
+        if (fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid()) {
+            continue;
+        }
+        const time_t idle = now - st.st_mtime;
+        const bool gone = pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+        if ((gone && idle >= kStaleWhenProcessGone) || idle >= kStaleAnyway) {
+            unlinkat(at, entry->d_name, 0);
+        }
+    }
+}
 
 int WriteAll(int fd, const char* data, size_t size) {
     size_t done = 0;
@@ -263,16 +432,26 @@ struct Run {
     zip_t* archive;
     std::string destPrefix;  // the destination as a DOS path prefix for a plain name
     mode_t fileMode;
+    uint64_t limit;  // the size limit of one entry
     std::ostream& out;
     std::ostream& err;
     int result = kExitOk;
 
+    // Keeps the worst outcome: "not in the archive" only while nothing else went wrong,
+    // otherwise the lowest code.
     void Note(int code) {
-        if (code != kExitOk && (result == kExitOk || code < result)) result = code;
+        auto rank = [](int c) { return c == kExitNotFound ? INT_MAX : c; };
+        if (code != kExitOk && (result == kExitOk || rank(code) < rank(result))) result = code;
     }
-    void Fail(std::string_view what, std::string_view why) {
+    void Fail(std::string_view what, std::string_view why, int code = kExitFailed) {
         err << "pkunzip: " << Printable(what) << ": " << why << ", not extracted\n" << std::flush;
-        Note(kExitFailed);
+        Note(code);
+    }
+    void TooLarge(std::string_view what, std::string_view size) {
+        Fail(what,
+             std::string(size) + "over the limit of " + std::to_string(limit) + " bytes (" +
+                 kMaxEntryBytesSetting + ")",
+             kExitTooLarge);
     }
 
     void Extract(const Candidate& file);
@@ -281,6 +460,11 @@ struct Run {
 void Run::Extract(const Candidate& file) {
     if (!platform::IsPlainName(file.baseName)) {
         Fail(file.name, "unsafe file name refused");
+        return;
+    }
+    const bool sized = (file.stat.valid & ZIP_STAT_SIZE) != 0;
+    if (sized && file.stat.size > limit) {
+        TooLarge(file.name, std::to_string(file.stat.size) + " bytes, ");
         return;
     }
     // The target is looked up the DOS way, so an existing file that differs only in case is
@@ -331,19 +515,21 @@ void Run::Extract(const Candidate& file) {
     }
 
     TempFile temp;
-    std::string pattern = folder + "/.pkunzip-XXXXXX";
-    temp.fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (temp.fd < 0) {
+    if (int error = temp.Create(folder); error != 0) {
         Fail(diskName,
-             DosErrorText(platform::DosErrorFromErrno(errno, platform::IoDirection::Write)));
+             DosErrorText(platform::DosErrorFromErrno(error, platform::IoDirection::Write)));
         return;
     }
-    temp.Created(pattern);
 
+    // Invariant: Total <= Most, the bytes the entry may hold. At most one byte more is asked
+    // for, so data longer than declared, or than the limit, is caught before it is written.
+    const zip_uint64_t most = sized ? file.stat.size : limit;
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t total = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+        const zip_uint64_t room = most - total;
+        const size_t ask = room < buffer.size() ? static_cast<size_t>(room) + 1 : buffer.size();
+        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), ask);
         if (got < 0) {
             zip_error_t* error = zip_file_get_error(entry.get());
             const int code = zip_error_code_zip(error);
@@ -358,6 +544,15 @@ void Run::Extract(const Candidate& file) {
             return;
         }
         if (got == 0) break;
+        if (static_cast<zip_uint64_t>(got) > room) {
+            if (sized) {
+                Fail(file.name, "corrupt data (longer than its declared size of " +
+                                    std::to_string(file.stat.size) + " bytes)");
+            } else {
+                TooLarge(file.name, "");
+            }
+            return;
+        }
         if (int error = WriteAll(temp.fd, buffer.data(), static_cast<size_t>(got));
             error != platform::kErrNone) {
             Fail(diskName, DosErrorText(error));
@@ -365,8 +560,9 @@ void Run::Extract(const Candidate& file) {
         }
         total += static_cast<zip_uint64_t>(got);
     }
-    if ((file.stat.valid & ZIP_STAT_SIZE) != 0 && total != file.stat.size) {
-        Fail(file.name, "corrupt data (wrong length)");
+    if (sized && total != file.stat.size) {
+        Fail(file.name, "corrupt data (shorter than its declared size of " +
+                            std::to_string(file.stat.size) + " bytes)");
         return;
     }
     if (zip_fclose(entry.release()) != 0) {
@@ -389,7 +585,6 @@ void Run::Extract(const Candidate& file) {
     if (close(fd) != 0 && error == platform::kErrNone && errno != EINTR) {
         error = platform::DosErrorFromErrno(errno, platform::IoDirection::Write);
     }
-    g_tempSet = 0;  // from here the name is the target's, or the destructor removes it
     if (error == platform::kErrNone && rename(temp.path.c_str(), target.c_str()) != 0) {
         error = platform::DosErrorFromErrno(errno, platform::IoDirection::Write);
     }
@@ -477,11 +672,25 @@ std::string_view EntryBaseName(std::string_view entryName) {
     return slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
 }
 
-void RemoveTemporaryFilesOnSignals() {
-    struct sigaction sa{};
-    sa.sa_handler = RemoveTempAndDie;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+void PrepareProcess() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int opened = open("/dev/null", O_RDWR);  // the lowest free number: Fd
+            if (opened >= 0 && opened != fd) close(opened);
+        }
+    }
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+    struct sigaction handler {};
+    handler.sa_handler = RemoveTempAndDie;
+    handler.sa_mask = EndingSignals();  // one handler at a time
+    for (int sig : kEndingSignals) {
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &handler, nullptr);
+    }
+    const sigset_t ending = EndingSignals();
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -491,11 +700,20 @@ int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "pkunzip: " << why << '\n' << kUsage << '\n' << std::flush;
         return kExitUsage;
     }
+    uint64_t limit = 0;
+    if (std::string setting; !ReadSizeLimit(limit, setting)) {
+        err << "pkunzip: " << kMaxEntryBytesSetting << "=" << Printable(setting)
+            << " is not a positive decimal number of bytes\n"
+            << std::flush;
+        return kExitUsage;
+    }
 
     std::string archiveHost;
-    if (int error = FindArchive(options.archive, archiveHost); error != platform::kErrNone) {
-        err << "pkunzip: cannot open archive " << Printable(options.archive) << ": "
-            << DosErrorText(error) << '\n'
+    OwnedFd archiveFile;
+    const int findError = FindArchive(options.archive, archiveHost);
+    if (findError != platform::kErrNone || !OpenArchiveFile(archiveHost, archiveFile, why)) {
+        if (findError != platform::kErrNone) why = DosErrorText(findError);
+        err << "pkunzip: cannot open archive " << Printable(options.archive) << ": " << why << '\n'
             << std::flush;
         return kExitArchive;
     }
@@ -508,9 +726,10 @@ int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << std::flush;
         return kExitFailed;
     }
+    RemoveStaleTemporaryFiles(destHost);
 
     int openError = 0;
-    Archive archive(zip_open(archiveHost.c_str(), ZIP_RDONLY, &openError));
+    Archive archive(zip_fdopen(archiveFile.fd, 0, &openError));
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);
@@ -520,11 +739,13 @@ int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
         zip_error_fini(&error);
         return kExitArchive;
     }
+    archiveFile.fd = -1;  // libzip's now
 
     const mode_t mask = umask(0);
     umask(mask);
-    Run run{options, archive.get(), options.destination, static_cast<mode_t>(0666 & ~mask), out,
-            err};
+    Run run{
+        options, archive.get(), options.destination, static_cast<mode_t>(0666 & ~mask), limit, out,
+        err};
 
     // The files to extract: every entry that is not a folder and matches an asked-for name.
     std::vector<bool> found(options.names.size(), false);

@@ -2,6 +2,7 @@
 // contained extraction of zip entries on libzip.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,15 +10,26 @@
 
 namespace extractor {
 
-// Exit codes. When several things go wrong in one run, the lowest non-zero code is returned.
+// Exit codes. The swapper runs pkunzip for one screen at a time and reads 4, and only 4, as
+// "the screen is not in the archive"; every other non-zero code means "the screen could not be
+// had". So 4 is returned only when the one thing wrong was an asked-for name that no entry
+// matched; when anything else went wrong too, the lowest of the other codes is returned.
 //   0  every asked-for file was extracted
-//   1  bad usage: unknown option, no archive, two destination folders, or a file argument that
-//      is not a plain file name (nothing is extracted)
-//   2  the archive is missing, unreadable or not a zip archive (nothing is extracted)
-//   3  an extraction failed: destination folder missing, an entry name refused as unsafe, an
-//      unsupported compression method or encryption, a CRC error, corrupt data, a write error
+//   1  bad usage: unknown option, no archive, two destination folders, a file argument that
+//      is not a plain file name, or a JUBILO_MAX_SCREEN_BYTES that is not a positive decimal
+//      number of bytes (nothing is extracted)
+//   2  the archive is missing, unreadable, not a regular file (a FIFO, a device, a folder) or
+//      not a zip archive (nothing is extracted)
+//   3  an extraction failed: destination folder missing or on an unmapped drive, an entry
+//      name refused as unsafe, an unsupported compression method or encryption, a CRC error,
+//      corrupt data (also data longer or shorter than the entry's declared size), a write
+//      error, or the program ran out of memory
 //   4  an asked-for file (or pattern) is in no entry of the archive, or the archive is empty
 //   5  a file that already existed was kept because -o was not given
+//   6  an entry is larger than the size limit (kDefaultMaxEntryBytes, or
+//      JUBILO_MAX_SCREEN_BYTES); it is refused before anything of it is written
+// A signal that ends pkunzip (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends it by that signal, after
+// removing the temporary file being written (a shell sees 128 + the signal number).
 enum ExitCode : int {
     kExitOk = 0,
     kExitUsage = 1,
@@ -25,7 +37,24 @@ enum ExitCode : int {
     kExitFailed = 3,
     kExitNotFound = 4,
     kExitKept = 5,
+    kExitTooLarge = 6,
 };
+
+// The size limit of one extracted entry, so that a hostile archive (a "zip bomb", or sizes
+// that lie) cannot fill the board's disk: 64 MiB, or the number of bytes in the environment
+// setting JUBILO_MAX_SCREEN_BYTES (a positive decimal number; set but empty counts as unset).
+// An entry whose declared size is beyond it is refused unread; the data of an entry is never
+// written past its declared size (the entry is corrupt) nor past the limit.
+inline constexpr uint64_t kDefaultMaxEntryBytes = uint64_t{64} << 20;
+inline constexpr char kMaxEntryBytesSetting[] = "JUBILO_MAX_SCREEN_BYTES";
+
+// Temporary files are written beside the target as ".pkunzip-<pid>-XXXXXX" (the writer's
+// process id, six random letters and digits) and renamed into place. At start pkunzip removes
+// from the destination folder, and from nowhere else, the files of that name pattern that are
+// regular files of the same user and are stale: not written to for a minute while their
+// process no longer exists (or is this one), or not written to for an hour whatever their
+// process (its id may have been reused). Nothing else is ever removed.
+inline constexpr char kTempPrefix[] = ".pkunzip-";
 
 // The order files are extracted in: the archive's, or sorted by the letter after -e
 // (c CRC, d date, n name, p compression ratio, s size).
@@ -54,11 +83,19 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 // The part of an entry name after its last '/' or '\\' (empty for a folder entry).
 std::string_view EntryBaseName(std::string_view entryName);
 
-// The usage line written with every usage error.
+// The usage lines written with every usage error: the command line, the size limit and the
+// exit codes.
 extern const char kUsage[];
 
-// A signal while a file is being written removes its temporary file before the program ends.
-void RemoveTemporaryFilesOnSignals();
+// Sets the process up for a run as a program, before RunUnzip:
+// - standard input, output and error are opened on /dev/null when closed, so no archive or
+//   extracted file can take their place and receive progress lines;
+// - SIGPIPE and SIGXFSZ are ignored: a reader of the progress lines that went away, or a file
+//   size limit, is a failed write, never a death that leaves a temporary file; progress
+//   lines that cannot be written change nothing of what is extracted nor of the exit code;
+// - SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the temporary file being written, then end
+//   the program by the same signal. A signal ignored at start (nohup) stays ignored.
+void PrepareProcess();
 
 // Runs the extractor on the arguments: one progress line per file to Out, problems to Err.
 // Returns the exit code.

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,7 +211,17 @@ int RunProgram(std::string_view program, const std::vector<std::string>& argumen
 
 void StopRunningChild() {
     const pid_t pid = static_cast<pid_t>(g_child);
-    if (pid > 0) kill(pid, SIGTERM);
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    // The child cleans up after itself; it is waited for (two seconds at most, then killed),
+    // so that nothing it made outlasts the caller's own clean-up.
+    for (int tick = 0; tick < 200; ++tick) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+        const timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 }  // namespace platform

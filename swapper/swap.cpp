@@ -131,6 +131,7 @@ ScreenSource Extract(const std::string& name, const std::string& targetHost) {
     source.path = host;
     source.shown = FolderPath(Config.SourcePath.Text()) + name;
     source.extracted = host;
+    platform::RegisterTemporary(host);  // removed also when a signal ends the run
     return source;
 }
 
@@ -227,7 +228,10 @@ Had MakeDisplayFile(int t, const std::string& screenName, const std::string& ext
     } else {
         made.push_back(NewDisplayFile{ext, std::move(file), shownDestination});
     }
-    if (!source.extracted.empty()) platform::CheckIo(platform::DosErase(source.extracted));
+    if (!source.extracted.empty()) {
+        platform::CheckIo(platform::DosErase(source.extracted));
+        platform::UnregisterTemporary(source.extracted);
+    }
     return had;
 }
 

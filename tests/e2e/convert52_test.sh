@@ -150,6 +150,8 @@ for answer in No Yes; do
     before=$(sums "$dir")
     e2e_start "$dir" timeout --foreground 20 "$convert52"
     e2e_wait_for "Convert anyway"
+    # The rows are drawn from the top: the No item is the last one checked.
+    e2e_wait_for "^.{10}║ {26}No {27}║"
     e2e_screen -e >"$T/ask.cap"
     check_eq "$(e2e_row 7)" \
         "          ║ Swap list has already been converted! Convert anyway? ║" "question panel"

@@ -49,15 +49,7 @@ bar_row() {
     e2e_screen -e >"$E2E_TMP/bar"
     cells "$E2E_TMP/bar" 26 9 26 10 26 11 26 12 26 13 26 14 | awk '$NF == 45 {print NR + 8}'
 }
-expect_bar() {
-    local i row=""
-    for i in $(seq 1 50); do
-        row=$(bar_row)
-        [ "$row" = "$1" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "$2: bar expected on row $1, found on [$row]"
-}
+expect_bar() { e2e_wait_eq "$1" "$2: the bar's row" bar_row; }
 click() {
     e2e_text $'\e[<0;'"$1;$2"'M'
     e2e_text $'\e[<0;'"$1;$2"'m'
@@ -67,6 +59,8 @@ click() {
 e2e_start "$board" bash -c 'before=$(stty -g); "$0"; code=$?; [ "$before" = "$(stty -g)" ] && touch stty.same; exit $code' "$manager"
 e2e_wait_for "Jubilo! Database Management"
 expect_bar 9 "start"
+# The rows are drawn from the top: once the last one is there the whole screen is.
+e2e_wait_row 25 "$shade"
 expect_eq "$(e2e_screen)" "$start_screen" "start-up screen"
 [ "$(stat -c %s "$board/JUBILO.INI")" = 300 ] || e2e_fail "JUBILO.INI not created with the defaults"
 
@@ -91,24 +85,20 @@ e2e_keys Down; expect_bar 10 "Down"
 e2e_keys Down; expect_bar 11 "Down again"
 e2e_keys Up; expect_bar 10 "Up"
 e2e_keys End; expect_bar 14 "End"
-e2e_keys Down; sleep 0.2; expect_bar 14 "Down on the last item"
+# Down on the last item keeps the bar there, so Up then lands on the row above.
+e2e_keys Down Up; expect_bar 13 "Down then Up on the last item"
 e2e_keys Home; expect_bar 9 "Home"
 e2e_text ed; expect_bar 10 "hot keys e d"
 e2e_text i; expect_bar 10 "hot keys e d i"
 e2e_keys Home; expect_bar 9 "Home ends the search"
 e2e_text s; expect_bar 12 "hot key s"
-# "Set Default Printer" returns at once and the menu comes back on it.
-e2e_keys Enter
-sleep 0.2
-e2e_keys Down; expect_bar 13 "Down after the printer item"
+# "Set Default Printer" returns at once and the menu comes back on it. (The keys queue up:
+# the Down is read by the menu that comes back.)
+e2e_keys Enter Down; expect_bar 13 "Down after the printer item"
 # The separator does nothing and the menu comes back on it.
-e2e_keys Enter
-sleep 0.2
-e2e_keys Up; expect_bar 12 "Up after the separator"
+e2e_keys Enter Up; expect_bar 12 "Up after the separator"
 e2e_keys Up Up Up; expect_bar 9 "back at the first item"
-e2e_keys Enter
-sleep 0.2
-e2e_keys Down; expect_bar 10 "Down after the configuration item"
+e2e_keys Enter Down; expect_bar 10 "Down after the configuration item"
 expect_eq "$(e2e_screen | sed 9,14d)" "$(sed 9,14d <<<"$start_screen")" "screen kept under the menu"
 
 e2e_keys Escape
@@ -131,7 +121,8 @@ rm -f "$board/stty.same"
 e2e_start "$board" bash -c 'before=$(stty -g); "$0"; code=$?; [ "$before" = "$(stty -g)" ] && touch stty.same; exit $code' "$manager"
 e2e_wait_for "Jubilo! Database Management"
 expect_bar 9 "start"
-expect_eq "$(e2e_tmux display -p -t main '#{mouse_any_flag}')" 1 "mouse reporting on"
+# Once the terminal has mouse reporting on, the program decodes the clicks as such.
+e2e_wait_eq 1 "mouse reporting on" e2e_tmux display -p -t main '#{mouse_any_flag}'
 click 40 11; expect_bar 11 "click on an item"
 click 30 14; expect_bar 14 "click on EXIT"
 click 45 14

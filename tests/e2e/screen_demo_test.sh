@@ -11,6 +11,8 @@ mkdir -p "$work"
 # The terminal's own settings must come back: the wrapper compares stty before and after.
 e2e_start "$work" bash -c 'before=$(stty -g); "$0"; code=$?; [ "$before" = "$(stty -g)" ] && touch stty.same; exit $code' "$demo"
 e2e_wait_for "Hello from the screen demo"
+# The rows are drawn from the top: once the last one is there the whole picture is.
+e2e_wait_row 25 "$(printf '░%.0s' $(seq 80))"
 
 screen=$(e2e_screen)
 row() { sed -n "${1}p" <<<"$screen"; }
@@ -42,7 +44,9 @@ expect_eq "$(cells "$E2E_TMP/colours" 40 11)" "y 37 41" "prompt colours"
 
 # A key removes the box and puts back what was under it.
 e2e_keys x
+# Its prompt is the last row checked below that the error box draws.
 e2e_wait_for "Disk is write-protected!"
+e2e_wait_for "^.{19} press any key to continue - esc to abort "
 screen=$(e2e_screen)
 expect_eq "$(cols "$(row 9)" 25 56)" "───────────┐░░░╓──────────────╖░" "screen under the message"
 expect_eq "$(cols "$(row 10)" 18 63)" "╔════════════════════════════════════════════╗" "error box top"
@@ -67,9 +71,21 @@ expect_eq "$status" 3 "exit code with input at its end"
 expect_eq "$(e2e_row 24)" "aborted" "ran through to the end"
 e2e_tmux kill-server
 
-# A signal restores the terminal.
-rm -f "$work/stty.same"
-e2e_start "$work" bash -c 'before=$(stty -g); "$0" </dev/tty & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid; code=$?; [ "$before" = "$(stty -g)" ] && touch stty.same; exit $code' "$demo"
+# A signal restores the terminal. It comes once the program waits for a key with its message
+# on the screen, the terminal in raw mode.
+rm -f "$work/stty.same" "$work/demo.pid"
+e2e_start "$work" bash -c 'before=$(stty -g); "$0" </dev/tty & echo $! >demo.pid.new; mv demo.pid.new demo.pid; wait $!; code=$?; [ "$before" = "$(stty -g)" ] && touch stty.same; exit $code' "$demo"
+e2e_wait_for "Hello from the screen demo"
+pane_tty=$(e2e_tmux display -p -t main '#{pane_tty}')
+# "raw" once the wrapper has told the program's process id and the terminal is in raw mode.
+raw_mode() {
+    [ -e "$work/demo.pid" ] || return 0
+    python3 -c 'import os, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print("cooked" if termios.tcgetattr(fd)[3] & termios.ICANON else "raw")' "$pane_tty"
+}
+e2e_wait_eq raw "terminal in raw mode" raw_mode
+kill -TERM "$(cat "$work/demo.pid")"
 status=$(e2e_wait_exit)
 expect_eq "$status" 143 "killed by SIGTERM"
 [ -e "$work/stty.same" ] || e2e_fail "terminal settings not restored after SIGTERM"

@@ -183,6 +183,20 @@ for name in HOLISCRN.ZIP holiscrn.zip HOLISCRN.BBS; do
     check_eq "$(md5sum <"$dir/SCREENS/HOLISCRN.ZIP")" "$before" "screen $name: the archive kept"
 done
 
+# ---- A kill while the extractor runs: the extractor ends too, nothing is left ----
+dir=$(archive_board killextract BIGZ.BBS)
+head -c 60000000 "$big" >"$T/BIGZ.BBS"
+(cd "$T" && zip -q -X -1 "$dir/SCREENS/HOLISCRN.ZIP" BIGZ.BBS)
+rm "$T/BIGZ.BBS"
+(cd "$dir" && exec "$swapper" </dev/null >/dev/null 2>&1) &
+pid=$!
+wait_for_file "$dir/DISP/.jubilo-extract-*/*" || fail "kill during the extraction: no extraction seen"
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null
+for i in $(seq 1 500); do pgrep -f "$dir/SCREENS/HOLISCRN.ZIP" >/dev/null || break; sleep 0.01; done
+pgrep -f "$dir/SCREENS/HOLISCRN.ZIP" >/dev/null && fail "the extractor outlived the swapper"
+expect_old "$dir" "kill during the extraction"
+
 # ---- The extractor missing, or only a DOS program of its name: nothing touched ----
 mkdir -p "$T/alone"
 cp "$swapper" "$T/alone/swapper"
@@ -282,7 +296,21 @@ check_eq "$(listing "$dir/DISP")" "menu.bbs welcome.scr " "lower-case display fi
 check_eq "$(cat "$dir/DISP/welcome.scr")" $'@CLS@\e[0;1mansi\r' "the ANSI screen in welcome.scr"
 check_eq "$(stat -c %a "$dir/DISP/menu.bbs")" 640 "the replaced file's permissions"
 
+# ---- Folder paths stored without their closing separator ----
+dir=$(newboard noslash W1.BBS 'source=SCREENS' 'target=DISP')
+printf 'one\n' >"$dir/SCREENS/W1.BBS"
+check_eq "$(run "$dir" noslash)" 0 "exit code with paths without a closing separator"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "the screen in the display folder"
+check_eq "$(ls "$dir" | grep -c '^DISP.')" 0 "no file made beside the display folder"
+
 # ---- Runtime errors name what to do ----
+dir=$(newboard swpfolder W1.BBS)
+rm "$dir/JUBILO.SWP"
+mkdir "$dir/JUBILO.SWP"
+check_eq "$(run "$dir" swpfolder)" 5 "exit code with a folder as JUBILO.SWP"
+grep -q '^Runtime error 5 at ' "$T/swpfolder.err" || fail "no runtime error: $(cat "$T/swpfolder.err")"
+grep -qx 'File Access Denied!' "$T/swpfolder.err" || fail "no error text: $(cat "$T/swpfolder.err")"
+
 dir="$T/nodrive"
 mkdir -p "$dir"
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|W1.BBS'

@@ -4,16 +4,23 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -105,6 +112,24 @@ void PatchMethod(const std::string& path, uint16_t method) {
     WriteBytes(path, bytes);
 }
 
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+    Put16(bytes, at, static_cast<uint16_t>(value & 0xFFFF));
+    Put16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
+}
+
+// Sets the uncompressed size of every local header (offset 22) and central header (offset
+// 24): an archive that lies about how much its entries hold.
+void PatchSizes(const std::string& path, uint32_t size) {
+    std::string bytes = ReadBytes(path);
+    for (size_t at = 0; (at = bytes.find("PK\x03\x04", at)) != std::string::npos; at += 4) {
+        Put32(bytes, at + 22, size);
+    }
+    for (size_t at = 0; (at = bytes.find("PK\x01\x02", at)) != std::string::npos; at += 4) {
+        Put32(bytes, at + 24, size);
+    }
+    WriteBytes(path, bytes);
+}
+
 // Flips one byte in the middle of the first entry's compressed data.
 void CorruptFirstEntry(const std::string& path) {
     std::string bytes = ReadBytes(path);
@@ -119,8 +144,12 @@ class UnzipTest : public ::testing::Test {
         char pattern[] = "/tmp/jubilo-unzip-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
+        unsetenv(kMaxEntryBytesSetting);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override {
+        unsetenv(kMaxEntryBytesSetting);
+        std::filesystem::remove_all(root_);
+    }
 
     std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
     void MakeFolder(const std::string& rel) { std::filesystem::create_directories(Path(rel)); }
@@ -152,6 +181,50 @@ class UnzipTest : public ::testing::Test {
         out_.str("");
         err_.str("");
         return RunUnzip(args, out_, err_);
+    }
+
+    // The wait status and standard error of RunUnzip run in a child process set up the way
+    // the program sets itself up, its files limited to FileLimit bytes (0: no limit); with
+    // DeadOutput its standard output and error are a pipe whose reader has gone.
+    struct ChildRun {
+        int status = 0;
+        std::string err;
+    };
+    ChildRun RunInChild(const std::vector<std::string>& args, rlim_t fileLimit,
+                        bool deadOutput = false) {
+        const std::string errPath = Path("child.err");
+        std::cout << std::flush;
+        std::cerr << std::flush;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            PrepareProcess();
+            if (fileLimit != 0) {
+                const rlimit limit{fileLimit, fileLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::ostringstream out;
+            std::ostringstream err;
+            int code = 0;
+            if (deadOutput) {
+                int ends[2];
+                if (pipe(ends) != 0) _exit(99);
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                dup2(ends[1], STDERR_FILENO);
+                close(ends[1]);
+                code = RunUnzip(args, std::cout, std::cerr);
+            } else {
+                code = RunUnzip(args, out, err);
+            }
+            WriteBytes(errPath, err.str());
+            _exit(code);
+        }
+        ChildRun run;
+        EXPECT_GT(pid, 0);
+        EXPECT_EQ(waitpid(pid, &run.status, 0), pid);
+        run.err = ReadBytes(errPath);
+        std::filesystem::remove(errPath);
+        return run;
     }
 
     std::string root_;
@@ -459,6 +532,278 @@ TEST_F(UnzipTest, SortLettersOrderTheFiles) {
         EXPECT_EQ(Unzip({c.option, "-o", Path("three.zip"), root_ + "/"}), kExitOk) << err_.str();
         EXPECT_EQ(out_.str(), c.lines) << c.option;
     }
+}
+
+// An entry is refused, unwritten, when its declared size is over the limit; the limit is 64 MiB
+// unless JUBILO_MAX_SCREEN_BYTES says otherwise. Sizes that lie are corrupt data.
+TEST_F(UnzipTest, SizeLimitRefusesLargeEntriesUnwritten) {
+    const std::string zeros(1 << 20, '\0');
+    struct Case {
+        const char* label;
+        const char* setting;  // nullptr: unset
+        std::string data;
+        uint32_t declared;  // patched into the headers; 0: the true size
+        int exit;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"zip bomb", "65536", zeros, 0, kExitTooLarge,
+         "SCREEN.ANS: 1048576 bytes, over the limit of 65536 bytes (JUBILO_MAX_SCREEN_BYTES), "
+         "not extracted"},
+        {"at the limit", "65536", zeros.substr(0, 65536), 0, kExitOk, ""},
+        {"a byte over", "65535", zeros.substr(0, 65536), 0, kExitTooLarge,
+         "65536 bytes, over the limit of 65535 bytes"},
+        {"empty setting", "", "screen", 0, kExitOk, ""},
+        {"default limit", nullptr, "screen", (64 << 20) + 1, kExitTooLarge,
+         "67108865 bytes, over the limit of 67108864 bytes"},
+        {"declared at the default limit", nullptr, "screen", 64 << 20, kExitFailed,
+         "corrupt data (shorter than its declared size of 67108864 bytes)"},
+        {"raised limit", "100000000", "screen", (64 << 20) + 1, kExitFailed,
+         "shorter than its declared size of 67108865 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = c.label;
+        MakeFolder(dir + "/out");
+        WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", c.data, false}});
+        if (c.declared != 0) PatchSizes(Path(dir + "/screens.zip"), c.declared);
+        MakeFile(dir + "/out/SCREEN.ANS", "old");
+        if (c.setting != nullptr) {
+            setenv(kMaxEntryBytesSetting, c.setting, 1);
+        } else {
+            unsetenv(kMaxEntryBytesSetting);
+        }
+        SCOPED_TRACE(c.label);
+
+        EXPECT_EQ(Unzip({"-o", Path(dir + "/screens.zip"), Path(dir + "/out/")}), c.exit)
+            << err_.str();
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+        EXPECT_EQ(Listing(dir + "/out"), Names{"SCREEN.ANS"});
+        EXPECT_EQ(Contents(dir + "/out/SCREEN.ANS"), c.exit == kExitOk ? c.data : "old");
+        if (c.exit == kExitTooLarge) {
+            EXPECT_EQ(out_.str(), "");  // refused before extracting
+        }
+    }
+}
+
+TEST_F(UnzipTest, RefusesASizeSettingThatIsNoNumberOfBytes) {
+    MakeFolder("out");
+    WriteZip(Path("screens.zip"), {{"SCREEN.ANS", "screen"}});
+    for (const char* setting : {"0", "000", "-1", "+5", "12k", " 12", "1e6", "0x100",
+                                "18446744073709551616", "99999999999999999999999"}) {
+        setenv(kMaxEntryBytesSetting, setting, 1);
+        EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitUsage) << setting;
+        EXPECT_NE(err_.str().find(std::string("JUBILO_MAX_SCREEN_BYTES=") + setting +
+                                  " is not a positive decimal number of bytes"),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(Listing("out"), Names{});
+    }
+    setenv(kMaxEntryBytesSetting, "18446744073709551615", 1);
+    EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitOk) << err_.str();
+}
+
+// The data of an entry is never written past its declared size: an entry that declares 100
+// bytes and holds 8 MiB is refused after 101 bytes are read, with files limited to 1 MiB so
+// that writing it whole would fail another way. A write error (that same file size limit on
+// a true entry) fails cleanly too, not by SIGXFSZ. Nothing is left either way.
+TEST_F(UnzipTest, StopsAtTheDeclaredSizeAndCleansUpAfterAWriteError) {
+    std::string big;
+    for (int line = 0; big.size() < (8u << 20); ++line) {
+        big += "screen line " + std::to_string(line) + "\r\n";
+    }
+    struct Case {
+        const char* label;
+        bool stored;
+        uint32_t declared;  // 0: the true size
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"deflated", false, 100,
+         "SCREEN.ANS: corrupt data (longer than its declared size of 100 bytes), not extracted"},
+        {"stored", true, 100, "SCREEN.ANS: corrupt data (longer than its declared size of 100"},
+        {"write error", false, 0, "SCREEN.ANS: disk write error, not extracted"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = c.label;
+        MakeFolder(dir + "/out");
+        WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", big, c.stored}});
+        if (c.declared != 0) PatchSizes(Path(dir + "/screens.zip"), c.declared);
+        MakeFile(dir + "/out/SCREEN.ANS", "old");
+        SCOPED_TRACE(c.label);
+
+        const ChildRun run =
+            RunInChild({"-o", Path(dir + "/screens.zip"), Path(dir + "/out/")}, 1 << 20);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
+        EXPECT_EQ(WEXITSTATUS(run.status), kExitFailed) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Listing(dir + "/out"), Names{"SCREEN.ANS"});
+        EXPECT_EQ(Contents(dir + "/out/SCREEN.ANS"), "old");
+    }
+}
+
+// Progress lines and messages that cannot be written (their reader went away: SIGPIPE, EPIPE)
+// change nothing of what is extracted nor of the exit code.
+TEST_F(UnzipTest, OutputNobodyReadsChangesNothing) {
+    MakeFolder("out");
+    WriteZip(Path("screens.zip"), {{"SCREEN.ANS", "screen"}});
+    struct Case {
+        const char* name;
+        int exit;
+    };
+    for (const Case& c : {Case{"SCREEN.ANS", kExitOk}, Case{"GONE.ANS", kExitNotFound}}) {
+        const ChildRun run = RunInChild({"-o", Path("screens.zip"), c.name, Path("out/")}, 0, true);
+        ASSERT_TRUE(WIFEXITED(run.status))
+            << c.name << ": killed by signal " << WTERMSIG(run.status);
+        EXPECT_EQ(WEXITSTATUS(run.status), c.exit) << c.name;
+    }
+    EXPECT_EQ(Listing("out"), Names{"SCREEN.ANS"});
+    EXPECT_EQ(Contents("out/SCREEN.ANS"), "screen");
+}
+
+// Anything but a regular file where the archive should be is refused at once: a FIFO is never
+// waited on (the alarm ends the test if it is), a device never read.
+TEST_F(UnzipTest, RefusesAnArchiveThatIsNotARegularFile) {
+    MakeFolder("out");
+    ASSERT_EQ(mkfifo(Path("pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(Path("pipe.zip").c_str(), Path("link.zip").c_str()), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sockPath = Path("sock.zip");
+    ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, sockPath.c_str(), sockPath.size() + 1);
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        std::string archive;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {Path("pipe.zip"), "a FIFO, not an archive"},
+        {Path("PIPE"), "a FIFO, not an archive"},  // found as PIPE.ZIP
+        {Path("link.zip"), "a FIFO, not an archive"},
+        {Path("sock.zip"), "a socket, not an archive"},
+        {"/dev/null", "a character device, not an archive"},
+    };
+    alarm(30);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Unzip({"-o", c.archive, "SCREEN.ANS", Path("out/")}), kExitArchive) << c.archive;
+        EXPECT_NE(err_.str().find("cannot open archive " + c.archive + ": " + c.message),
+                  std::string::npos)
+            << err_.str();
+    }
+    alarm(0);
+    close(sock);
+    EXPECT_EQ(Listing("out"), Names{});
+}
+
+// "Not in the archive" (4) is reported only when nothing else went wrong: the swapper removes
+// the board's old display file for it, and must not for a screen that was there but could not
+// be had.
+TEST_F(UnzipTest, NotInTheArchiveOnlyWhenNothingElseWentWrong) {
+    setenv(kMaxEntryBytesSetting, "65536", 1);
+    WriteZip(Path("screens.zip"),
+             {{"BAD.ANS", "some screen text to be damaged " + std::string(200, 'x')},
+              {"BIG.ANS", std::string(200000, ' '), false},
+              {"X.ANS", "new"}});
+    CorruptFirstEntry(Path("screens.zip"));
+    WriteBytes(Path("empty.zip"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    struct Case {
+        const char* archive;
+        std::vector<std::string> names;
+        bool overwrite;
+        int exit;
+    };
+    const std::vector<Case> cases = {
+        {"screens.zip", {"GONE.ANS"}, true, kExitNotFound},
+        {"empty.zip", {"X.ANS"}, true, kExitNotFound},
+        {"screens.zip", {"X.ANS", "GONE.ANS"}, false, kExitKept},
+        {"screens.zip", {"BIG.ANS", "GONE.ANS"}, true, kExitTooLarge},
+        {"screens.zip", {"BAD.ANS", "GONE.ANS"}, true, kExitFailed},
+        {"screens.zip", {"BAD.ANS", "BIG.ANS"}, true, kExitFailed},
+        {"screens.zip", {"X.ANS", "BIG.ANS"}, true, kExitTooLarge},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const std::string dest = "out" + std::to_string(++run);
+        MakeFolder(dest);
+        MakeFile(dest + "/X.ANS", "old");
+        std::vector<std::string> args = {Path(c.archive)};
+        if (c.overwrite) args.insert(args.begin(), "-o");
+        args.insert(args.end(), c.names.begin(), c.names.end());
+        args.push_back(Path(dest) + "/");
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Unzip(args), c.exit) << err_.str();
+    }
+}
+
+// A process id that belonged to a process that has ended.
+pid_t DeadPid() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return pid;
+}
+
+// At start the destination folder is cleared of stale temporary files of ours, and of nothing
+// else: not of fresh ones, not of a live process's, not of names that merely look alike, not of
+// anything but a regular file, not in any other folder.
+TEST_F(UnzipTest, RemovesOnlyItsOwnStaleTemporaryFiles) {
+    MakeFolder("board/out");
+    WriteZip(Path("board/screens.zip"), {{"SCREEN.ANS", "screen"}});
+    const std::string dead = std::to_string(DeadPid());
+    const std::string self = std::to_string(getpid());
+    const time_t now = time(nullptr);
+    enum Kind { File, Folder, Link };
+    struct Case {
+        std::string name;
+        time_t idle;  // seconds since it was last written
+        bool removed;
+        Kind kind = File;
+    };
+    const std::vector<Case> cases = {
+        {".pkunzip-" + dead + "-a1B2c3", 120, true},
+        {".pkunzip-" + self + "-Zz9900", 120, true},  // an earlier process with our pid
+        {".pkunzip-1-alive1", 7200, true},            // a live pid, but idle for two hours
+        {".pkunzip-" + dead + "-fresh1", 5, false},
+        {".pkunzip-1-alive2", 120, false},
+        {".pkunzip-ABCDEF", 7200, false},
+        {".pkunzip-" + dead + "-short", 7200, false},
+        {".pkunzip-" + dead + "-toolong", 7200, false},
+        {".pkunzip-" + dead + "-a-b-c-", 7200, false},
+        {".pkunzip-0-zero00", 7200, false},
+        {".pkunzip-x" + dead + "-abcdef", 7200, false},
+        {".pkunzip-" + dead + "-abcdef.ANS", 7200, false},
+        {".PKUNZIP-" + dead + "-upper1", 7200, false},
+        {"pkunzip-" + dead + "-nodot1", 7200, false},
+        {".pkunzip-" + dead + "-dir001", 7200, false, Folder},
+        {".pkunzip-" + dead + "-link01", 7200, false, Link},
+    };
+    const std::string inArchiveFolder = "board/.pkunzip-" + dead + "-other1";
+    MakeFile(inArchiveFolder, "not the destination");
+    MakeFile("board/target", "a symbolic link's target");
+    for (const std::string& rel : {inArchiveFolder, std::string("board/target")}) {
+        const timespec old[2] = {{now - 7200, 0}, {now - 7200, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, Path(rel).c_str(), old, 0), 0);
+    }
+    Names kept = {"SCREEN.ANS"};
+    for (const Case& c : cases) {
+        const std::string rel = "board/out/" + c.name;
+        if (c.kind == File) MakeFile(rel, "partial");
+        if (c.kind == Folder) MakeFolder(rel);
+        if (c.kind == Link) {
+            ASSERT_EQ(symlink(Path("board/target").c_str(), Path(rel).c_str()), 0);
+        }
+        const timespec stamp[2] = {{now - c.idle, 0}, {now - c.idle, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, Path(rel).c_str(), stamp, AT_SYMLINK_NOFOLLOW), 0);
+        if (!c.removed) kept.insert(c.name);
+    }
+
+    EXPECT_EQ(Unzip({"-o", Path("board/screens.zip"), Path("board/out/")}), kExitOk) << err_.str();
+    EXPECT_EQ(Listing("board/out"), kept);
+    EXPECT_EQ(Contents(inArchiveFolder), "not the destination");
+    EXPECT_EQ(Contents("board/target"), "a symbolic link's target");
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ TEST(SwapperNames, UsableNames) {
     }
 }
 
+TEST(SwapperNames, FolderPaths) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},         {"DISP", "DISP\\"},      {"DISP\\", "DISP\\"},
+        {"C:", "C:"},     {"C:\\WC30", "C:\\WC30\\"}, {"/srv/bbs/", "/srv/bbs/"},
+    };
+    for (const auto& [stored, folder] : cases) EXPECT_EQ(FolderPath(stored), folder) << stored;
+}
+
 TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
     Target(2, "WELCOME");
     TargetChoice[1] = "..\\..\\etc\\passwd";

@@ -11,10 +11,14 @@
 #include <filesystem>
 
 #include "data_fixture.h"
+#include "tests/support/files.h"
 
 using namespace datatest;
 
 namespace {
+
+using testfiles::FileSizeLimit;
+using testfiles::FolderNames;
 
 ConfigRecord Decoded(const Bytes& b) {
     return DecodeConfigRecord(b.data());
@@ -24,36 +28,6 @@ Bytes Encoded(const ConfigRecord& r) {
     Bytes b(kConfigRecordSize, 0);
     EncodeConfigRecord(r, b.data());
     return b;
-}
-
-// Files may grow to Bytes bytes while it lives: a write beyond fails (error 101) instead of
-// raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
-// The names in the current folder, sorted.
-std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace
@@ -250,7 +224,7 @@ TEST_F(ConfigFileTest, FailedWriteIntoANewFileIsFatal) {
 TEST_F(ConfigFileTest, OpenAndCreateFailuresAreFatal) {
     ConfigRecord r;
     // Neither a device nor a FIFO at the name is opened (nor waited on), let alone written.
-    MakeFullDisk(kConfigFileName);
+    MakeDeviceLink(kConfigFileName);
     EXPECT_EQ(FatalCode([&] { LoadConfig(r); }), 5);
     EXPECT_EQ(FatalCode([&] { SaveConfig(r); }), 5);
     EXPECT_EQ(std::filesystem::read_symlink(kConfigFileName), "/dev/full");

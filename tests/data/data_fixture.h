@@ -73,8 +73,9 @@ class DataFileTest : public ::testing::Test {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    // Points Name at /dev/full: opening works, every write fails (error 101).
-    void MakeFullDisk(const std::string& name) {
+    // Points Name at /dev/full, a device: it is refused as a data file (error 5) and never
+    // written through.
+    void MakeDeviceLink(const std::string& name) {
         std::filesystem::create_symlink("/dev/full", name);
     }
     // Removes the current folder, so nothing can be created in it (error 2).

@@ -12,40 +12,14 @@
 
 #include "data/records.h"
 #include "data_fixture.h"
+#include "tests/support/files.h"
 
 using namespace datatest;
 
 namespace {
 
-// Files may grow to Bytes bytes while it lives: a write beyond fails (error 101) instead of
-// raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
-// The names in the current folder, sorted.
-std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testfiles::FileSizeLimit;
+using testfiles::FolderNames;
 
 const std::vector<std::string> kHolidayFileAlone = {kHolidayFileName, "JUBILO.LCK"};
 
@@ -367,7 +341,7 @@ TEST_F(HolidayFileTest, NoDeviceOrFifoIsOpenedOrWrittenThrough) {
     a.bytes = Pattern(128);
     a.size = 128;
     a.count = 2;
-    MakeFullDisk(kHolidayFileName);
+    MakeDeviceLink(kHolidayFileName);
     HolidayArray loaded;
     EXPECT_FALSE(LoadHolidays(loaded));
     EXPECT_EQ(g_fileErrors, std::vector<int>{5});

@@ -13,10 +13,14 @@
 
 #include "data_fixture.h"
 #include "platform/lock.h"
+#include "tests/support/files.h"
 
 using namespace datatest;
 
 namespace {
+
+using testfiles::FileSizeLimit;
+using testfiles::FolderNames;
 
 Bytes Encoded(const SwapList& list) {
     Bytes b(kSwapListSize, 0);
@@ -28,36 +32,6 @@ SwapList Decoded(const Bytes& b) {
     SwapList list;
     DecodeSwapList(b.data(), list);
     return list;
-}
-
-// Files may grow to Bytes bytes while it lives: a write beyond fails (error 101) instead of
-// raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
-// The names in the current folder, sorted.
-std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 const std::vector<std::string> kSwapFileAlone = {platform::kLockFileName, kSwapFileName};
@@ -216,7 +190,7 @@ TEST_F(SwapFileTest, FailedWritesAreFatalAndLeaveTheOldFile) {
 TEST_F(SwapFileTest, OpenAndCreateFailuresAreFatal) {
     SwapList list{};
     // A device at the name is neither opened nor written through.
-    MakeFullDisk(kSwapFileName);
+    MakeDeviceLink(kSwapFileName);
     EXPECT_EQ(FatalCode([&] { LoadSwapList(list); }), 5);
     EXPECT_EQ(FatalCode([&] { SaveSwapList(list); }), 5);
     EXPECT_EQ(std::filesystem::read_symlink(kSwapFileName), "/dev/full");

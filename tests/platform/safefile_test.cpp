@@ -18,29 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace platform {
 namespace {
 
-// Files may grow to Bytes bytes while it lives: a write beyond fails (EFBIG) instead of
-// raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
+using testfiles::FileSizeLimit;
+using testfiles::FolderNames;
 
 class SafeFileTest : public ::testing::Test {
   protected:

@@ -3,8 +3,9 @@ BUILD  := build
 ASAN   := $(BUILD)/asan
 FUZZ   := $(BUILD)/fuzz
 JOBS   ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure check unit-asan fuzz demo bench clean
+.PHONY: all deps configure check unit-asan fuzz demo bench install clean
 
 all: configure
 	ninja -C $(BUILD)
@@ -36,6 +37,11 @@ demo: deps all
 
 bench: all
 	$(BUILD)/bench/jubilo_bench
+
+# The programs into PREFIX/libexec/jubilo with their jubilo-* commands in PREFIX/bin, the man
+# pages and the shipped data files; DESTDIR (for packaging) is put in front of every path.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

@@ -13,6 +13,7 @@
 #include "data/config.h"
 #include "data/holidays.h"
 #include "data/swaplist.h"
+#include "platform/cmdline.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -158,7 +159,24 @@ void ConvertSwapData() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    static constexpr char kAbout[] =
+        "Brings a version 5.0 board up to date, in the current directory: the holidays\n"
+        "(JUBILO.DAT) and the configuration (JUBILO.INI, with the board package of\n"
+        "BBSTYPE.DAT, made when missing) to the current layouts, and the swap list\n"
+        "Swap.Dat to JUBILO.SWP in the version 5.1 layout, which convert52 then brings\n"
+        "up to date. Each replaced file is kept as JubilOld.DAT, JubilOld.INI or\n"
+        "JubilOld.Swp; a file already up to date is left alone. A JubilOld file left by\n"
+        "an earlier run stops the run with a runtime error before that file is\n"
+        "replaced.\n"
+        "\n"
+        "Exit status:\n"
+        "  0   the run ended; its lines on the screen say what was done\n"
+        "  N   after \"Runtime error N\": a file could not be read or written\n"
+        "\n"
+        "Environment:\n"
+        "  NO_COLOR  set: no colours (so does TERM=dumb)\n";
+    platform::TakeNoArguments(argc, argv, "convert50", kAbout);
     converter::Start();
     converter::DrawTitleScreen("J U B I L O  v5.0   C O N V E R S I O N !");
     ConvertHolidayData();

@@ -11,6 +11,7 @@
 #include "convert/convert52_rules.h"
 #include "convert/converter.h"
 #include "data/swaplist.h"
+#include "platform/cmdline.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -63,7 +64,23 @@ void ConvertSwapList() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    static constexpr char kAbout[] =
+        "Brings a version 5.1 swap list up to date: JUBILO.SWP in the current directory\n"
+        "(10 targets of 20 swap screens) becomes the current list (20 targets of 100),\n"
+        "and the old file is kept as JubilOld.Swp. A list already up to date is left\n"
+        "alone; so is every file when JubilOld.Swp is there already, unless you answer\n"
+        "Yes to \"Convert anyway?\", which replaces that backup. Without a terminal the\n"
+        "answer is No. A version 5.0 board runs convert50 first, then this in a\n"
+        "terminal, answering Yes.\n"
+        "\n"
+        "Exit status:\n"
+        "  0   the run ended; its line on the screen says what was done\n"
+        "  N   after \"Runtime error N\": a file could not be read or written\n"
+        "\n"
+        "Environment:\n"
+        "  NO_COLOR  set: no colours (so does TERM=dumb)\n";
+    platform::TakeNoArguments(argc, argv, "convert52", kAbout);
     converter::Start();
     converter::DrawTitleScreen("J U B I L O  v5.1 to v5.2   C O N V E R S I O N !");
     ConvertSwapList();

@@ -5,8 +5,30 @@
 #include <vector>
 
 #include "extractor/unzip.h"
+#include "platform/cmdline.h"
+
+namespace {
+
+constexpr char kAbout[] =
+    "  --help and --version answer and change nothing.\n"
+    "\n"
+    "Takes files out of a ZIP archive: the extractor the swapper runs for each\n"
+    "screen in the board's screen archive. The files asked for (all when none is\n"
+    "named; * and ? match, case is ignored) are written flat into the folder (the\n"
+    "current directory when none is given) under their own names, never outside it,\n"
+    "each through a temporary file and a rename with the entry's date and time.\n"
+    "\n"
+    "Environment:\n"
+    "  JUBILO_DRIVE_X           the Linux folder that is DOS drive X: for the\n"
+    "                           archive and folder paths\n"
+    "                           (JUBILO_DRIVE_C=/srv/bbs/c)\n"
+    "  JUBILO_MAX_SCREEN_BYTES  the largest entry taken, in bytes (default 64 MiB)\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    platform::AnswerHelpAndVersion(argc, argv, "pkunzip",
+                                   std::string(extractor::kUsage) + "\n" + kAbout);
     extractor::PrepareProcess();
     // Caught here so that the stack unwinds and no temporary file is left (out of memory).
     try {

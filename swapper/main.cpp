@@ -2,11 +2,43 @@
 // the board's display files, writing its progress as console lines.
 #include "common/startup.h"
 #include "platform/cleanup.h"
+#include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "swapper/run.h"
 
-int main() {
+namespace {
+
+constexpr char kAbout[] =
+    "The board's daily screen swap: every enabled target gets today's holiday\n"
+    "screen or the next of its own swap screens in place of its display files. It\n"
+    "reads no keys, writes its progress as lines on standard output and always ends\n"
+    "by itself.\n"
+    "\n"
+    "It works in the current directory, the board's data folder: JUBILO.INI (the\n"
+    "configuration) and JUBILO.SWP (the swap list, where each run records the\n"
+    "screens it used), both made with defaults when missing, and JUBILO.DAT (the\n"
+    "holidays). JUBILO.LCK keeps two runs apart. Screens in an archive are taken\n"
+    "out by pkunzip, found beside this program or along PATH.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the run did its work\n"
+    "  10  some work was left undone; a line says what\n"
+    "  11  archive mode, and no extractor that can be run: nothing was changed\n"
+    "  12  another run holds this folder's lock: nothing was changed\n"
+    "  N   after \"Runtime error N\": a data file could not be read or written\n"
+    "\n"
+    "Environment:\n"
+    "  JUBILO_DRIVE_X           the Linux folder that is DOS drive X: for the paths\n"
+    "                           of JUBILO.INI (JUBILO_DRIVE_C=/srv/bbs/c)\n"
+    "  JUBILO_MAX_SCREEN_BYTES  the largest screen taken, in bytes (default 64 MiB)\n"
+    "  NO_COLOR                 set: the title box without colours (so does\n"
+    "                           TERM=dumb)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::TakeNoArguments(argc, argv, "swapper", kAbout);
     platform::UseConsoleStream();
     // A signal that ends the run ends the extractor too and leaves no temporary file.
     platform::InstallSignalCleanup();

@@ -32,8 +32,14 @@ fuzz: deps
 	ninja -C $(FUZZ)
 	ctest --test-dir $(FUZZ) -L fuzz --output-on-failure -j $(JOBS)
 
-demo: deps all
-	scripts/demo
+# The build's lines go to build/demo-build.log and are shown only when it fails.
+demo:
+	@scripts/install-deps
+	@mkdir -p $(BUILD)
+	@echo "Building Jubilo (its lines go to $(BUILD)/demo-build.log)..."
+	@$(MAKE) --no-print-directory all >$(BUILD)/demo-build.log 2>&1 || \
+		{ cat $(BUILD)/demo-build.log; echo "make demo: the build failed (see $(BUILD)/demo-build.log)"; exit 1; }
+	@scripts/demo
 
 bench: all
 	$(BUILD)/bench/jubilo_bench

@@ -33,7 +33,7 @@ make_board() {  # make_board DIR archive|loose
         echo 'package 4'
         for t in $(seq 1 20); do echo "slot TARGET$t on - sequential T${t}S1.SCR T${t}S2.SCR T${t}S3.SCR T${t}S4.SCR T${t}S5.SCR"; done
     } >"$dir/board.txt"
-    (cd "$dir" && "$root/build/tools/make_board" board.txt)
+    (cd "$dir" && "$root/build/bin/board" board.txt)
     if [ "$mode" = archive ]; then
         (cd "$work/screens" && zip -q -X "$dir/SCREENS/HOLISCRN.ZIP" ./*.SCR)
     else

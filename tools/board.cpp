@@ -1,0 +1,246 @@
+// board: lays out a board's JUBILO.INI and JUBILO.SWP in the current folder from a text
+// description, and writes the description of the board there, so that a board can be set up
+// from a file and kept in version control. Its text format is in board_text.h and in --help.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/text.h"
+#include "data/config.h"
+#include "data/reports.h"
+#include "data/swaplist.h"
+#include "platform/lock.h"
+#include "platform/runtime.h"
+#include "tools/board_text.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage: board [--import | --check] DESCRIPTION
+       board --export
+       board --help | --version
+
+Lays out the board of the current folder (its JUBILO.INI and JUBILO.SWP)
+from the text DESCRIPTION ("-": standard input), or writes the text of that
+board to standard output.
+
+  [--import] DESCRIPTION
+          puts the description into JUBILO.INI and JUBILO.SWP, creating them
+          when they are missing. Over an existing board, what the text does
+          not set is kept: a key left out keeps its field, the reserved bytes
+          are kept, and a field keeps its bytes when the text gives it the
+          value it means already.
+  --check DESCRIPTION
+          checks the description against the board and writes nothing.
+  --export
+          writes the description of the board to standard output. Imported
+          over the same board it gives the same bytes; imported in an empty
+          folder, it exports as the same text again.
+
+Every bad line is reported as FILE:LINE: what is wrong; then nothing is
+written.
+
+The description has one statement per line. Blanks separate words; a word
+is quoted to hold blanks or to begin with a quote or "#" ("a b"; inside
+quotes "" is one quote). "#" at the start of a word begins a comment. A
+bare - stands for an empty name. The text is UTF-8; the data files hold
+code page 437, so each character needs a code page 437 form. Keys are
+matched in any case; each is given at most once, but for slot.
+
+  sysop NAME      the sysop's name (SysopName): the rest of the line, or
+                  one quoted word ("" for none); at most 30 characters
+  board NAME      the board's name (BBSName), the same way
+  source PATH     the folder of the screens or of their archive (SourcePath)
+  target PATH     the folder of the board's display files (TargetPath)
+                  Paths are DOS paths, stored as the configuration editor
+                  stores them: trimmed, upper case, with a closing \
+                  (c:\wc30\disp is C:\WC30\DISP\); at most 50 characters.
+  archive NAME    the screen archive in the source folder (ArchiveFile),
+                  at most 12 characters; - for loose screen files
+  types ANSI ASCII GRAPHIC
+                  the file types (extensions) of the ANSI, plain-text and
+                  graphic screens, at most 3 characters each
+  graphics yes|no
+                  whether graphic screens are handled (GraphicSupport)
+  package PACKAGE
+                  the board package, whose clear-screen code starts each
+                  copied screen (ClearScreenType): its number or its name,
+                  in any case:
+                    1 Disabled       (disabled)  no code
+                    2 Wildcat! 3.x   (wildcat)   @CLS@
+                    3 Renegade       (renegade)  %CL
+                    4 ANSI Normal    (ansi)      ESC[2J
+                    5 PCBoard        (pcboard)   @cls@
+                    6 RBBS           (rbbs)      {CS
+  slot NAME on|off holiday|- random|sequential [last=N] [SCREEN...]
+                  the next target of the swap list (the first slot line is
+                  target #1; at most 20):
+                    NAME    the display file's base name, at most 8
+                            characters, no extension (- for a free slot)
+                    on|off  whether it is swapped at all
+                    holiday|-  whether it takes the holiday screen on a
+                            holiday
+                    random|sequential  how its swap screens are chosen on
+                            other days
+                    last=N  LastCopied, the entry copied last (0 to 100,
+                            0: none); without it, the file's value stays
+                    SCREEN  its swap screens, at most 100 names of at most
+                            12 characters (- for an empty entry)
+                  The slot lines set the whole swap list: the targets after
+                  the last one are free. Without slot lines the swap list
+                  stays as it is.
+
+Names are stored as the editors store them: upper case, without blanks, \
+and /, and a target name or a file type also without dots (welcome. is
+WELCOME). A name the swapper would refuse is refused: one that is not a
+plain file name, that holds * or ?, or that begins with -, and a swap
+screen named like the archive.
+
+Example:
+
+  # Screens in C:\BBS\SCREENS\HOLISCRN.ZIP, display files in C:\BBS\DISPLAY\.
+  sysop Jane Doe
+  board The Lighthouse BBS
+  source c:\bbs\screens
+  target c:\bbs\display
+  archive holiscrn.zip
+  types SCR BBS RIP
+  graphics no
+  package "Wildcat! 3.x"
+  slot WELCOME on holiday random WELCOME1.SCR WELCOME2.SCR
+  slot GOODBYE on - sequential GOODBYE1.BBS GOODBYE2.BBS
+
+Exit status: 0 done; 1 the board could not be had (--export without a
+JUBILO.INI, another program holding the folder's lock, a failed write);
+2 a wrong command line or a bad description (nothing written); N after
+"Runtime error N at ...": a data file could not be read or written.
+)";
+
+int Usage(const std::string& why) {
+    std::cerr << "board: " << why << "\nTry 'board --help'.\n";
+    return 2;
+}
+
+// A failed write into an existing JUBILO.INI, which the data layer reports and passes over.
+bool g_writeFailed = false;
+void WriteFailure(int code) {
+    std::cerr << "board: " << kConfigFileName << " not written: " << IoErrorText(code) << '\n';
+    g_writeFailed = true;
+}
+void Message(const std::string& text) {
+    std::cerr << "board: " << text << '\n';
+}
+
+// Reports the bad lines of the description File in the order of the file; exit status 2.
+int Refuse(const std::string& file, std::vector<board::Problem>& problems) {
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const board::Problem& a, const board::Problem& b) { return a.line < b.line; });
+    const std::string name = file == "-" ? "standard input" : file;
+    for (const board::Problem& p : problems)
+        std::cerr << name << ':' << p.line << ": " << p.text << '\n';
+    return 2;
+}
+
+int Export() {
+    if (!FileExists(kConfigFileName)) {
+        Message(std::string("no ") + kConfigFileName + " in this folder: nothing to export");
+        return 1;
+    }
+    ConfigRecord config;
+    LoadConfig(config);
+    // A missing swap list is the empty one the programs would create.
+    SwapList list{};
+    if (FileExists(kSwapFileName)) LoadSwapList(list);
+    std::cout << board::WriteDescription(config, list) << std::flush;
+    if (!std::cout) {
+        Message("cannot write the description to standard output");
+        return 1;
+    }
+    return 0;
+}
+
+int Import(const std::string& file, bool checkOnly) {
+    std::ifstream in;
+    if (file != "-") {
+        in.open(file);
+        if (!in) {
+            Message("cannot read " + file);
+            return 2;
+        }
+    }
+    std::vector<board::Problem> problems;
+    std::istream& source = file == "-" ? std::cin : in;
+    const board::Description text = board::ReadDescription(source, problems);
+    if (source.bad()) {
+        Message("cannot read " + (file == "-" ? std::string("standard input") : file));
+        return 2;
+    }
+    if (!problems.empty()) return Refuse(file, problems);
+
+    // The whole import is one write of the folder: no swapper run comes between the loading
+    // of the files and their saving.
+    std::optional<platform::DataWriteLock> lock;
+    if (!checkOnly) {
+        lock.emplace();
+        if (lock->Result() == platform::LockResult::Busy) {
+            Message("another program is at work in this folder (it holds " +
+                    std::string(platform::kLockFileName) + "): nothing written");
+            return 1;
+        }
+        if (lock->Result() == platform::LockResult::Error) {
+            Message("cannot lock this folder (" + std::string(platform::kLockFileName) +
+                    "): " + IoErrorText(lock->DosError()));
+            return 1;
+        }
+    }
+    // The records as they are, or as the programs create them.
+    const bool haveConfig = FileExists(kConfigFileName);
+    ConfigRecord config;
+    if (haveConfig) {
+        LoadConfig(config);
+    } else {
+        ApplyConfigDefaults(config);
+    }
+    SwapList list{};
+    if (FileExists(kSwapFileName)) LoadSwapList(list);
+    board::ApplyDescription(text, config, list, problems);
+
+    if (!problems.empty()) return Refuse(file, problems);
+    if (checkOnly) return 0;
+    // A new JUBILO.INI is created as the programs create it and then saved over, so that an
+    // empty name the text gives stays empty (a save that creates the file fills them in).
+    if (!haveConfig) {
+        ConfigRecord created;
+        LoadConfig(created);
+    }
+    SaveConfig(config);
+    SaveSwapList(list);
+    return g_writeFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::SetErrorExplainer(IoErrorText);
+    SetDataReports(DataReports{Message, WriteFailure});
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "board (Jubilo) " << JUBILO_VERSION << '\n';
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--export") return Export();
+    if (args.size() == 2 && (args[0] == "--check" || args[0] == "--import"))
+        return Import(args[1], args[0] == "--check");
+    if (args.size() == 1 && (args[0] == "-" || !args[0].starts_with("-")))
+        return Import(args[0], false);
+    if (args.empty()) return Usage("a description to import, or --export, is needed");
+    return Usage("unknown command line: " + args[0] + (args.size() > 1 ? " ..." : ""));
+}

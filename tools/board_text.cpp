@@ -1,0 +1,473 @@
+// The board description: reading it into stored forms, putting it into the records, and
+// writing it from them.
+#include "tools/board_text.h"
+
+#include <cctype>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "common/text.h"
+#include "platform/cp437.h"
+#include "swapper/swap.h"
+
+namespace board {
+
+namespace {
+
+constexpr uint8_t kPathCapacity = ShortString<50>::kCapacity;
+constexpr uint8_t kNameCapacity = ShortString<30>::kCapacity;
+constexpr uint8_t kArchiveCapacity = ShortString<12>::kCapacity;
+constexpr uint8_t kTypeCapacity = ShortString<3>::kCapacity;
+constexpr uint8_t kTargetCapacity = ShortString<8>::kCapacity;
+constexpr uint8_t kScreenCapacity = ShortString<12>::kCapacity;
+constexpr const char* kKeys =
+    "sysop, board, source, target, archive, types, graphics, package, slot";
+
+// The fault of the line being read: thrown by the readers of its words, caught per line.
+struct LineFault {
+    std::string text;
+};
+[[noreturn]] void Fail(std::string text) {
+    throw LineFault{std::move(text)};
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// One word of a line, as written (UTF-8) but without its quotes.
+struct Word {
+    std::string text;
+    bool quoted = false;
+    size_t begin = 0;  // its place in the line, quotes included
+    size_t end = 0;
+};
+
+// The words of Line up to its comment. A quote opens a quoted word only at the start of a
+// word; inside one, "" stands for a quote.
+std::vector<Word> SplitWords(const std::string& line) {
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) Fail("the line holds a control character");
+    }
+    std::vector<Word> words;
+    size_t i = 0;
+    for (;;) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i == line.size() || line[i] == '#') return words;
+        Word word;
+        word.begin = i;
+        if (line[i] == '"') {
+            word.quoted = true;
+            for (++i;; ++i) {
+                if (i == line.size()) Fail("a quote is not closed");
+                if (line[i] != '"') {
+                    word.text += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    word.text += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            if (i < line.size() && !IsBlank(line[i])) Fail("a closing quote must end its word");
+        } else {
+            while (i < line.size() && !IsBlank(line[i])) word.text += line[i++];
+        }
+        word.end = i;
+        words.push_back(std::move(word));
+    }
+}
+
+// UTF-8 text as code page 437 bytes (the data files' characters).
+std::string ToCp437(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t n = 1;
+        char32_t cp = lead;
+        if (lead >= 0xF0 && lead < 0xF8) {
+            n = 4;
+            cp = lead & 0x07;
+        } else if (lead >= 0xE0) {
+            n = 3;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xC2) {
+            n = 2;
+            cp = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            Fail("the line is not UTF-8 text");
+        }
+        if (lead >= 0xF8 || i + n > utf8.size()) Fail("the line is not UTF-8 text");
+        for (size_t k = 1; k < n; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) Fail("the line is not UTF-8 text");
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        uint8_t ch = 0;
+        if (!platform::UnicodeToCp437(cp, ch))
+            Fail("the character " + utf8.substr(i, n) + " has no code page 437 form");
+        out += static_cast<char>(ch);
+        i += n;
+    }
+    return out;
+}
+
+std::string ToUtf8(const std::string& cp437) {
+    std::string out;
+    for (char c : cp437) out += platform::Cp437ToUtf8(static_cast<uint8_t>(c));
+    return out;
+}
+
+// Name in a message: quoted, in UTF-8.
+std::string Shown(const std::string& cp437) {
+    return "\"" + ToUtf8(cp437) + "\"";
+}
+
+// Why the swapper would refuse a stored name that UsableName does not take.
+std::string WhyRefused(const std::string& name) {
+    if (name.find_first_of("*?") != std::string::npos) return "holds a wildcard (* or ?)";
+    if (name[0] == '-') return "begins with \"-\"";
+    return "is not a plain file name";
+}
+
+// A name word in its stored form: bare "-" is the empty name; otherwise the name as the
+// editors strip it, refused when it is longer than its field or the swapper would refuse it.
+std::string NameWord(const Word& word, bool withoutDots, uint8_t capacity,
+                     const std::string& what) {
+    if (!word.quoted && word.text == "-") return "";
+    const std::string typed = ToCp437(word.text);
+    const std::string stored = StoredName(typed, withoutDots);
+    if (stored.size() > capacity) {
+        std::string why = what + " " + Shown(stored) + " is longer than the " +
+                          std::to_string(capacity) + " characters of its field";
+        if (withoutDots && typed.find('.') != std::string::npos)
+            why += " (it is stored without its dots: give the name without an extension)";
+        Fail(why);
+    }
+    if (!stored.empty() && !UsableName(stored))
+        Fail(what + " " + Shown(stored) + " " + WhyRefused(stored) + ": the swapper refuses it");
+    return stored;
+}
+
+std::string PathWord(const Word& word, const std::string& what) {
+    const std::string stored = StoredPath(ToCp437(word.text));
+    if (stored.size() > kPathCapacity)
+        Fail(what + " " + Shown(stored) + " is longer than the " + std::to_string(kPathCapacity) +
+             " characters of its field");
+    return stored;
+}
+
+// A whole number of at most three digits, or -1.
+int Number(const std::string& word) {
+    if (word.empty() || word.size() > 3) return -1;
+    for (char c : word)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    return std::stoi(word);
+}
+
+// Which of two words Word is (any case): true for Yes, false for No.
+bool Choice(const Word& word, const char* yes, const char* no, const std::string& what) {
+    const std::string w = Lower(word.text);
+    if (w == yes) return true;
+    if (w == no) return false;
+    Fail(what + " is " + yes + " or " + no + ", not \"" + word.text + "\"");
+}
+
+// The statements of one description, with the lines that set each key already.
+class Reader {
+  public:
+    explicit Reader(Description& text) : text_(text) {}
+
+    void Line(const std::string& line, int number) {
+        const std::vector<Word> words = SplitWords(line);
+        if (words.empty()) return;
+        const std::string key = Lower(words[0].text);
+        const std::vector<Word> args(words.begin() + 1, words.end());
+        if (key == "slot") return ReadSlot(args, number);
+        if (key != "sysop" && key != "board" && key != "source" && key != "target" &&
+            key != "archive" && key != "types" && key != "graphics" && key != "package")
+            Fail("unknown key \"" + words[0].text + "\" (the keys: " + kKeys + ")");
+        if (const auto seen = lines_.find(key); seen != lines_.end())
+            Fail(key + " is given twice (first on line " + std::to_string(seen->second) + ")");
+        if (key == "sysop" || key == "board") {
+            (key == "sysop" ? text_.sysop : text_.bbs) = ReadName(line, args, key);
+        } else if (key == "package") {
+            ReadPackage(args);
+        } else if (key == "types") {
+            Count(args, 3, "types takes three file types: ANSI ASCII GRAPHIC");
+            text_.ansiType = NameWord(args[0], true, kTypeCapacity, "ANSI file type");
+            text_.asciiType = NameWord(args[1], true, kTypeCapacity, "ASCII file type");
+            text_.graphicType = NameWord(args[2], true, kTypeCapacity, "graphic file type");
+        } else {
+            Count(args, 1, key + " takes one value");
+            if (key == "source") text_.source = PathWord(args[0], "source path");
+            if (key == "target") text_.target = PathWord(args[0], "target path");
+            if (key == "graphics") text_.graphics = Choice(args[0], "yes", "no", "graphics");
+            if (key == "archive") {
+                text_.archive = NameWord(args[0], false, kArchiveCapacity, "archive");
+                text_.archiveLine = number;
+            }
+        }
+        lines_[key] = number;
+    }
+
+  private:
+    static void Count(const std::vector<Word>& args, size_t n, const std::string& why) {
+        if (args.size() != n) Fail(why);
+    }
+
+    // The rest of the line after the key, or its one quoted word.
+    static std::string ReadName(const std::string& line, const std::vector<Word>& args,
+                                const std::string& key) {
+        if (args.empty()) Fail(key + " needs a name (\"\" for an empty one)");
+        std::string name;
+        if (args[0].quoted) {
+            Count(args, 1, key + ": a quoted name must be the whole name");
+            name = ToCp437(args[0].text);
+        } else {
+            name = ToCp437(line.substr(args[0].begin, args.back().end - args[0].begin));
+        }
+        if (name.size() > kNameCapacity)
+            Fail(key + " name " + Shown(name) + " is longer than the " +
+                 std::to_string(kNameCapacity) + " characters of its field");
+        return name;
+    }
+
+    void ReadPackage(const std::vector<Word>& args) {
+        if (args.empty()) Fail("package needs a board package");
+        std::string name;
+        for (const Word& w : args) name += (name.empty() ? "" : " ") + w.text;
+        const uint8_t number = PackageNumber(name);
+        if (number == 0) {
+            std::string known;
+            for (uint8_t n = 1; n <= kMaxClearScreenType; ++n)
+                known += (n == 1 ? "" : ", ") + PackageName(n);
+            Fail("\"" + name + "\" is not a board package (1 to 6, or one of " + known + ")");
+        }
+        text_.package = number;
+    }
+
+    void ReadSlot(const std::vector<Word>& args, int number) {
+        if (args.size() < 4)
+            Fail("slot needs a name, on|off, holiday|- and random|sequential, then its screens");
+        if (text_.slots.size() == kSwapTargetCount)
+            Fail("more than " + std::to_string(kSwapTargetCount) + " slots");
+        Slot slot;
+        slot.line = number;
+        slot.name = NameWord(args[0], true, kTargetCapacity, "target name");
+        slot.on = Choice(args[1], "on", "off", "the switch");
+        slot.holiday = Choice(args[2], "holiday", "-", "the holiday flag");
+        slot.sequential = !Choice(args[3], "random", "sequential", "the sequence");
+        for (size_t i = 4; i < args.size(); ++i) {
+            const Word& word = args[i];
+            if (!word.quoted && Lower(word.text).starts_with("last=")) {
+                if (slot.last) Fail("last= is given twice");
+                const int last = Number(word.text.substr(5));
+                if (last < 0 || last > kSwapScreenCount)
+                    Fail("\"" + word.text + "\": last= takes an entry number 0 to 100");
+                slot.last = static_cast<uint8_t>(last);
+                continue;
+            }
+            if (slot.screens.size() == kSwapScreenCount)
+                Fail("more than " + std::to_string(kSwapScreenCount) + " swap screens");
+            slot.screens.push_back(NameWord(word, false, kScreenCapacity, "swap screen"));
+        }
+        text_.slots.push_back(std::move(slot));
+    }
+
+    Description& text_;
+    std::map<std::string, int> lines_;
+};
+
+// UTF-8 Text as a quoted word.
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// A word of a written description: quoted when it would not read back as itself.
+std::string Quoted(const std::string& cp437, bool dashIsEmpty) {
+    const std::string text = ToUtf8(cp437);
+    bool plain = !text.empty() && text[0] != '#' && !(dashIsEmpty && text == "-");
+    for (char c : text) plain = plain && !IsBlank(c) && c != '"';
+    return plain ? text : Quote(text);
+}
+
+// A name written as a word: "-" when empty, quoted when it would read as a last= word.
+std::string NameOut(const std::string& cp437) {
+    if (cp437.empty()) return "-";
+    if (Lower(cp437).starts_with("last=")) return Quote(ToUtf8(cp437));
+    return Quoted(cp437, true);
+}
+
+// The rest-of-line names: quoted only when the line would not give them back.
+std::string RestOut(const std::string& cp437) {
+    const std::string text = ToUtf8(cp437);
+    bool plain = !text.empty() && !IsBlank(text.front()) && !IsBlank(text.back()) &&
+                 text[0] != '"' && text[0] != '#' && text.find('"') == std::string::npos;
+    for (size_t i = 1; plain && i < text.size(); ++i)
+        plain = !(text[i] == '#' && IsBlank(text[i - 1]));
+    return plain ? text : Quote(text);
+}
+
+template <uint8_t N>
+void Put(ShortString<N>& field, const std::optional<std::string>& value) {
+    if (value && field.Text() != *value) field.Assign(*value);
+}
+
+// A 1-byte switch that the programs read as on only when it is 1.
+void PutSwitch(uint8_t& byte, bool on) {
+    if ((byte == 1) != on) byte = on ? 1 : 0;
+}
+
+// A target is blank when its line would be "slot - off - random": nothing to write for it.
+bool Blank(const SwapTarget& t) {
+    bool blank = t.TargetFileName.Empty() && t.OnOffSwitch != 1 && t.FlaggedForHoliday != 1 &&
+                 t.SequenceType == 0 && t.LastCopied == 0;
+    for (const auto& screen : t.SwapScreens) blank = blank && screen.Empty();
+    return blank;
+}
+
+}  // namespace
+
+std::string StoredPath(const std::string& typed) {
+    std::string path = UpperCase(Trim(typed));
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path;
+}
+
+std::string StoredName(const std::string& typed, bool withoutDots) {
+    return UpperCase(StripChars(typed, withoutDots ? " \\/." : " \\/"));
+}
+
+uint8_t PackageNumber(const std::string& word) {
+    const int number = Number(word);
+    if (number >= 0) return number >= 1 && number <= kMaxClearScreenType ? number : 0;
+    const std::string asked = Lower(Trim(word));
+    for (uint8_t n = 1; n <= kMaxClearScreenType; ++n) {
+        const std::string name = Lower(PackageName(n));
+        std::string shortName;
+        for (char c : name.substr(0, name.find(' ')))
+            if (std::isalnum(static_cast<unsigned char>(c))) shortName += c;
+        if (asked == name || asked == shortName) return n;
+    }
+    return 0;
+}
+
+std::string PackageName(uint8_t number) {
+    return TrimRight(BBSPackageTable[number].substr(0, 15));
+}
+
+Description ReadDescription(std::istream& in, std::vector<Problem>& problems) {
+    Description text;
+    Reader reader(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            reader.Line(line, number);
+        } catch (const LineFault& fault) {
+            problems.push_back(Problem{number, fault.text});
+        }
+    }
+    return text;
+}
+
+void ApplyDescription(const Description& text, ConfigRecord& config, SwapList& list,
+                      std::vector<Problem>& problems) {
+    Put(config.SysopName, text.sysop);
+    Put(config.BBSName, text.bbs);
+    Put(config.SourcePath, text.source);
+    Put(config.TargetPath, text.target);
+    Put(config.ArchiveFile, text.archive);
+    Put(config.AnsiFileType, text.ansiType);
+    Put(config.AsciiFileType, text.asciiType);
+    Put(config.GraphicFileType, text.graphicType);
+    if (text.graphics && (config.GraphicSupport == 1) != *text.graphics)
+        config.GraphicSupport = *text.graphics ? 1 : 0;
+    if (text.package) config.ClearScreenType = *text.package;
+
+    if (!text.slots.empty()) {
+        Slot freeSlot;
+        freeSlot.last = 0;
+        for (size_t n = 0; n < kSwapTargetCount; ++n) {
+            const Slot& slot = n < text.slots.size() ? text.slots[n] : freeSlot;
+            SwapTarget& target = list[n];
+            Put(target.TargetFileName, std::optional<std::string>(slot.name));
+            PutSwitch(target.OnOffSwitch, slot.on);
+            PutSwitch(target.FlaggedForHoliday, slot.holiday);
+            if ((target.SequenceType != 0) != slot.sequential)
+                target.SequenceType = slot.sequential ? 1 : 0;
+            if (slot.last) target.LastCopied = *slot.last;
+            for (size_t k = 0; k < kSwapScreenCount; ++k)
+                Put(target.SwapScreens[k],
+                    std::optional<std::string>(k < slot.screens.size() ? slot.screens[k] : ""));
+        }
+    }
+
+    // The swapper never copies the archive itself over a display file. A board the text
+    // changes neither in its archive nor in its swap list is taken as it is.
+    if (!text.archive && text.slots.empty()) return;
+    const std::string archive = UpperCase(config.ArchiveFile.Text());
+    if (archive.empty()) return;
+    for (size_t n = 0; n < kSwapTargetCount; ++n) {
+        for (const auto& screen : list[n].SwapScreens) {
+            if (screen.Empty() || UpperCase(screen.Text()) != archive) continue;
+            const int line = n < text.slots.size() ? text.slots[n].line : text.archiveLine;
+            problems.push_back(Problem{line, "swap screen " + Shown(screen.Text()) +
+                                                 " of target #" + std::to_string(n + 1) +
+                                                 " is named like the archive: the swapper " +
+                                                 "refuses it"});
+            break;
+        }
+    }
+}
+
+std::string WriteDescription(const ConfigRecord& config, const SwapList& list) {
+    std::ostringstream out;
+    out << "# A Jubilo board: JUBILO.INI and JUBILO.SWP as text (board --export).\n"
+        << "# \"board FILE\" in the board's folder puts it back; \"board --help\" tells every "
+           "line.\n";
+    out << "sysop " << RestOut(config.SysopName.Text()) << '\n';
+    out << "board " << RestOut(config.BBSName.Text()) << '\n';
+    out << "source " << Quoted(config.SourcePath.Text(), false) << '\n';
+    out << "target " << Quoted(config.TargetPath.Text(), false) << '\n';
+    out << "archive " << NameOut(config.ArchiveFile.Text()) << '\n';
+    out << "types " << NameOut(config.AnsiFileType.Text()) << ' '
+        << NameOut(config.AsciiFileType.Text()) << ' ' << NameOut(config.GraphicFileType.Text())
+        << '\n';
+    out << "graphics " << (config.GraphicSupport == 1 ? "yes" : "no") << '\n';
+    const uint8_t package = config.ClearScreenType;
+    if (package >= 1 && package <= kMaxClearScreenType) {
+        out << "package " << Quoted(PackageName(package), false) << '\n';
+    } else {
+        out << "# package: " << int{package}
+            << " is none of the six packages (the swapper writes @CLS@); an import keeps it\n";
+    }
+    size_t count = kSwapTargetCount;
+    while (count > 0 && Blank(list[count - 1])) --count;
+    for (size_t n = 0; n < count; ++n) {
+        const SwapTarget& t = list[n];
+        out << "slot " << NameOut(t.TargetFileName.Text()) << ' '
+            << (t.OnOffSwitch == 1 ? "on" : "off") << ' '
+            << (t.FlaggedForHoliday == 1 ? "holiday" : "-") << ' '
+            << (t.SequenceType == 0 ? "random" : "sequential");
+        if (t.LastCopied != 0) out << " last=" << int{t.LastCopied};
+        size_t screens = kSwapScreenCount;
+        while (screens > 0 && t.SwapScreens[screens - 1].Empty()) --screens;
+        for (size_t k = 0; k < screens; ++k) out << ' ' << NameOut(t.SwapScreens[k].Text());
+        out << '\n';
+    }
+    return out.str();
+}
+
+}  // namespace board

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: board [--import | --check] DESCRIPTION
+constexpr const char* kHelp = R"(usage: board [--import | --check] DESCRIPTION
        board --export
        board --help | --version
 
@@ -120,7 +120,8 @@ JUBILO.INI, another program holding the folder's lock, a failed write);
 )";
 
 int Usage(const std::string& why) {
-    std::cerr << "board: " << why << "\nTry 'board --help'.\n";
+    std::cerr << "board: " << why
+              << "\nusage: board [--import | --check] DESCRIPTION | --export (board --help tells more)\n";
     return 2;
 }
 

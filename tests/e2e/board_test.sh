@@ -59,7 +59,7 @@ grep -q '^Example:' "$T/out" || fail "--help has no example"
 for args in "" "--bogus" "a.txt b.txt" "--check"; do
     # shellcheck disable=SC2086
     check_eq "$(run "$dir" $args)" 2 "board $args: status"
-    grep -q "Try 'board --help'" "$T/err" || fail "board $args: no usage line: $(cat "$T/err")"
+    grep -q '^usage: board ' "$T/err" || fail "board $args: no usage line: $(cat "$T/err")"
 done
 check_eq "$(run "$dir" missing.txt)" 2 "a missing description: status"
 check_eq "$(cat "$T/err")" "board: cannot read missing.txt" "a missing description"

@@ -16,10 +16,14 @@ deps:
 configure:
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja
 
-# Every test: the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, short
-# fuzz runs, then the whole suite (unit and end-to-end) of the normal build, ending with
-# ctest's summary.
-check: deps all unit-asan fuzz
+# Every test: first the layer check (no file includes a header of a layer above its own),
+# then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, short fuzz runs,
+# then the whole suite (unit and end-to-end) of the normal build, ending with ctest's summary.
+.PHONY: check-layers
+check-layers:
+	scripts/check-layers
+
+check: check-layers deps all unit-asan fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 unit-asan: deps

@@ -4,16 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "common/screen.h"
+#include "common/text.h"
 #include "platform/bios.h"
 
 namespace {
 
 constexpr size_t kMaxFieldText = 80;
-
-// The largest magnitude the 6-byte real holds: (2 - 2^-39) * 2^126.
-const double kMaxReal48 = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
 
 // A field while it is edited. Cells is the working copy of the field's cells on the screen;
 // Len of them count as the value, Pos (1..Width) is the cursor cell.
@@ -84,27 +83,6 @@ bool ReadReal(const std::string& text, double& value) {
     return true;
 }
 
-// The 6-byte real: exponent byte (bias 129, 0 for zero), 39 mantissa bits below a hidden
-// leading one from byte 5 bit 6 down to byte 1 bit 0, the sign in byte 5 bit 7.
-void EncodeReal48(double value, uint8_t* p) {
-    for (int i = 0; i < 6; ++i) p[i] = 0;
-    if (value == 0.0 || !std::isfinite(value)) return;
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);  // 0.5 <= fraction < 1
-    uint64_t mantissa =
-        static_cast<uint64_t>(std::llround((fraction * 2 - 1) * std::ldexp(1.0, 39)));
-    int biased = exponent + 128;
-    if (mantissa >> 39) {  // rounded up to the next power of two
-        mantissa = 0;
-        ++biased;
-    }
-    if (biased < 1) return;  // too small: zero
-    if (biased > 255) biased = 255;
-    p[0] = static_cast<uint8_t>(biased);
-    for (int i = 1; i <= 5; ++i) p[i] = static_cast<uint8_t>(mantissa >> (8 * (i - 1)));
-    p[5] = static_cast<uint8_t>((p[5] & 0x7F) | (value < 0 ? 0x80 : 0));
-}
-
 // The characters Kind lets the user type.
 bool Accepts(DataType kind, uint8_t c) {
     switch (kind) {
@@ -120,19 +98,40 @@ bool Accepts(DataType kind, uint8_t c) {
     }
 }
 
-// The text of the caller's variable; integers show zero as the digit 0.
-std::string StartText(const void* target, DataType kind) {
-    if (IsIntegerKind(kind)) {
-        const std::string text = Num2Str(target, kind);
-        return text.empty() ? "0" : text;
-    }
-    switch (kind) {
-        case kChar: return std::string(1, *static_cast<const char*>(target));
-        case kReal: return Num2Str(target, kReal);
-        case kString: return static_cast<const std::string*>(target)->substr(0, kMaxFieldText);
-        default: return std::string();
+template <class T>
+constexpr bool kNoKind = false;
+
+// The type code of each kind of variable the editors take.
+template <class T>
+consteval DataType KindOf() {
+    if constexpr (std::is_same_v<T, uint8_t>) {
+        return kByte;
+    } else if constexpr (std::is_same_v<T, char>) {
+        return kChar;
+    } else if constexpr (std::is_same_v<T, int8_t>) {
+        return kShortInt;
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        return kInteger;
+    } else if constexpr (std::is_same_v<T, uint16_t>) {
+        return kWord;
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return kLongInt;
+    } else if constexpr (std::is_same_v<T, Real48>) {
+        return kReal;
+    } else {
+        static_assert(std::is_same_v<T, std::string> || kNoKind<T>, "no field kind for this type");
+        return kString;
     }
 }
+
+// The text the field starts with; integers show zero as the digit 0.
+template <class T>
+std::string StartText(const T& number) {
+    return std::to_string(number);
+}
+std::string StartText(char c) { return std::string(1, c); }
+std::string StartText(const Real48& real) { return Num2Str(real.bytes.data(), kReal); }
+std::string StartText(const std::string& text) { return text.substr(0, kMaxFieldText); }
 
 // Whether the value the field would store fits Kind. A text that is no number stores 0 and
 // so always fits.
@@ -144,35 +143,26 @@ bool ValueFits(const Field& f) {
     }
     if (f.kind == kReal) {
         double v = 0;
-        return !ReadReal(text, v) || std::fabs(v) <= kMaxReal48;
+        return !ReadReal(text, v) || std::fabs(v) <= kReal48Largest;
     }
     return true;
 }
 
-void WriteBack(void* target, DataType kind, const std::string& text) {
-    uint8_t* p = static_cast<uint8_t*>(target);
-    if (IsIntegerKind(kind)) {
-        int64_t v = 0;
-        if (!ReadInteger(Trim(text), v)) v = 0;
-        if (!InRange(kind, v)) return;  // the editor never lets such a text through
-        const int size = kind == kLongInt ? 4 : (kind == kInteger || kind == kWord) ? 2 : 1;
-        const uint32_t bits = static_cast<uint32_t>(v);
-        for (int i = 0; i < size; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
-        return;
-    }
-    switch (kind) {
-        case kChar: p[0] = text.empty() ? ' ' : static_cast<uint8_t>(text[0]); break;
-        case kReal: {
-            double v = 0;
-            if (!ReadReal(Trim(text), v)) v = 0;
-            if (std::fabs(v) <= kMaxReal48) EncodeReal48(v, p);
-            break;
-        }
-        case kString:
-            *static_cast<std::string*>(target) = Trim(text).substr(0, kMaxFieldText);
-            break;
-        default: break;
-    }
+// Stores the field's text into the variable. A number the editor let through always fits.
+template <class T>
+void Store(T& number, const std::string& text) {
+    int64_t v = 0;
+    if (!ReadInteger(Trim(text), v)) v = 0;
+    if (InRange(KindOf<T>(), v)) number = static_cast<T>(v);
+}
+void Store(char& c, const std::string& text) { c = text.empty() ? ' ' : text[0]; }
+void Store(Real48& real, const std::string& text) {
+    double v = 0;
+    if (!ReadReal(Trim(text), v)) v = 0;
+    if (std::fabs(v) <= kReal48Largest) real.Assign(v);
+}
+void Store(std::string& target, const std::string& text) {
+    target = Trim(text).substr(0, kMaxFieldText);
 }
 
 void Draw(const Field& f) { WriteAt(f.x, f.y, f.width, f.cells, f.attr); }
@@ -241,9 +231,11 @@ KeyCode MouseKey(Field& f) {
     return 0;
 }
 
-void RunFieldEditor(void* target, uint8_t x, uint8_t y, uint8_t width, DataType kind,
-                    bool upperOnly, const ByteSet& exitScans, const ByteSet& exitChars,
-                    uint8_t attr, KeyCode& key, bool withMouse) {
+// Edits StartText in a field of Kind and gives back the text to store: the accepted text,
+// or the start text after Esc.
+std::string RunFieldEditor(const std::string& startText, DataType kind, uint8_t x, uint8_t y,
+                           uint8_t width, bool upperOnly, const ByteSet& exitScans,
+                           const ByteSet& exitChars, uint8_t attr, KeyCode& key, bool withMouse) {
     ShowCursor(false);
     const int columns = platform::BiosData().columns;
     int cells = width;
@@ -252,7 +244,6 @@ void RunFieldEditor(void* target, uint8_t x, uint8_t y, uint8_t width, DataType 
     if (cells < 1) cells = 1;  // a field always has its first cell
     if (cells > static_cast<int>(kMaxFieldText)) cells = kMaxFieldText;
 
-    const std::string startText = StartText(target, kind);
     std::string text = startText;
     Field f{x, y, static_cast<uint8_t>(cells), kind, attr, std::string()};
     // A starting text longer than the field shows its first Width characters; only they
@@ -341,18 +332,80 @@ void RunFieldEditor(void* target, uint8_t x, uint8_t y, uint8_t width, DataType 
 
     if (f.insertMode) ShowCursor(false);
     HideCursor();
-    WriteBack(target, kind, text);
+    return text;
+}
+
+template <class T>
+void EditVariable(T& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key,
+                  bool withMouse) {
+    Store(target, RunFieldEditor(StartText(target), KindOf<T>(), x, y, width, upperOnly,
+                                 exitScans, exitChars, attr, key, withMouse));
 }
 
 }  // namespace
 
-void EditField(void* target, uint8_t x, uint8_t y, uint8_t width, DataType kind, bool upperOnly,
+void EditField(uint8_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
                const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
-    RunFieldEditor(target, x, y, width, kind, upperOnly, exitScans, exitChars, attr, key, true);
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
 }
-
-void KeyEditField(void* target, uint8_t x, uint8_t y, uint8_t width, DataType kind,
-                  bool upperOnly, const ByteSet& exitScans, const ByteSet& exitChars,
-                  uint8_t attr, KeyCode& key) {
-    RunFieldEditor(target, x, y, width, kind, upperOnly, exitScans, exitChars, attr, key, false);
+void EditField(char& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void EditField(int8_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void EditField(int16_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void EditField(uint16_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void EditField(int32_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void EditField(Real48& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void EditField(std::string& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+               const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, true);
+}
+void KeyEditField(uint8_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(char& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(int8_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(int16_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(uint16_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(int32_t& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(Real48& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
+}
+void KeyEditField(std::string& target, uint8_t x, uint8_t y, uint8_t width, bool upperOnly,
+                  const ByteSet& exitScans, const ByteSet& exitChars, uint8_t attr, KeyCode& key) {
+    EditVariable(target, x, y, width, upperOnly, exitScans, exitChars, attr, key, false);
 }

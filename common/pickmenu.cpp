@@ -13,10 +13,6 @@ const MenuColourSet KeyMenuColours{0x0F, 0x70, 0x07, 0x07, 0x07, 0x70};
 
 namespace {
 
-constexpr int kTextOffset = 0;
-constexpr int kCheckedOffset = 81;
-constexpr int kSpareOffset = 82;
-
 constexpr uint8_t kCheckMark = 0xFB;
 constexpr uint8_t kCloseMark = 0xFE;
 constexpr uint8_t kUpArrow = 0x1E;
@@ -287,9 +283,8 @@ void Layout(Menu& m, const MenuFlavour& f, const std::string& title, const std::
     m.lastRow = m.firstRow + m.visible - 1;
 }
 
-void RunMenu(const MenuFlavour& f, const std::string& fullTitle, const std::string& fullHelp,
-             PickItem*& items, uint16_t count, bool centreItems, int16_t& selected, KeyCode& key,
-             bool checkMode, uint8_t centreX, uint8_t topY, bool dropDown) {
+void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& items,
+             uint16_t count, int16_t& selected, KeyCode& key) {
     if (items == nullptr || count == 0) {  // nothing to choose from: as a cancel
         key = kKeyEsc;
         return;
@@ -297,7 +292,7 @@ void RunMenu(const MenuFlavour& f, const std::string& fullTitle, const std::stri
     ScreenImage saved;
     SaveScreen(saved);
 
-    if (dropDown && selected != 0) {
+    if (settings.DropDown && selected != 0) {
         key = f.mouse ? WaitForInput() : ReadKey();
         if (f.mouse && MouseEventReady &&
             (CurrentMouseEvent.leftClick || CurrentMouseEvent.rightClick) &&
@@ -310,14 +305,14 @@ void RunMenu(const MenuFlavour& f, const std::string& fullTitle, const std::stri
         }
     }
 
-    const std::string title = fullTitle.substr(0, 80);
-    const std::string help = fullHelp.substr(0, 80);
+    const std::string title = settings.Title.substr(0, 80);
+    const std::string help = settings.Help.substr(0, 80);
     Menu m{};
     m.c = f.colours;
     m.items = items;
     m.count = count;
-    m.checkMode = checkMode;
-    Layout(m, f, title, help, centreX, topY);
+    m.checkMode = settings.CheckMode;
+    Layout(m, f, title, help, settings.CentreX, settings.TopY);
 
     DrawPanel(B(m.left), B(m.top), B(m.right), B(m.bottom), m.c.MenuFrameColour, 0, !help.empty());
     WriteAt(B(m.left + 1), B(m.top + 1), B(m.width - 2), Center(title, B(m.width - 2)),
@@ -331,7 +326,7 @@ void RunMenu(const MenuFlavour& f, const std::string& fullTitle, const std::stri
         PutChar(m.left + 2, m.top, kCloseMark, m.c.MenuMarkColour);
         PutChar(m.left + 3, m.top, ']', m.c.MenuFrameColour);
     }
-    if (centreItems) {
+    if (settings.CentreItems) {
         for (int i = 1; i <= m.count; ++i) {
             PickItem& it = Item(m, i);
             SetItemText(it, Center(ItemText(it), B(m.width - 4)));
@@ -422,59 +417,46 @@ bool AskWith(const MenuFlavour& flavour, const std::string& question, bool defau
     int16_t selected = defaultAnswer ? 1 : 2;
     KeyCode key = 0;
     PickItem* items = block.get();
-    RunMenu(flavour, question, "", items, 2, true, selected, key, false, 40, 6, false);
+    RunMenu(flavour, {.Title = question, .CentreItems = true, .CentreX = 40, .TopY = 6}, items, 2,
+            selected, key);
     return key == kKeyEnter ? selected == 1 : defaultAnswer;
 }
 
 }  // namespace
 
 std::string ItemText(const PickItem& item) {
-    const int length = item.bytes[kTextOffset] > kPickItemTextCapacity ? kPickItemTextCapacity
-                                                                       : item.bytes[kTextOffset];
-    return std::string(reinterpret_cast<const char*>(item.bytes + kTextOffset + 1),
-                       static_cast<size_t>(length));
+    return item.Text.Text();
 }
 
 void SetItemText(PickItem& item, const std::string& text) {
-    const size_t length = text.size() < kPickItemTextCapacity ? text.size() : kPickItemTextCapacity;
-    item.bytes[kTextOffset] = static_cast<uint8_t>(length);
-    for (size_t i = 0; i < kPickItemTextCapacity; ++i) {
-        item.bytes[kTextOffset + 1 + i] = i < length ? static_cast<uint8_t>(text[i]) : 0;
-    }
+    item.Text = {};
+    item.Text.Assign(text);
 }
 
 bool ItemChecked(const PickItem& item) {
-    return item.bytes[kCheckedOffset] != 0;
+    return item.Checked != 0;
 }
 
 void SetItemChecked(PickItem& item, bool checked) {
-    item.bytes[kCheckedOffset] = checked ? 1 : 0;
+    item.Checked = checked ? 1 : 0;
 }
 
 int32_t ItemSpare(const PickItem& item) {
-    const uint8_t* p = item.bytes + kSpareOffset;
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
+    return GetI32(item.Spare.data());
 }
 
 void SetItemSpare(PickItem& item, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) item.bytes[kSpareOffset + i] = static_cast<uint8_t>(v >> (8 * i));
+    PutI32(item.Spare.data(), value);
 }
 
-void PickMenu(const std::string& title, const std::string& help, PickItem*& items, uint16_t count,
-              bool centreItems, int16_t& selected, KeyCode& key, bool checkMode, uint8_t centreX,
-              uint8_t topY, bool dropDown) {
-    RunMenu(PickFlavour(), title, help, items, count, centreItems, selected, key, checkMode,
-            centreX, topY, dropDown);
+void PickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count, int16_t& selected,
+              KeyCode& key) {
+    RunMenu(PickFlavour(), settings, items, count, selected, key);
 }
 
-void KeyPickMenu(const std::string& title, const std::string& help, PickItem*& items,
-                 uint16_t count, bool centreItems, int16_t& selected, KeyCode& key, bool checkMode,
-                 uint8_t centreX, uint8_t topY, bool dropDown) {
-    RunMenu(KeyFlavour(), title, help, items, count, centreItems, selected, key, checkMode, centreX,
-            topY, dropDown);
+void KeyPickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count,
+                 int16_t& selected, KeyCode& key) {
+    RunMenu(KeyFlavour(), settings, items, count, selected, key);
 }
 
 bool AskYesNo(const std::string& question, bool defaultAnswer) {

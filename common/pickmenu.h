@@ -3,11 +3,17 @@
 // Yes/No questions built on them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "common/messages.h"
+#include "common/records.h"
 #include "common/screen.h"
+
+constexpr uint8_t kPickItemTextCapacity = 80;
+constexpr uint16_t kMaxPickItems = 700;
 
 // One menu item as the caller's array holds it, 86 bytes:
 //   offset 0  ItemText     short string of capacity 80 (length byte, then 80 characters)
@@ -15,12 +21,12 @@
 //   offset 82 spare        4 bytes the menu never touches (callers keep a number there)
 // The caller allocates Count items filled with zero bytes and frees them afterwards.
 struct PickItem {
-    uint8_t bytes[86];
+    ShortString<kPickItemTextCapacity> Text;
+    uint8_t Checked = 0;
+    std::array<uint8_t, 4> Spare{};
 };
 static_assert(sizeof(PickItem) == 86);
-
-constexpr uint16_t kPickItemTextCapacity = 80;
-constexpr uint16_t kMaxPickItems = 700;
+static_assert(offsetof(PickItem, Checked) == 81 && offsetof(PickItem, Spare) == 82);
 
 // The item's text (a length byte above 80 reads as 80 characters).
 std::string ItemText(const PickItem& item);
@@ -39,20 +45,30 @@ extern uint16_t MenuMaxRows;
 extern const MenuColourSet KeyMenuColours;
 constexpr uint16_t kKeyMenuMaxRows = 10;
 
-// The list menu with keys and mouse. Key receives Enter (0x1C0D) or Esc (0x011B); with a
-// drop-down start (DropDown and Selected not 0) whatever input came first when it was not
-// Enter, with nothing drawn. Selected: in, the item highlighted first (out of range: item 1);
-// out, the highlighted item (in CheckMode, after Enter with a checked item, left unchanged).
-// CentreX 0 means column 40, TopY 0 row 6.
-void PickMenu(const std::string& title, const std::string& help, PickItem*& items, uint16_t count,
-              bool centreItems, int16_t& selected, KeyCode& key, bool checkMode, uint8_t centreX,
-              uint8_t topY, bool dropDown);
+// How a list menu looks and starts; the callers name what they change:
+//   PickMenu({.Title = "Select Holiday", .CentreItems = true, .TopY = 5}, items, n, sel, key);
+struct PickMenuSettings {
+    std::string Title{};       // centred on the title line (its first 80 characters)
+    std::string Help{};        // centred on the help line (its first 80); empty: no help line
+    bool CentreItems = false;  // every ItemText centred in the item width first (kept so)
+    bool CheckMode = false;    // check marks on several items (+, - and the right button)
+    uint8_t CentreX = 0;       // column of the panel's centre; 0 means 40
+    uint8_t TopY = 0;          // row of the panel's top edge; 0 means 6
+    bool DropDown = false;     // with Selected not 0, the list opens only on Enter
+};
 
-// The keyboard-only twin: the same arguments and results, input through ReadKey, no close
+// The list menu with keys and mouse over Count items. Key receives Enter (0x1C0D) or Esc
+// (0x011B); with a drop-down start (DropDown and Selected not 0) whatever input came first
+// when it was not Enter, with nothing drawn. Selected: in, the item highlighted first (out of
+// range: item 1); out, the highlighted item (in CheckMode, after Enter with a checked item,
+// left unchanged).
+void PickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count, int16_t& selected,
+              KeyCode& key);
+
+// The keyboard-only twin: the same settings and results, input through ReadKey, no close
 // mark, KeyMenuColours, at most 10 rows, and the width taken from the untrimmed item texts.
-void KeyPickMenu(const std::string& title, const std::string& help, PickItem*& items,
-                 uint16_t count, bool centreItems, int16_t& selected, KeyCode& key, bool checkMode,
-                 uint8_t centreX, uint8_t topY, bool dropDown);
+void KeyPickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count,
+                 int16_t& selected, KeyCode& key);
 
 // "Yes"/"No" under Question; Esc (or no memory for the two items) gives the default.
 bool AskYesNo(const std::string& question, bool defaultAnswer);

@@ -1,10 +1,10 @@
 // Text helpers and number-to-text.
 #include "common/text.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "common/records.h"
 #include "platform/dosfile.h"
 
 namespace {
@@ -12,22 +12,6 @@ namespace {
 std::string Cut(std::string s, size_t n) {
     if (s.size() > n) s.resize(n);
     return s;
-}
-
-// The 6-byte real of the run-time library: exponent byte (bias 129, 0 means zero), then a
-// 39-bit mantissa with a hidden leading one, the sign in the top bit of the last byte.
-double DecodeReal48(const uint8_t* b) {
-    if (b[0] == 0) return 0.0;
-    double mantissa = 1.0;
-    double scale = 0.5;
-    for (int i = 5; i >= 1; --i) {
-        for (int bit = (i == 5 ? 6 : 7); bit >= 0; --bit) {
-            if (b[i] & (1 << bit)) mantissa += scale;
-            scale /= 2;
-        }
-    }
-    const double value = std::ldexp(mantissa, b[0] - 129);
-    return (b[5] & 0x80) ? -value : value;
 }
 
 }  // namespace
@@ -88,16 +72,9 @@ std::string Num2Str(const void* value, DataType kind) {
             break;
         case kByte: std::snprintf(text, sizeof text, "%u", b[0]); break;
         case kShortInt: std::snprintf(text, sizeof text, "%d", static_cast<int8_t>(b[0])); break;
-        case kInteger:
-            std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(b[0] | b[1] << 8));
-            break;
-        case kWord: std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(b[0] | b[1] << 8)); break;
-        case kLongInt: {
-            const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-            std::snprintf(text, sizeof text, "%ld", static_cast<long>(static_cast<int32_t>(u)));
-            break;
-        }
+        case kInteger: std::snprintf(text, sizeof text, "%d", GetI16(b)); break;
+        case kWord: std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(GetU16(b))); break;
+        case kLongInt: std::snprintf(text, sizeof text, "%ld", static_cast<long>(GetI32(b))); break;
         case kReal:
         case kMoney:
             std::snprintf(text, sizeof text, "%s%.2f", kind == kMoney ? "$" : "", DecodeReal48(b));

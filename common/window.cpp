@@ -2,7 +2,7 @@
 // it covered.
 #include "common/window.h"
 
-
+#include "common/records.h"
 #include "common/text.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
@@ -43,9 +43,7 @@ void DecodeWindowRecord(const uint8_t* bytes, WindowRecord& record) {
     record.X2 = bytes[2];
     record.Y2 = bytes[3];
     record.ColourCoded = bytes[4];
-    for (size_t i = 0; i < sizeof record.Image.bytes; ++i) {
-        record.Image.bytes[i] = bytes[kWindowImageOffset + i];
-    }
+    DecodeBytes(record.Image.bytes, bytes + kWindowImageOffset);
 }
 
 void EncodeWindowRecord(const WindowRecord& record, uint8_t* bytes) {
@@ -54,9 +52,7 @@ void EncodeWindowRecord(const WindowRecord& record, uint8_t* bytes) {
     bytes[2] = record.X2;
     bytes[3] = record.Y2;
     bytes[4] = record.ColourCoded;
-    for (size_t i = 0; i < sizeof record.Image.bytes; ++i) {
-        bytes[kWindowImageOffset + i] = record.Image.bytes[i];
-    }
+    EncodeBytes(record.Image.bytes, bytes + kWindowImageOffset);
 }
 
 void LoadWindow(uint8_t number, const std::string& name, WindowRecord& buffer, bool show) {
@@ -75,9 +71,8 @@ void LoadWindow(uint8_t number, const std::string& name, WindowRecord& buffer, b
         int error = platform::DosRead(file, bytes, sizeof bytes, got);
         if (error == 0 && got < sizeof bytes) error = platform::kErrDiskRead;  // past the end
         if (error != 0) {
-            const int16_t code = static_cast<int16_t>(error);
-            const uint8_t codeBytes[2] = {static_cast<uint8_t>(code & 0xFF),
-                                          static_cast<uint8_t>((code >> 8) & 0xFF)};
+            uint8_t codeBytes[2];
+            PutI16(codeBytes, static_cast<int16_t>(error));
             platform::ProgramExitWithLine(0, "Unable to get window #" + Num2Str(&number, kByte) +
                                                  " in " + fileName + " Err = " +
                                                  Num2Str(codeBytes, kInteger));

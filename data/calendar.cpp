@@ -1,7 +1,7 @@
 // The holiday calendar: date arithmetic, holiday rules and the table of movable feasts.
 #include "data/calendar.h"
 
-#include "data/records.h"
+#include "common/records.h"
 
 uint16_t CurrentYear = 0;
 CalendarDate WorkDate;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "common/records.h"
 
 constexpr const char* kHolidayFileName = "JUBILO.DAT";
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/records.h"
+#include "common/records.h"
 
 constexpr const char* kSwapFileName = "JUBILO.SWP";
 constexpr uint8_t kSwapTargetCount = 20;

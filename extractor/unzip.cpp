@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/dosfile.h"
+#include "platform/dosname.h"
 
 namespace extractor {
 
@@ -33,15 +34,7 @@ const char kUsage[] =
 
 namespace {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lowered(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = AsciiLower(c);
-    return result;
-}
+using platform::AsciiLower;
 
 // Glob match ignoring ASCII case; a `*` backtracks to the last star only, so it is linear in
 // practice and never recursive.
@@ -413,7 +406,7 @@ void SortCandidates(std::vector<Candidate>& files, SortOrder order) {
             case SortOrder::Date:
                 return a.stat.mtime < b.stat.mtime;
             case SortOrder::Name:
-                return Lowered(a.baseName) < Lowered(b.baseName);
+                return platform::LessIgnoringCase(a.baseName, b.baseName);
             case SortOrder::Ratio:
                 return ratio(a) < ratio(b);
             case SortOrder::Size:
@@ -604,7 +597,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, UnzipOptions& option
     bool haveDestination = false;
     for (const std::string& arg : args) {
         if (!arg.empty() && arg[0] == '-') {
-            const std::string option = Lowered(arg);
+            const std::string option = AsciiLower(arg);
             if (option == "-o") {
                 options.overwrite = true;
                 continue;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/records.h"
 #include "data/calendar.h"
 #include "data/holidays.h"
-#include "data/records.h"
 
 // Input: two bytes of year, one byte of extra count (records the array claims beyond its bytes),
 // then the bytes of the records.

@@ -95,7 +95,7 @@ std::set<std::string> EntryNames() {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name != nullptr) names.insert(extractor::Lowered(extractor::EntryBaseName(name)));
+        if (name != nullptr) names.insert(platform::AsciiLower(extractor::EntryBaseName(name)));
     }
     zip_discard(archive);
     return names;
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         struct stat st {};
         Check(lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
         Check(st.st_size <= 1048576);
-        Check(entries.count(extractor::Lowered(name)) != 0);
+        Check(entries.count(platform::AsciiLower(name)) != 0);
         Check(unlink(path.c_str()) == 0);
     }
     std::vector<std::string> root = Listing(g_root);

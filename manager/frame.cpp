@@ -106,8 +106,8 @@ void MainLoop(const MainMenuActions& actions) {
         for (uint16_t i = 1; i <= kMainMenuItems; ++i) SetItemText(table[i - 1], MainMenuText(i));
         PickItem* items = table.get();
         KeyCode key = 0;
-        PickMenu("Jubilo! Database Management", "", items, kMainMenuItems, true,
-                 MainMenuSelection, key, false, 0, 0, false);
+        PickMenu({.Title = "Jubilo! Database Management", .CentreItems = true}, items,
+                 kMainMenuItems, MainMenuSelection, key);
         table.reset();
         if (key == kKeyEnter && MainMenuSelection >= 1 && MainMenuSelection <= 4) {
             actions.item[MainMenuSelection - 1]();

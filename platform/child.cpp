@@ -16,27 +16,16 @@
 #include <cstdlib>
 
 #include "platform/dosfile.h"
+#include "platform/dosname.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    return text.size() > tail.size() &&
-           SameIgnoringCase(text.substr(text.size() - tail.size()), tail);
+// Whether Name carries the DOS extension Extension after a stem of at least one character.
+bool HasDosExtension(std::string_view name, std::string_view extension) {
+    return name.size() > extension.size() && EndsWithIgnoringCase(name, extension);
 }
 
 volatile sig_atomic_t g_child = 0;  // the pid RunProgramAt waits for; 0 when none
@@ -66,7 +55,7 @@ bool FindInFolder(const std::string& folder, std::string_view name, std::string&
         return true;
     }
     std::string_view stem = name;
-    if (EndsWithIgnoringCase(name, ".exe") || EndsWithIgnoringCase(name, ".com")) {
+    if (HasDosExtension(name, ".exe") || HasDosExtension(name, ".com")) {
         stem = name.substr(0, name.size() - 4);
     }
     const std::string withExe = std::string(stem) + ".exe";
@@ -76,8 +65,8 @@ bool FindInFolder(const std::string& folder, std::string_view name, std::string&
     std::string best;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view candidate(entry->d_name);
-        if (!SameIgnoringCase(candidate, stem) && !SameIgnoringCase(candidate, withExe) &&
-            !SameIgnoringCase(candidate, withCom)) {
+        if (!EqualIgnoringCase(candidate, stem) && !EqualIgnoringCase(candidate, withExe) &&
+            !EqualIgnoringCase(candidate, withCom)) {
             continue;
         }
         if (!best.empty() && candidate >= std::string_view(best)) continue;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosname.h"
+
 namespace platform {
 namespace {
 
@@ -21,18 +23,6 @@ constexpr int kErrInvalidFunction = 1;
 constexpr int kErrNotEnoughMemory = 8;
 constexpr int kErrDriveNotReady = 152;
 constexpr int kErrSeek = 156;
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string JoinHost(const std::string& folder, std::string_view name) {
     std::string path = folder;
@@ -49,7 +39,7 @@ bool FindIgnoringCase(const std::string& folder, std::string_view name, std::str
     bool any = false;
     while (const dirent* entry = readdir(dir)) {
         std::string_view candidate(entry->d_name);
-        if (!EqualIgnoringAsciiCase(candidate, name)) continue;
+        if (!EqualIgnoringCase(candidate, name)) continue;
         // char_traits<char> compares as unsigned bytes, so this is byte sort order.
         if (!any || candidate < std::string_view(found)) found.assign(candidate);
         any = true;
@@ -224,7 +214,7 @@ int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
     char first = dosPath[0];
     bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     if (dosPath.size() >= 2 && letter && dosPath[1] == ':') {
-        char drive = first >= 'a' ? static_cast<char>(first - 'a' + 'A') : first;
+        const char drive = AsciiUpper(first);
         std::string variable = std::string("JUBILO_DRIVE_") + drive;
         const char* root = std::getenv(variable.c_str());
         if (root == nullptr || *root == '\0') {

@@ -3,6 +3,7 @@
 
 #include "common/messages.h"
 #include "platform/dosfile.h"
+#include "platform/dosname.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
 
@@ -10,15 +11,6 @@ namespace {
 
 constexpr const char* kAnsiReset = "\x1b[0;1m";
 constexpr uint32_t kBlock = 65520;
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // Streams the file open in From, from its start, through a dresser into To. 0, or the DOS
 // error of the failed read or write (Reading tells which).
@@ -74,7 +66,7 @@ bool AddClearScreen(int t, std::vector<NewDisplayFile>& made) {
     }
     NewDisplayFile* copy = nullptr;
     for (NewDisplayFile& file : made) {
-        if (SameIgnoringCase(file.extension, type)) copy = &file;
+        if (platform::EqualIgnoringCase(file.extension, type)) copy = &file;
     }
     if (copy == nullptr) {
         ConsoleLine("You are missing your screen from");

@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/text.h"
 #include "platform/dosfile.h"
+#include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
@@ -25,24 +26,12 @@ constexpr const char* kMissingArchive =
 // The folder inside the display folder that the extractor writes into.
 constexpr const char* kExtractFolderPrefix = ".jubilo-extract-";
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
-
 // Why Path cannot be reached: the file-error text, and for an unmapped drive the setting
 // that maps it.
 std::string Unreachable(const std::string& path, int err) {
     std::string text = path + " cannot be reached: " + IoErrorText(err);
     if (err == platform::kErrInvalidDrive && path.size() >= 2 && path[1] == ':') {
-        const char drive = path[0] >= 'a' ? static_cast<char>(path[0] - 32) : path[0];
+        const char drive = platform::AsciiUpper(path[0]);
         text += " Map the drive: JUBILO_DRIVE_" + std::string(1, drive) + "=/its/folder";
     }
     return text;
@@ -187,10 +176,8 @@ std::string NewFileName(const std::string& name, const std::string& ext,
         const std::string existing = BaseName(file.host);
         const size_t dot = existing.rfind('.');
         if (dot == std::string::npos) continue;
-        std::string extension = ext;
-        if (HasLowerOnly(existing.substr(dot + 1))) {
-            for (char& c : extension) c = AsciiLower(c);
-        }
+        const std::string extension =
+            HasLowerOnly(existing.substr(dot + 1)) ? platform::AsciiLower(ext) : ext;
         return existing.substr(0, dot + 1) + extension;
     }
     return name + "." + ext;
@@ -368,7 +355,8 @@ bool CheckName(int t, const std::string& name) {
 }
 
 bool CheckScreenName(int t, const std::string& name) {
-    if (!Config.ArchiveFile.Empty() && SameIgnoringCase(name, Config.ArchiveFile.Text())) {
+    if (!Config.ArchiveFile.Empty() &&
+        platform::EqualIgnoringCase(name, Config.ArchiveFile.Text())) {
         ConsoleLine("Refused file name '" + name + "' for target #" + std::to_string(t) + "!");
         return false;
     }

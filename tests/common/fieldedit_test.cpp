@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/records.h"
 #include "common/screen.h"
 #include "common/startup.h"
+#include "common/text.h"
 #include "platform/bios.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
@@ -36,29 +38,31 @@ protected:
         return n;
     }
     // Runs one editor on Target at (10, 5).
-    void Edit(bool withMouse, void* target, uint8_t width, DataType kind, KeyCode& key,
-              bool upperOnly = false, const ByteSet& scans = {}, const ByteSet& chars = {}) {
+    template <class T>
+    void Edit(bool withMouse, T& target, uint8_t width, KeyCode& key, bool upperOnly = false,
+              const ByteSet& scans = {}, const ByteSet& chars = {}) {
         if (withMouse) {
-            EditField(target, 10, 5, width, kind, upperOnly, scans, chars, 0x1F, key);
+            EditField(target, 10, 5, width, upperOnly, scans, chars, 0x1F, key);
         } else {
-            KeyEditField(target, 10, 5, width, kind, upperOnly, scans, chars, 0x1F, key);
+            KeyEditField(target, 10, 5, width, upperOnly, scans, chars, 0x1F, key);
         }
     }
     template <class T>
-    int64_t EditAs(bool withMouse, int64_t start, uint8_t width, DataType kind, KeyCode& key,
-                   const ByteSet& scans, const ByteSet& chars) {
+    int64_t EditAs(bool withMouse, int64_t start, uint8_t width, KeyCode& key, const ByteSet& scans,
+                   const ByteSet& chars) {
         T v = static_cast<T>(start);
-        Edit(withMouse, &v, width, kind, key, false, scans, chars);
+        Edit(withMouse, v, width, key, false, scans, chars);
         return v;
     }
+    // Edits a variable of the integer type Kind stands for.
     int64_t EditNumber(bool withMouse, DataType kind, int64_t start, uint8_t width, KeyCode& key,
                        const ByteSet& scans = {}, const ByteSet& chars = {}) {
         switch (kind) {
-            case kByte: return EditAs<uint8_t>(withMouse, start, width, kind, key, scans, chars);
-            case kShortInt: return EditAs<int8_t>(withMouse, start, width, kind, key, scans, chars);
-            case kInteger: return EditAs<int16_t>(withMouse, start, width, kind, key, scans, chars);
-            case kWord: return EditAs<uint16_t>(withMouse, start, width, kind, key, scans, chars);
-            default: return EditAs<int32_t>(withMouse, start, width, kind, key, scans, chars);
+            case kByte: return EditAs<uint8_t>(withMouse, start, width, key, scans, chars);
+            case kShortInt: return EditAs<int8_t>(withMouse, start, width, key, scans, chars);
+            case kInteger: return EditAs<int16_t>(withMouse, start, width, key, scans, chars);
+            case kWord: return EditAs<uint16_t>(withMouse, start, width, key, scans, chars);
+            default: return EditAs<int32_t>(withMouse, start, width, key, scans, chars);
         }
     }
 
@@ -170,6 +174,9 @@ TEST_F(FieldEditTest, StringsAndCharsWithTheEditingKeys) {
          {kKeyInsert, kKeyInsert, 'X', kKeyEnter}, "XBC", kKeyEnter, 0},
         {"insert past the end keeps the blanks", kString, "A", 8, false,
          {kKeyRight, kKeyRight, kKeyInsert, 'X', kKeyEnter}, "A X", kKeyEnter, 0},
+        {"insert far past the end keeps the characters", kString, "AB", 8, false,
+         {kKeyEnd, kKeyRight, kKeyRight, kKeyInsert, 'X', 'Y', kKeyEnter}, "AB  XY", kKeyEnter,
+         0},
         {"upper only", kString, "", 8, true, {'b', '1', '-', 'z', kKeyEnter}, "B1-Z", kKeyEnter,
          0},
         {"Esc trims the start text", kString, "  AB", 8, false, {'Q', kKeyEsc}, "AB", kKeyEsc, 0},
@@ -192,10 +199,10 @@ TEST_F(FieldEditTest, StringsAndCharsWithTheEditingKeys) {
             std::string stored;
             if (c.kind == kString) {
                 stored = c.start;
-                Edit(withMouse, &stored, c.width, kString, key, c.upperOnly);
+                Edit(withMouse, stored, c.width, key, c.upperOnly);
             } else {
                 char ch = c.start[0];
-                Edit(withMouse, &ch, c.width, kChar, key, c.upperOnly);
+                Edit(withMouse, ch, c.width, key, c.upperOnly);
                 stored = std::string(1, ch);
             }
             EXPECT_EQ(stored, c.stored) << c.what << " mouse " << withMouse;
@@ -234,22 +241,102 @@ TEST_F(FieldEditTest, ExitScansAndExitCharsEndTheEditAccepted) {
 }
 
 TEST_F(FieldEditTest, RealsEditAsTextWithTwoDecimals) {
-    std::array<uint8_t, 6> real{0x81, 0, 0, 0, 0, 0x40};  // 1.5
+    Real48 real{{0x81, 0, 0, 0, 0, 0x40}};  // 1.5
     KeyCode key = 0;
     Push({'2', '.', '2', '5', kKeyEnter});
-    KeyEditField(real.data(), 10, 5, 8, kReal, false, {}, {}, 0x1F, key);
-    EXPECT_EQ(Num2Str(real.data(), kReal), "2.25");
+    KeyEditField(real, 10, 5, 8, false, {}, {}, 0x1F, key);
+    EXPECT_EQ(Num2Str(&real, kReal), "2.25");
 
     real = {};
     Push({'-', '1', '.', '5', kKeyEnter});
-    KeyEditField(real.data(), 10, 5, 8, kReal, false, {}, {}, 0x1F, key);
-    EXPECT_EQ(real, (std::array<uint8_t, 6>{0x81, 0, 0, 0, 0, 0xC0}));
+    KeyEditField(real, 10, 5, 8, false, {}, {}, 0x1F, key);
+    EXPECT_EQ(real.bytes, (std::array<uint8_t, 6>{0x81, 0, 0, 0, 0, 0xC0}));
 
     backend.tones.clear();
     Push({kKeyEnd, 'x', kKeyEnter});  // "-1.50" kept, the letter refused
-    KeyEditField(real.data(), 10, 5, 8, kReal, false, {}, {}, 0x1F, key);
-    EXPECT_EQ(Num2Str(real.data(), kReal), "-1.50");
+    KeyEditField(real, 10, 5, 8, false, {}, {}, 0x1F, key);
+    EXPECT_EQ(Num2Str(&real, kReal), "-1.50");
     EXPECT_EQ(Clicks(), 1);
+}
+
+// The variable between two guard runs, so that a store of the wrong width shows.
+template <class T>
+struct Guarded {
+    std::array<uint8_t, 8> before;
+    T value;
+    std::array<uint8_t, 8> after;
+};
+
+// Each overload shows its variable, takes what its type holds and stores exactly its type.
+TEST_F(FieldEditTest, EachTypedOverloadEditsItsType) {
+    constexpr std::array<uint8_t, 8> kGuard = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
+    for (bool withMouse : {false, true}) {
+        SCOPED_TRACE(withMouse ? "EditField" : "KeyEditField");
+        // Types Keys into a field of Width over a guarded variable holding Start; gives the
+        // variable afterwards and the text the field showed first.
+        auto typed = [&](auto start, uint8_t width, const std::string& keys) {
+            Guarded<decltype(start)> g{kGuard, start, kGuard};
+            std::string shown;
+            backend.onKeyRead = [&] {
+                if (shown.empty()) shown = TrimRight(backend.Row(5).substr(9, width));
+            };
+            for (char c : keys) backend.PushChar(c);
+            backend.PushKey(kKeyEnter);
+            KeyCode key = 0;
+            Edit(withMouse, g.value, width, key);
+            backend.onKeyRead = nullptr;
+            EXPECT_EQ(key, kKeyEnter);
+            EXPECT_EQ(g.before, kGuard) << shown;
+            EXPECT_EQ(g.after, kGuard) << shown;
+            return std::make_pair(g.value, shown);
+        };
+        // Each number is refused at the digit that would take it out of its type.
+        EXPECT_EQ(typed(uint8_t{7}, 3, "300"), std::make_pair(uint8_t{30}, std::string("7")));
+        EXPECT_EQ(typed(char{'a'}, 1, "Z"), std::make_pair('Z', std::string("a")));
+        EXPECT_EQ(typed(int8_t{-5}, 4, "-100"), std::make_pair(int8_t{-100}, std::string("-5")));
+        EXPECT_EQ(typed(int16_t{0}, 6, "-12345"),
+                  std::make_pair(int16_t{-12345}, std::string("0")));
+        EXPECT_EQ(typed(uint16_t{1995}, 5, "65536"),
+                  std::make_pair(uint16_t{6553}, std::string("1995")));
+        EXPECT_EQ(typed(int32_t{-1}, 11, "-2147483648"),
+                  std::make_pair(int32_t{INT32_MIN}, std::string("-1")));
+        Real48 real;
+        real.Assign(1.5);
+        const auto [edited, shown] = typed(real, 8, "-0.1");
+        EXPECT_EQ(shown, "1.50");
+        EXPECT_EQ(edited.bytes, (std::array<uint8_t, 6>{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC}));
+        EXPECT_EQ(typed(std::string("Old"), 8, "New"),
+                  std::make_pair(std::string("New"), std::string("Old")));
+    }
+}
+
+// A short string of a record is edited as a string and stored cut to its capacity, keeping
+// the record's bytes behind the new length.
+TEST_F(FieldEditTest, ShortStringFieldsStoreUpToTheirCapacity) {
+    for (bool withMouse : {false, true}) {
+        Guarded<ShortString<5>> g{{}, {}, {}};
+        g.after.fill(0xA5);
+        g.value.Assign("ABCDE");
+        backend.PushText("Jubilee");
+        backend.PushKey(kKeyEnter);
+        KeyCode key = 0;
+        if (withMouse) {
+            EditField(g.value, 10, 5, 8, false, {}, {}, 0x1F, key);
+        } else {
+            KeyEditField(g.value, 10, 5, 8, false, {}, {}, 0x1F, key);
+        }
+        EXPECT_EQ(g.value.Text(), "Jubil");
+        EXPECT_EQ(g.after[0], 0xA5);
+
+        backend.PushText("XY");
+        backend.PushKey(kKeyEnter);
+        if (withMouse) {
+            EditField(g.value, 10, 5, 8, false, {}, {}, 0x1F, key);
+        } else {
+            KeyEditField(g.value, 10, 5, 8, false, {}, {}, 0x1F, key);
+        }
+        EXPECT_EQ(g.value.bytes, (std::array<uint8_t, 6>{2, 'X', 'Y', 'b', 'i', 'l'}));
+    }
 }
 
 TEST_F(FieldEditTest, TheFieldAndTheCursorOnTheScreen) {
@@ -265,7 +352,7 @@ TEST_F(FieldEditTest, TheFieldAndTheCursorOnTheScreen) {
     Push({'2', kKeyInsert, '3', kKeyEnter});
     uint16_t year = 1995;
     KeyCode key = 0;
-    KeyEditField(&year, 10, 5, 6, kWord, false, {}, {}, 0x1F, key);
+    KeyEditField(year, 10, 5, 6, false, {}, {}, 0x1F, key);
     backend.onKeyRead = nullptr;
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].cells, "1995  ");
@@ -288,7 +375,7 @@ TEST_F(FieldEditTest, AFieldStopsShortOfTheLastColumn) {
     std::string s;
     KeyCode key = 0;
     Push({'A', 'B', 'C', kKeyEnter});
-    KeyEditField(&s, 78, 3, 10, kString, false, {}, {}, 0x1F, key);
+    KeyEditField(s, 78, 3, 10, false, {}, {}, 0x1F, key);
     EXPECT_EQ(s, "AC");  // two cells: 78 and 79
     EXPECT_EQ(backend.AttrAt(80, 3), 0x07);
 }
@@ -341,7 +428,7 @@ TEST_F(FieldEditTest, MouseClicksInAndOutsideTheField) {
         }
         std::string stored = c.start;
         KeyCode key = 0;
-        EditField(&stored, 10, 5, c.width, kString, false, {}, {}, 0x1F, key);
+        EditField(stored, 10, 5, c.width, false, {}, {}, 0x1F, key);
         EXPECT_EQ(stored, c.stored) << c.what;
         EXPECT_EQ(key, c.end) << c.what;
         if (c.end == kKeyClickedOutside) {
@@ -357,7 +444,7 @@ TEST_F(FieldEditTest, KeyEditFieldPaysNoHeedToTheMouse) {
     Push({'7', kKeyEnter});
     uint16_t v = 1995;
     KeyCode key = 0;
-    KeyEditField(&v, 10, 5, 4, kWord, false, {}, {}, 0x1F, key);
+    KeyEditField(v, 10, 5, 4, false, {}, {}, 0x1F, key);
     EXPECT_EQ(v, 7);
     EXPECT_EQ(key, kKeyEnter);
 }

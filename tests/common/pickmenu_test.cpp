@@ -67,6 +67,11 @@ struct Result {
     int16_t selected;
 };
 
+enum Menu { kPickMenu, kKeyPickMenu };
+Menu Twin(bool keyMenu) {
+    return keyMenu ? kKeyPickMenu : kPickMenu;
+}
+
 class PickMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -105,19 +110,15 @@ class PickMenuTest : public ::testing::Test {
     }
 
     Result Run(std::vector<PickItem>& items, int16_t selected, const std::vector<Input>& inputs,
-               bool checkMode = false, bool keyMenu = false, const std::string& title = "Lines",
-               const std::string& help = "", bool centre = false, uint8_t centreX = 0,
-               uint8_t topY = 0, bool dropDown = false) {
+               const PickMenuSettings& settings = {.Title = "Lines"}, Menu menu = kPickMenu) {
         Push(inputs);
         PickItem* p = items.data();
         KeyCode key = 0;
         const uint16_t count = static_cast<uint16_t>(items.size());
-        if (keyMenu) {
-            KeyPickMenu(title, help, p, count, centre, selected, key, checkMode, centreX, topY,
-                        dropDown);
+        if (menu == kKeyPickMenu) {
+            KeyPickMenu(settings, p, count, selected, key);
         } else {
-            PickMenu(title, help, p, count, centre, selected, key, checkMode, centreX, topY,
-                     dropDown);
+            PickMenu(settings, p, count, selected, key);
         }
         return Result{key, selected};
     }
@@ -148,13 +149,18 @@ std::string Span(const Snapshot& s, int y, int x1, int x2) {
     return text;
 }
 
+// The bytes of item I of an array, as the caller's block holds them.
+const uint8_t* BytesOf(const PickItem* items, size_t i) {
+    return reinterpret_cast<const uint8_t*>(items) + i * 86;
+}
+
 TEST(PickItemRecord, FieldsAtTheirOffsets) {
     PickItem items[3] = {};
     static_assert(sizeof items == 258);
     SetItemText(items[1], "Hello");
     SetItemChecked(items[1], true);
     SetItemSpare(items[1], -2);
-    const uint8_t* b = items[1].bytes;
+    const uint8_t* b = BytesOf(items, 1);
     EXPECT_EQ(b[0], 5);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 1), 5), "Hello");
     EXPECT_EQ(b[81], 1);
@@ -166,12 +172,16 @@ TEST(PickItemRecord, FieldsAtTheirOffsets) {
     EXPECT_EQ(b[85], 0x01);
     EXPECT_EQ(ItemText(items[1]), "Hello");
     EXPECT_TRUE(ItemChecked(items[1]));
-    EXPECT_EQ(items[0].bytes[85], 0);  // neighbours untouched
-    EXPECT_EQ(items[2].bytes[0], 0);
+    EXPECT_EQ(BytesOf(items, 0)[85], 0);  // neighbours untouched
+    EXPECT_EQ(BytesOf(items, 2)[0], 0);
 
     SetItemText(items[0], std::string(90, 'x'));
     EXPECT_EQ(ItemText(items[0]).size(), 80u);
-    items[0].bytes[0] = 200;  // a length byte beyond the capacity reads as the capacity
+    SetItemText(items[0], "ab");  // the text bytes behind a shorter text are cleared
+    EXPECT_EQ(BytesOf(items, 0)[3], 0);
+    EXPECT_EQ(BytesOf(items, 0)[80], 0);
+    SetItemText(items[0], std::string(80, 'x'));
+    items[0].Text.bytes[0] = 200;  // a length byte beyond the capacity reads as the capacity
     EXPECT_EQ(ItemText(items[0]), std::string(80, 'x'));
 }
 
@@ -180,7 +190,8 @@ TEST_F(PickMenuTest, MainMenuPanelAndScreenRestored) {
     const Snapshot before = TakeSnapshot();
     auto items = MakeItems({"Configure Jubilo!", "Edit Swap Database", "Edit Holiday Database",
                             "Set Default Printer", std::string(27, '\xC4'), "EXIT"});
-    const Result r = Run(items, 0, {}, false, false, "Jubilo! Database Management", "", true);
+    const Result r =
+        Run(items, 0, {}, {.Title = "Jubilo! Database Management", .CentreItems = true});
     ASSERT_EQ(snaps.size(), 1u);
     // clang-format off
     const std::vector<std::string> golden = {
@@ -220,7 +231,7 @@ TEST_F(PickMenuTest, MainMenuPanelAndScreenRestored) {
 TEST_F(PickMenuTest, ScrollArrowsAndHelpLine) {
     MenuMaxRows = 4;
     auto items = NumberedItems(15);
-    Run(items, 0, {K(kKeyEnd)}, false, false, "Pick", "ESCape Cancels!");
+    Run(items, 0, {K(kKeyEnd)}, {.Title = "Pick", .Help = "ESCape Cancels!"});
     ASSERT_EQ(snaps.size(), 2u);
     // clang-format off
     const std::vector<std::vector<std::string>> golden = {
@@ -298,7 +309,8 @@ TEST_F(PickMenuTest, Geometry) {
         MenuMaxRows = c.maxRows;
         snaps.clear();
         auto items = MakeItems(c.items);
-        Run(items, 0, {}, false, c.keyMenu, c.title, c.help, false, c.centreX, c.topY);
+        Run(items, 0, {}, {.Title = c.title, .Help = c.help, .CentreX = c.centreX, .TopY = c.topY},
+            Twin(c.keyMenu));
         ASSERT_EQ(snaps.size(), 1u);
         const Snapshot& s = snaps[0];
         EXPECT_EQ(CharIn(s, c.left, c.top), 0xC9);
@@ -532,16 +544,18 @@ TEST_F(PickMenuTest, HotKeySearch) {
         EXPECT_EQ(Run(items, c.selected, c.inputs).selected, c.result);
     }
     auto items = MakeItems(texts);
-    EXPECT_EQ(Run(items, 1, typed("hh"), false, true).selected, 7);  // the keyboard twin too
+    // The keyboard twin too.
+    EXPECT_EQ(Run(items, 1, typed("hh"), {.Title = "Lines"}, kKeyPickMenu).selected, 7);
 }
 
 TEST_F(PickMenuTest, CheckMarks) {
     MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
     auto items = MakeItems({"One", "Two", "Three", "Four"});
     // Geometry: title "Lines", W = 9, left = 35, check column 36, items from row 9.
-    const Result r = Run(
-        items, 0,
-        {K('+'), K(kKeyDown), K('+'), K('-'), K(kKeyDown), K('+'), K(kKeyEnd), K(kKeyEnter)}, true);
+    const Result r =
+        Run(items, 0,
+            {K('+'), K(kKeyDown), K('+'), K('-'), K(kKeyDown), K('+'), K(kKeyEnd), K(kKeyEnter)},
+            {.Title = "Lines", .CheckMode = true});
     ASSERT_EQ(snaps.size(), 8u);
     EXPECT_EQ(CharIn(snaps[1], 36, 9), 0xFB);  // + puts the mark in the item colour
     EXPECT_EQ(AttrIn(snaps[1], 36, 9), 0x1A);
@@ -565,7 +579,7 @@ TEST_F(PickMenuTest, MarksShowOnlyInCheckMode) {
         snaps.clear();
         auto items = MakeItems({"One", "Two"});
         SetItemChecked(items[1], true);  // left over from an earlier Enter
-        Run(items, 0, {}, checkMode);
+        Run(items, 0, {}, {.Title = "Lines", .CheckMode = checkMode});
         ASSERT_EQ(snaps.size(), 1u);
         EXPECT_EQ(CharIn(snaps[0], 36, 10), checkMode ? 0xFB : ' ') << checkMode;
     }
@@ -585,7 +599,7 @@ TEST_F(PickMenuTest, EnterChecksTheChosenItem) {
     };
     for (const Case& c : cases) {
         auto items = MakeItems({"One", "Two", "Three"});
-        const Result r = Run(items, 0, c.inputs, c.checkMode);
+        const Result r = Run(items, 0, c.inputs, {.Title = "Lines", .CheckMode = c.checkMode});
         EXPECT_EQ(r.key, kKeyEnter);
         EXPECT_EQ(r.selected, c.selected);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(ItemChecked(items[i]), c.checked[i]) << i;
@@ -633,7 +647,8 @@ TEST_F(PickMenuTest, Mouse) {
         MenuMaxRows = 12;
         backend.tones.clear();
         auto items = NumberedItems(30);
-        const Result r = Run(items, c.selected, c.inputs, c.checkMode);
+        const Result r =
+            Run(items, c.selected, c.inputs, {.Title = "Lines", .CheckMode = c.checkMode});
         EXPECT_EQ(r.key, c.key);
         EXPECT_EQ(r.selected, c.result);
         std::vector<int> checked;
@@ -650,7 +665,7 @@ TEST_F(PickMenuTest, RightClickCheckShowsTheMarkColour) {
     MenuMaxRows = 12;
     auto items = NumberedItems(30);
     // Snapshots come at key reads: the Tab between the clicks, then the end.
-    Run(items, 1, {R(40, 12), K(0x0F09), R(40, 12)}, true);
+    Run(items, 1, {R(40, 12), K(0x0F09), R(40, 12)}, {.Title = "Lines", .CheckMode = true});
     ASSERT_EQ(snaps.size(), 2u);
     EXPECT_EQ(CharIn(snaps[0], 35, 12), 0xFB);
     EXPECT_EQ(AttrIn(snaps[0], 35, 12), 0x10);
@@ -690,8 +705,8 @@ TEST_F(PickMenuTest, DropDownStart) {
         const Snapshot before = TakeSnapshot();
         snaps.clear();
         auto items = MakeItems({"One", "Two", "Three", "Four", "Five"});
-        const Result r =
-            Run(items, c.selected, c.inputs, false, c.keyMenu, "Dropped", "", false, 0, 0, true);
+        const Result r = Run(items, c.selected, c.inputs, {.Title = "Dropped", .DropDown = true},
+                             Twin(c.keyMenu));
         EXPECT_EQ(r.key, c.key);
         EXPECT_EQ(r.selected, c.result);
         bool opened = false;
@@ -711,10 +726,10 @@ TEST_F(PickMenuTest, DropDownOpensOnAClickOnABlinkingCell) {
     for (const auto& [column, opens] : {std::pair{6, true}, std::pair{10, false}}) {
         snaps.clear();
         backend.PushLeftClick(static_cast<uint16_t>(column), 20);
-        Result r = Run(items, 2, {}, false, false, "Dropped", "", false, 0, 0, true);
+        Result r = Run(items, 2, {}, {.Title = "Dropped", .DropDown = true});
         EXPECT_EQ(r.key, 0);
         EXPECT_TRUE(snaps.empty());
-        r = Run(items, 2, {}, false, false, "Dropped", "", false, 0, 0, true);
+        r = Run(items, 2, {}, {.Title = "Dropped", .DropDown = true});
         EXPECT_EQ(r.key, opens ? kKeyEsc : 0) << column;
         EXPECT_EQ(snaps.size(), opens ? 1u : 0u) << column;
         EXPECT_EQ(r.selected, 2);
@@ -796,7 +811,7 @@ TEST_F(PickMenuTest, KeyMenuKeepsItsOwnColoursAndRows) {
     for (const bool keyMenu : {true, false}) {
         SCOPED_TRACE(keyMenu ? "KeyPickMenu" : "PickMenu");
         snaps.clear();
-        Run(items, 1, {}, false, keyMenu, "Baud Rate");
+        Run(items, 1, {}, {.Title = "Baud Rate"}, Twin(keyMenu));
         ASSERT_EQ(snaps.size(), 1u);
         const Snapshot& s = snaps[0];
         EXPECT_EQ(CharIn(s, 33, 17), 0xC8);

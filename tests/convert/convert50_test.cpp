@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/records.h"
 #include "convert/convert50_rules.h"
 #include "data/config.h"
 #include "data/holidays.h"
-#include "data/records.h"
 
 namespace {
 

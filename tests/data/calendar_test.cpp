@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/records.h"
 #include "data/holidays.h"
-#include "data/records.h"
 
 namespace {
 

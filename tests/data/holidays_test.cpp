@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/records.h"
+#include "common/records.h"
 #include "data_fixture.h"
 #include "tests/support/files.h"
 
@@ -24,44 +24,6 @@ using testfiles::FolderNames;
 const std::vector<std::string> kHolidayFileAlone = {kHolidayFileName, "JUBILO.LCK"};
 
 }  // namespace
-
-TEST(Records, LittleEndianFieldsAtTheirBytes) {
-    uint8_t b[4] = {};
-    PutU16(b, 0x1234);
-    EXPECT_EQ(b[0], 0x34);
-    EXPECT_EQ(b[1], 0x12);
-    PutI16(b, -2);
-    EXPECT_EQ(GetU16(b), 0xFFFE);
-    EXPECT_EQ(GetI16(b), -2);
-    PutU32(b, 0x89ABCDEF);
-    EXPECT_EQ(b[0], 0xEF);
-    EXPECT_EQ(b[3], 0x89);
-    EXPECT_EQ(GetU32(b), 0x89ABCDEFu);
-    EXPECT_EQ(GetI32(b), static_cast<int32_t>(0x89ABCDEF));
-}
-
-TEST(Records, ShortStringReadsNeverPastItsCapacity) {
-    struct Case {
-        uint8_t lengthByte;
-        std::string expected;
-    };
-    // Capacity 3, characters "ABC" and then a byte that must never be read.
-    for (const Case& c :
-         {Case{0, ""}, Case{2, "AB"}, Case{3, "ABC"}, Case{4, "ABC"}, Case{255, "ABC"}}) {
-        uint8_t field[5] = {c.lengthByte, 'A', 'B', 'C', 'X'};
-        EXPECT_EQ(GetShortString(field, 3), c.expected) << int(c.lengthByte);
-    }
-}
-
-TEST(Records, ShortStringStoreKeepsTheBytesBehindTheLength) {
-    uint8_t field[6] = {5, 'H', 'E', 'L', 'L', 'O'};
-    PutShortString(field, 5, "AB");
-    EXPECT_EQ(std::string(field + 1, field + 6), "ABLLO");
-    EXPECT_EQ(field[0], 2);
-    PutShortString(field, 5, "TOO LONG");
-    EXPECT_EQ(field[0], 5);
-    EXPECT_EQ(std::string(field + 1, field + 6), "TOO L");
-}
 
 TEST(HolidayRecordLayout, FieldsSitAtTheirOffsets) {
     Bytes b(kHolidayRecordSize, 0);

@@ -1,5 +1,6 @@
-// Field helpers for the fixed-size records of the data files: little-endian integers and short
-// strings (one length byte, then the full capacity of character bytes) read and written at
+// The byte codec of every fixed-size record (the data files, the printer files, the window
+// files and the menu items): little-endian integers, short strings (one length byte, then the
+// full capacity of character bytes), raw byte runs and the 6-byte real, read and written at
 // their offsets.
 #pragma once
 
@@ -77,7 +78,7 @@ struct ShortString {
     bool operator==(const ShortString&) const = default;
 };
 
-// Raw byte runs (reserved areas) copied to and from a record.
+// Raw byte runs (reserved areas, screen images) copied to and from a record.
 template <size_t N>
 void DecodeBytes(std::array<uint8_t, N>& out, const uint8_t* p) {
     for (size_t i = 0; i < N; ++i) out[i] = p[i];
@@ -86,3 +87,38 @@ template <size_t N>
 void EncodeBytes(const std::array<uint8_t, N>& in, uint8_t* p) {
     for (size_t i = 0; i < N; ++i) p[i] = in[i];
 }
+template <size_t N>
+void DecodeBytes(uint8_t (&out)[N], const uint8_t* p) {
+    for (size_t i = 0; i < N; ++i) out[i] = p[i];
+}
+template <size_t N>
+void EncodeBytes(const uint8_t (&in)[N], uint8_t* p) {
+    for (size_t i = 0; i < N; ++i) p[i] = in[i];
+}
+
+// The 6-byte real of the run-time library (the Real type): byte 0 the exponent with bias
+// 129 (0: the value is zero, whatever the other bytes hold), then a 39-bit mantissa below a
+// hidden leading one from byte 5 bit 6 down to byte 1 bit 0, the sign in byte 5 bit 7. It
+// holds the magnitudes 2^-128 (about 2.9e-39) to (2 - 2^-39) x 2^126 (about 1.7e38), and
+// no denormals, infinities or NaNs.
+constexpr size_t kReal48Size = 6;
+// The smallest and the largest magnitude: 2^-128 and (2 - 2^-39) x 2^126.
+constexpr double kReal48Smallest = 0x1p-128;
+constexpr double kReal48Largest = 0x1.fffffffffep126;
+
+// The value of the 6 bytes at P; every pattern is a finite number, and exact in a double.
+double DecodeReal48(const uint8_t* p);
+// Stores Value in the 6 bytes at P as the nearest real (halves away from zero). A magnitude
+// below the smallest goes to zero or to the smallest, whichever is nearer; one above the
+// largest (infinity too) is held at the largest, keeping its sign; NaN and -0 store zero.
+void EncodeReal48(double value, uint8_t* p);
+
+// A Real field held as its raw bytes.
+struct Real48 {
+    std::array<uint8_t, kReal48Size> bytes{};
+
+    double Value() const { return DecodeReal48(bytes.data()); }
+    void Assign(double value) { EncodeReal48(value, bytes.data()); }
+    bool operator==(const Real48&) const = default;
+};
+static_assert(sizeof(Real48) == kReal48Size);

@@ -343,11 +343,6 @@ std::string FolderPath(const std::string& path) {
     return path + "\\";
 }
 
-bool UsableName(const std::string& name) {
-    return platform::IsPlainName(name) && name.find_first_of("*?") == std::string::npos &&
-           name[0] != '-';
-}
-
 bool CheckName(int t, const std::string& name) {
     if (UsableName(name)) return true;
     ConsoleLine("Refused file name '" + name + "' for target #" + std::to_string(t) + "!");
@@ -355,8 +350,7 @@ bool CheckName(int t, const std::string& name) {
 }
 
 bool CheckScreenName(int t, const std::string& name) {
-    if (!Config.ArchiveFile.Empty() &&
-        platform::EqualIgnoringCase(name, Config.ArchiveFile.Text())) {
+    if (IsArchiveName(name, Config.ArchiveFile.Text())) {
         ConsoleLine("Refused file name '" + name + "' for target #" + std::to_string(t) + "!");
         return false;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/names.h"
 #include "data/swaplist.h"
 
 // The screen chosen today for target n (1 to 20) at index n - 1; empty: no new screen.
@@ -18,10 +19,6 @@ extern std::array<std::string, kSwapTargetCount> TargetChoice;
 std::string ScreenExtension(const std::string& s);
 std::string ScreenStem(const std::string& s);
 
-// Whether a name from the data files may be joined to SourcePath or TargetPath or handed to
-// the extractor: a plain file name, without the wildcards "*" and "?", not beginning with
-// "-" (which the extractor would read as an option).
-bool UsableName(const std::string& name);
 // UsableName, and otherwise the console line that refuses Name for target T.
 bool CheckName(int t, const std::string& name);
 // CheckName for a screen name, which may also not be the archive's own name (in any case):

@@ -9,7 +9,7 @@
 
 #include "common/text.h"
 #include "platform/cp437.h"
-#include "swapper/swap.h"
+#include "data/names.h"
 
 namespace board {
 
@@ -417,11 +417,11 @@ void ApplyDescription(const Description& text, ConfigRecord& config, SwapList& l
     // The swapper never copies the archive itself over a display file. A board the text
     // changes neither in its archive nor in its swap list is taken as it is.
     if (!text.archive && text.slots.empty()) return;
-    const std::string archive = UpperCase(config.ArchiveFile.Text());
+    const std::string archive = config.ArchiveFile.Text();
     if (archive.empty()) return;
     for (size_t n = 0; n < kSwapTargetCount; ++n) {
         for (const auto& screen : list[n].SwapScreens) {
-            if (screen.Empty() || UpperCase(screen.Text()) != archive) continue;
+            if (!IsArchiveName(screen.Text(), archive)) continue;
             const int line = n < text.slots.size() ? text.slots[n].line : text.archiveLine;
             problems.push_back(Problem{line, "swap screen " + Shown(screen.Text()) +
                                                  " of target #" + std::to_string(n + 1) +

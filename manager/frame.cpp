@@ -121,8 +121,8 @@ void ShowReminder() {
     WriteAt(1, 1, 80, "", Colours.ColourRole11);
     for (size_t i = 0; i < kReminder.size(); ++i) {
         const ReminderLine& line = kReminder[i];
-        const std::string text = PadRight(std::string(line.lead, ' ') + std::string(line.words),
-                                          kReminderTextWidth);
+        const std::string text =
+            PadRight(std::string(line.lead, ' ') + std::string(line.words), kReminderTextWidth);
         WriteAt(1, static_cast<uint8_t>(2 + i), 80, text, Colours.ColourRole11);
     }
     WriteAt(1, 10, 80, "", Colours.ColourRole11);

@@ -1,0 +1,4 @@
+// EditConfiguration: not built yet; returns to the main menu at once.
+#include "manager/editors.h"
+
+void EditConfiguration() {}

@@ -1,0 +1,4 @@
+// EditHolidayDatabase: not built yet; returns to the main menu at once.
+#include "manager/editors.h"
+
+void EditHolidayDatabase() {}

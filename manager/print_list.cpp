@@ -1,0 +1,4 @@
+// PrintHolidayList: not built yet; prints nothing.
+#include "manager/holiday_menu.h"
+
+void PrintHolidayList() {}

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,8 +128,8 @@ TEST(Terminal, WritesWaitForANonBlockingTerminal) {
 // decoder, and the internal terminal helpers stay inside platform/.
 TEST(Terminal, ProgramsIncludeOnlyThePublicTerminalHeader) {
     namespace fs = std::filesystem;
-    const std::regex internal(
-        R"(#include\s+"platform/(terminal_internal|render|keydecoder|backend)\.h")");
+    const std::vector<std::string> internal = {"platform/terminal_internal.h", "platform/render.h",
+                                               "platform/keydecoder.h", "platform/backend.h"};
     std::vector<std::string> offenders;
     size_t scanned = 0;
     for (const char* folder :
@@ -143,8 +142,11 @@ TEST(Terminal, ProgramsIncludeOnlyThePublicTerminalHeader) {
             ++scanned;
             std::ifstream in(entry.path());
             for (std::string line; std::getline(in, line);) {
-                if (std::regex_search(line, internal)) {
-                    offenders.push_back(entry.path().string() + ": " + line);
+                if (line.rfind("#include", 0) != 0) continue;
+                for (const std::string& header : internal) {
+                    if (line.find('"' + header + '"') != std::string::npos) {
+                        offenders.push_back(entry.path().string() + ": " + line);
+                    }
                 }
             }
         }

@@ -72,6 +72,7 @@ e2e_keys q
 e2e_wait_exit >/dev/null
 
 # ---- GNU screen: a lone Esc acts (mouse reporting stays off there) ----
+command -v screen >/dev/null || e2e_fail "GNU screen is not installed (scripts/install-deps installs it)"
 mkdir -m 700 "$E2E_TMP/screens"
 e2e_start "$work" env -u TMUX SCREENDIR="$E2E_TMP/screens" screen -c /dev/null "$key_echo"
 wait_picture

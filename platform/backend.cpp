@@ -10,12 +10,19 @@ Backend& TerminalBackendInstance();  // terminal.cpp
 namespace {
 Backend* g_backend = nullptr;
 unsigned g_endReads = 0;
+bool g_messageAfterScreen = false;
 }  // namespace
 
 Backend& ActiveBackend() {
     if (!g_backend) g_backend = &TerminalBackendInstance();
     return *g_backend;
 }
+
+Backend* RunningBackend() { return g_backend; }
+
+void NoteMessageAfterScreen() { g_messageAfterScreen = true; }
+
+bool MessageAfterScreen() { return g_messageAfterScreen; }
 
 void SetBackend(Backend* backend) {
     g_backend = backend;

@@ -33,7 +33,16 @@ public:
 
 // The active backend. Until one is set, the terminal backend is started on first use.
 Backend& ActiveBackend();
+// The backend in use, or nullptr while none has started: the end of a program that never used
+// the screen starts none (it would clear the terminal).
+Backend* RunningBackend();
+// Nullptr: none, and the terminal backend starts on the next use.
 void SetBackend(Backend* backend);
+
+// A message follows the final screen (a fatal error line, a line of the program's own): the
+// backend leaves the cursor below the picture, so that neither overwrites the other.
+void NoteMessageAfterScreen();
+bool MessageAfterScreen();
 
 // Input ended (hang-up, or standard input at its end): every key read answers Esc; a program
 // that goes on asking after kEndOfInputReads such answers is ended (exit code 0).

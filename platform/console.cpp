@@ -8,7 +8,7 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/render.h"
-#include "platform/terminal.h"
+#include "platform/terminal_internal.h"
 
 namespace platform {
 namespace {

@@ -502,4 +502,31 @@ DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouse
     return DecodeText(bytes, timedOut);
 }
 
+void KeyReader::Add(std::span<const uint8_t> bytes, uint64_t nowMs) {
+    if (bytes.empty()) return;
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    lastByteMs_ = nowMs;
+}
+
+void KeyReader::Decode(uint64_t nowMs, bool closed, bool mouseReporting,
+                       std::vector<DecodedInput>& out) {
+    const bool timedOut = closed || nowMs - lastByteMs_ >= kEscTimeoutMs;
+    size_t at = 0;
+    while (at < pending_.size()) {
+        const DecodeStep step =
+            DecodeInput(std::span<const uint8_t>(pending_.data() + at, pending_.size() - at),
+                        timedOut, mouseReporting);
+        if (step.consumed == 0) break;
+        at += step.consumed;
+        if (step.input.kind != DecodedInput::kNothing) out.push_back(step.input);
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+int KeyReader::WaitMs(uint64_t nowMs) const {
+    if (pending_.empty()) return -1;
+    const uint64_t waited = nowMs - lastByteMs_;
+    return waited >= kEscTimeoutMs ? 0 : static_cast<int>(kEscTimeoutMs - waited);
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform {
 
@@ -39,5 +40,25 @@ struct DecodeStep {
 // the last one, so an unfinished sequence is taken as it stands (a lone Esc is Esc).
 // MouseReporting: the legacy X10 mouse form "ESC [ M b x y" is only accepted while on.
 DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting);
+
+// The key reader: the bytes read from the terminal, decoded as far as the clock allows. An
+// unfinished sequence (a lone Esc) waits until kEscTimeoutMs have passed since the last byte
+// came, then is taken as it stands. Times are milliseconds of a monotonic clock.
+class KeyReader {
+public:
+    // Bytes just read, at NowMs.
+    void Add(std::span<const uint8_t> bytes, uint64_t nowMs);
+    // Appends to Out what the bytes held so far mean at NowMs, and forgets those bytes.
+    // Closed: no byte will ever follow, so nothing waits.
+    void Decode(uint64_t nowMs, bool closed, bool mouseReporting, std::vector<DecodedInput>& out);
+    // How long a wait for more bytes may last before Decode has to be called again: the time
+    // left until the held bytes time out, or -1 when none are held.
+    int WaitMs(uint64_t nowMs) const;
+    bool Empty() const { return pending_.empty(); }
+
+private:
+    std::vector<uint8_t> pending_;
+    uint64_t lastByteMs_ = 0;
+};
 
 }  // namespace platform

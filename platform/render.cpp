@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/terminal_internal.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,21 @@ void AppendMove(std::string& out, int row, int column) {
     out += std::to_string(column + 1);
     out += 'H';
 }
+
+// The ASCII stand-ins of the control range (its glyphs) and of the upper half, 16 a row.
+constexpr char kAsciiControl[] =
+    " oo******oo????*"
+    "><|!PS-|^v><L-^v";
+constexpr char kAsciiUpper[] =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--?\?!<>"
+    ".:#|++++++|+++++"
+    "++++-++++++++-++"
+    "+++++++++++#-||-"
+    "asGpSsutFOOd?fen"
+    "=+><||/~o..vn2# ";
+static_assert(sizeof kAsciiControl == 33 && sizeof kAsciiUpper == 129);
 
 bool SameCursor(const CursorState& a, const CursorState& b) {
     return a.row == b.row && a.column == b.column && CursorHidden(a) == CursorHidden(b) &&
@@ -102,7 +118,21 @@ void RenderScreen(const uint8_t* video, const CursorState& cursor, RenderState& 
     }
 }
 
-std::string ScreenAsText(const uint8_t* video) {
+bool SendRendered(int fd, std::string& out, RenderState& state) {
+    const bool sent = WriteAll(fd, out.data(), out.size());
+    if (!sent) state.valid = false;
+    out.clear();
+    return sent;
+}
+
+char Cp437ToAscii(uint8_t ch) {
+    if (ch < 0x20) return kAsciiControl[ch];
+    if (ch < 0x7F) return static_cast<char>(ch);
+    if (ch == 0x7F) return '?';
+    return kAsciiUpper[ch - 0x80];
+}
+
+std::string ScreenAsText(const uint8_t* video, TextCharset charset) {
     std::string text;
     size_t keep = 0;  // length of text up to the last non-empty row
     for (int row = 0; row < kScreenRows; ++row) {
@@ -110,7 +140,11 @@ std::string ScreenAsText(const uint8_t* video) {
         size_t used = 0;
         for (int c = 0; c < kScreenColumns; ++c) {
             const uint8_t ch = video[(row * kScreenColumns + c) * 2];
-            line += Cp437ToUtf8(ch);
+            if (charset == TextCharset::kUtf8) {
+                line += Cp437ToUtf8(ch);
+            } else {
+                line += Cp437ToAscii(ch);
+            }
             if (ch != ' ' && ch != 0 && ch != 0xFF) used = line.size();
         }
         line.resize(used);

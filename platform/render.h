@@ -30,7 +30,20 @@ inline bool CursorHidden(const CursorState& c) { return (c.startLine & 0x20) != 
 // True for the big (insert-mode) shape: three scan lines or more.
 inline bool CursorBig(const CursorState& c) { return c.endLine >= c.startLine + 2; }
 
-// The screen as plain text: rows of UTF-8, trailing blanks trimmed, trailing empty rows dropped.
-std::string ScreenAsText(const uint8_t* video);
+// Writes Out to Fd and empties it. When the write fails, State is marked invalid: no cell that
+// may not have reached the terminal counts as shown, and the next render redraws everything.
+bool SendRendered(int fd, std::string& out, RenderState& state);
+
+// The character set of plain text: UTF-8, or ASCII where the locale's is not UTF-8.
+enum class TextCharset { kUtf8, kAscii };
+
+// The plain ASCII stand-in of a code page 437 character: printable ASCII as itself, line
+// drawing as '-', '|' and '+', shades and blocks as '.', ':', '#', '-' and '|', letters with
+// accents as the bare letter, other glyphs as a look-alike or '?'.
+char Cp437ToAscii(uint8_t ch);
+
+// The screen as plain text: rows of UTF-8 (or ASCII), trailing blanks trimmed, trailing empty
+// rows dropped.
+std::string ScreenAsText(const uint8_t* video, TextCharset charset = TextCharset::kUtf8);
 
 }  // namespace platform

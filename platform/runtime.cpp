@@ -31,7 +31,7 @@ void Unwind() {
         actions.pop_back();
         action();
     }
-    ActiveBackend().Shutdown();
+    if (Backend* backend = RunningBackend()) backend->Shutdown();
 }
 
 [[noreturn]] void Leave(int code) {
@@ -63,6 +63,7 @@ void ProgramExit(int code) {
 }
 
 void ProgramExitWithLine(int code, const std::string& line) {
+    NoteMessageAfterScreen();
     Unwind();
     std::fflush(stdout);
     std::fprintf(stdout, "%s\n", line.c_str());
@@ -70,6 +71,7 @@ void ProgramExitWithLine(int code, const std::string& line) {
 }
 
 void RuntimeError(int code, CodePosition where) {
+    NoteMessageAfterScreen();
     Unwind();
     std::fflush(stdout);
     std::fprintf(stderr, "Runtime error %d at %s:%u\n", code, where.file, where.line);

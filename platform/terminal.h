@@ -1,9 +1,7 @@
-// The terminal backend: raw-mode input through the decoder, the diff renderer on standard
-// output, the bell, mouse reporting, and the terminal restored on every way out. When
-// standard output is not a terminal nothing is drawn and the final screen is written as text.
+// What a program may ask of the terminal before the library starts: what standard input and
+// output are, and whether the screen is drawn or written as plain text at the end. The
+// terminal backend itself (raw mode, the renderer, signals) stays inside platform/.
 #pragma once
-
-#include <cstddef>
 
 namespace platform {
 
@@ -16,13 +14,6 @@ struct TerminalInfo {
 
 // What standard input and output are, without starting the backend.
 TerminalInfo QueryTerminal();
-
-// TERM names the Linux console, which shows bright foregrounds as bold.
-bool LinuxConsoleTerm();
-
-// Writes the whole buffer to Fd, through short writes and interrupts; a failing write ends it
-// quietly. Async-signal-safe.
-void WriteAll(int fd, const char* data, size_t size);
 
 // Before the backend starts: draw nothing while running and write the final screen as
 // plain text at the end, even when standard output is a terminal.

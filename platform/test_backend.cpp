@@ -9,7 +9,7 @@
 namespace platform {
 
 TestBackend::TestBackend(uint8_t displayCode, bool mouse, uint8_t mouseButtons)
-    : previous_(&ActiveBackend()), displayCode_(displayCode), mouse_(mouse),
+    : previous_(RunningBackend()), displayCode_(displayCode), mouse_(mouse),
       mouseButtons_(mouseButtons) {
     uint8_t* video = VideoMemory();
     for (int i = 0; i < kVideoBytes; i += 2) {

@@ -245,4 +245,49 @@ TEST(KeyDecoder, CutSequencesWaitThenGoWithoutOverreaching) {
     }
 }
 
+// The key reader's clock: a lone Esc is not yet Esc 49 ms after it came, and is Esc at 50 ms.
+// The timeout runs from the last byte, so a sequence typed slowly still holds together.
+std::vector<uint16_t> KeysAt(platform::KeyReader& reader, uint64_t nowMs, bool closed = false) {
+    std::vector<DecodedInput> got;
+    reader.Decode(nowMs, closed, false, got);
+    std::vector<uint16_t> keys;
+    for (const DecodedInput& input : got) keys.push_back(input.key);
+    return keys;
+}
+
+void Add(platform::KeyReader& reader, const std::string& bytes, uint64_t nowMs) {
+    reader.Add(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+        nowMs);
+}
+
+TEST(KeyReader, LoneEscTimesOutAtFiftyMilliseconds) {
+    platform::KeyReader reader;
+    EXPECT_EQ(reader.WaitMs(1000), -1);
+    Add(reader, "\x1b", 1000);
+    EXPECT_TRUE(KeysAt(reader, 1000).empty());
+    EXPECT_EQ(reader.WaitMs(1000), 50);
+    EXPECT_TRUE(KeysAt(reader, 1049).empty());
+    EXPECT_EQ(reader.WaitMs(1049), 1);
+    EXPECT_EQ(KeysAt(reader, 1050), std::vector<uint16_t>{0x011B});
+    EXPECT_TRUE(reader.Empty());
+    EXPECT_EQ(reader.WaitMs(1050), -1);
+}
+
+TEST(KeyReader, TheTimeoutRunsFromTheLastByte) {
+    platform::KeyReader reader;
+    Add(reader, "\x1b", 0);
+    EXPECT_TRUE(KeysAt(reader, 40).empty());
+    Add(reader, "[1;5", 40);
+    EXPECT_TRUE(KeysAt(reader, 89).empty());
+    Add(reader, "A", 89);
+    EXPECT_EQ(KeysAt(reader, 89), std::vector<uint16_t>{0x8DE0});  // Ctrl-Up, not Esc + text
+    // Esc and a letter in one read are Alt+letter, dropped: nothing waits for the clock.
+    Add(reader, "\x1bxq", 500);
+    EXPECT_EQ(KeysAt(reader, 500), std::vector<uint16_t>{0x0071});
+    // Input that has ended waits for nothing.
+    Add(reader, "\x1b", 600);
+    EXPECT_EQ(KeysAt(reader, 600, true), std::vector<uint16_t>{0x011B});
+}
+
 }  // namespace

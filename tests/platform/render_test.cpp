@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -139,6 +143,72 @@ TEST(Render, ScreenAsTextTrimsBlanksAndEmptyRows) {
     s.Put(4, 2, 'x', 0x07);
     s.Put(1, 4, 'y', 0x07);
     EXPECT_EQ(platform::ScreenAsText(s.video), "\n  \u2554x\n\ny\n");
+}
+
+// Where the locale's character set is not UTF-8 the final screen is plain ASCII: a framed
+// title reads as a frame of '-', '|' and '+', letters lose their accents, and every cell
+// stays one byte, so columns line up.
+TEST(Render, ScreenAsAsciiText) {
+    Screen s;
+    const uint8_t top[] = {0xC9, 0xCD, 0xD1, 0xCD, 0xBB, ' ',  0xDA,
+                           0xC4, 0xBF, ' ',  0xB0, 0xB1, 0xB2, 0xDB};
+    const uint8_t middle[] = {0xBA, 'C',  0xB3, 0x82, 0xBA, ' ',  0xC3,
+                              0xC5, 0xB4, ' ',  0xFE, 0x10, 0x1E, 0x07};
+    const uint8_t bottom[] = {0xC8, 0xCD, 0xCF, 0xCD, 0xBC, ' ',  0xC0,
+                              0xC1, 0xD9, ' ',  0xDF, 0xDC, 0xDD, 0xA5};
+    for (int x = 0; x < 14; ++x) {
+        s.Put(x + 1, 1, top[x], 0x1F);
+        s.Put(x + 1, 2, middle[x], 0x1F);
+        s.Put(x + 1, 3, bottom[x], 0x1F);
+    }
+    s.Put(80, 2, 0xFF, 0x07);  // a non-breaking space is a blank, trimmed like one
+    EXPECT_EQ(platform::ScreenAsText(s.video, platform::TextCharset::kAscii),
+              "+-+-+ +-+ .:##\n"
+              "|C|e| +++ #>^*\n"
+              "+-+-+ +++ --|N\n");
+    EXPECT_EQ(platform::ScreenAsText(s.video).substr(0, 15), "\u2554\u2550\u2564\u2550\u2557");
+}
+
+// Every character has a one-byte printable stand-in, and all line drawing is '-', '|' or '+'.
+TEST(Render, EveryCharacterHasAPrintableAsciiStandIn) {
+    for (unsigned ch = 0; ch < 256; ++ch) {
+        const char a = platform::Cp437ToAscii(static_cast<uint8_t>(ch));
+        EXPECT_TRUE(a >= 0x20 && a <= 0x7E) << std::hex << ch;
+        if (ch >= 0x20 && ch < 0x7F) {
+            EXPECT_EQ(a, static_cast<char>(ch));
+        }
+        if (ch >= 0xB3 && ch <= 0xDA) {
+            EXPECT_NE(std::string("-|+").find(a), std::string::npos) << std::hex << ch;
+        }
+    }
+}
+
+// A write that fails leaves nothing counted as shown: the next render redraws the whole screen.
+TEST(Render, AFailedSendRedrawsEverythingNextTime) {
+    signal(SIGPIPE, SIG_IGN);
+    Screen s;
+    platform::RenderState state;
+    platform::CursorState cursor{0, 0, 0x26, 7};
+    std::string out;
+    int broken[2];
+    ASSERT_EQ(pipe(broken), 0);
+    close(broken[0]);
+    platform::RenderScreen(s.video, cursor, state, out);
+    EXPECT_FALSE(platform::SendRendered(broken[1], out, state));
+    close(broken[1]);
+    EXPECT_TRUE(out.empty());
+    s.Put(5, 5, 'x', 0x07);
+    platform::RenderScreen(s.video, cursor, state, out);
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(CellsWritten(out), 2000u);
+    int working[2];
+    ASSERT_EQ(pipe(working), 0);
+    EXPECT_TRUE(platform::SendRendered(working[1], out, state));
+    close(working[0]);
+    close(working[1]);
+    s.Put(6, 5, 'y', 0x07);
+    platform::RenderScreen(s.video, cursor, state, out);
+    EXPECT_EQ(CellsWritten(out), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ set -u
 . "$(dirname "$0")/lib.sh"
 key_echo="$JUBILO_TESTBIN/key_echo"
 demo="$JUBILO_TESTBIN/screen_demo"
-make_board="$JUBILO_BIN/../tools/make_board"
+board_tool="$JUBILO_BIN/board"
 work="$E2E_TMP/work"
 mkdir -p "$work"
 
@@ -172,8 +172,8 @@ expect_eq "$(cat "$board/DISP/WELCOME.BBS")" $'old welcome\r' "the old display f
 # ---- A tool that never drew: its fatal error leaves the terminal as it was ----
 mkdir -p "$work/board/JUBILO.INI"
 printf 'source C:\\\ntarget C:\\\n' >"$work/board/board.txt"
-e2e_start "$work/board" bash -c 'echo "before the tool"; "$0" board.txt' "$make_board"
-expect_eq "$(e2e_wait_exit)" 5 "make_board exit code"
+e2e_start "$work/board" bash -c 'echo "before the tool"; "$0" board.txt' "$board_tool"
+expect_eq "$(e2e_wait_exit)" 5 "board tool exit code"
 expect_eq "$(e2e_row 1)" "before the tool" "the screen before the tool"
 e2e_row 2 | grep -q '^Runtime error 5 at data/config\.cpp:' || e2e_fail "the tool's error line"
 e2e_tmux kill-server

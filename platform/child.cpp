@@ -202,9 +202,9 @@ void StopRunningChild() {
     const pid_t pid = static_cast<pid_t>(g_child);
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    // The child cleans up after itself; it is waited for (two seconds at most, then killed),
+    // The child cleans up after itself; it is waited for (five seconds at most, then killed),
     // so that nothing it made outlasts the caller's own clean-up.
-    for (int tick = 0; tick < 200; ++tick) {
+    for (int tick = 0; tick < 500; ++tick) {
         if (waitpid(pid, nullptr, WNOHANG) != 0) return;
         const timespec pause{0, 10 * 1000 * 1000};
         nanosleep(&pause, nullptr);

@@ -46,7 +46,7 @@ int RunProgramAt(const std::string& hostPath, const std::vector<std::string>& ar
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
                ChildStatus& status);
 
-// Ends the child that RunProgramAt is waiting for, if any: SIGTERM, then waits up to two
+// Ends the child that RunProgramAt is waiting for, if any: SIGTERM, then waits up to five
 // seconds for it to clean up and end (SIGKILL after that). Async-signal-safe.
 void StopRunningChild();
 

@@ -95,9 +95,16 @@ ScreenSource Extract(const std::string& name, const std::string& targetHost) {
         }
     }
     const std::string archive = FolderPath(Config.SourcePath.Text()) + Config.ArchiveFile.Text();
+    // The extractor writes the screen under the name asked for: known to the signal clean-up
+    // before it can appear.
+    const std::string expected = g_extractFolder + "/" + name;
+    platform::RegisterTemporary(expected);
     platform::ChildStatus child;
     const int err = RunExtractor(
         kExtractor, {"-en", "-o", ExtractorFolder(archive), name, g_extractFolder + "/"}, child);
+    if (err != platform::kErrNone || child.signalled || child.exitCode != 0) {
+        platform::UnregisterTemporary(expected);
+    }
     if (err != platform::kErrNone) {
         return Failed("the extractor " + std::string(kExtractor) +
                       " could not be started: " + IoErrorText(err));
@@ -113,14 +120,18 @@ ScreenSource Extract(const std::string& name, const std::string& targetHost) {
     std::string host;
     if (platform::ResolveDosPath(g_extractFolder + "/" + name, host) != platform::kErrNone ||
         platform::HostEntryKind(host) != platform::EntryKind::File) {
+        platform::UnregisterTemporary(expected);
         return Failed("the extractor left no " + name);
+    }
+    if (host != expected) {
+        platform::UnregisterTemporary(expected);
+        platform::RegisterTemporary(host);
     }
     ScreenSource source;
     source.had = Had::Found;
     source.path = host;
     source.shown = FolderPath(Config.SourcePath.Text()) + name;
-    source.extracted = host;
-    platform::RegisterTemporary(host);  // removed also when a signal ends the run
+    source.extracted = host;  // registered: removed also when a signal ends the run
     return source;
 }
 

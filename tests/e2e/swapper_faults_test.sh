@@ -193,8 +193,9 @@ pid=$!
 wait_for_file "$dir/DISP/.jubilo-extract-*/*"
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null
-for i in $(seq 1 500); do pgrep -f "$dir/SCREENS/HOLISCRN.ZIP" >/dev/null || break; sleep 0.01; done
-pgrep -f "$dir/SCREENS/HOLISCRN.ZIP" >/dev/null && fail "the extractor outlived the swapper"
+# The extractor's command line names the run's work folder in the display folder.
+for i in $(seq 1 800); do pgrep -f "jubilo-extract-$pid-" >/dev/null || break; sleep 0.01; done
+pgrep -f "jubilo-extract-$pid-" >/dev/null && fail "the extractor outlived the swapper"
 expect_old "$dir" "kill during the extraction"
 
 # ---- The extractor missing, or only a DOS program of its name: nothing touched ----

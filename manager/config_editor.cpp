@@ -154,40 +154,39 @@ void ToggleGraphicSupport(void*) {
 
 // Enter on a value item (1 to 10).
 void EditValue(int16_t item) {
-    const ValuePrompt* prompt = item <= 8 ? &kPrompts[item - 1] : nullptr;
+    if (item == kGraphicSupportItem) {
+        PromptBoxWhile(kGraphicSupportWidth, kGraphicSupportPrompt, ToggleGraphicSupport, nullptr);
+        return;
+    }
+    if (item == kClearScreenItem) {
+        ChoosePackage();
+        return;
+    }
+    const ValuePrompt& prompt = kPrompts[item - 1];
     switch (item) {
         case 1:
-            AskValue(*prompt, Config.SysopName);
+            AskValue(prompt, Config.SysopName);
             break;
         case 2:
-            AskValue(*prompt, Config.BBSName);
+            AskValue(prompt, Config.BBSName);
             break;
         case 3:
-            AskValue(*prompt, Config.SourcePath);
+            AskValue(prompt, Config.SourcePath);
             break;
         case 4:
-            AskValue(*prompt, Config.TargetPath);
+            AskValue(prompt, Config.TargetPath);
             break;
         case 5:
-            AskValue(*prompt, Config.ArchiveFile);
+            AskValue(prompt, Config.ArchiveFile);
             break;
         case 6:
-            AskValue(*prompt, Config.AsciiFileType);
+            AskValue(prompt, Config.AsciiFileType);
             break;
         case 7:
-            AskValue(*prompt, Config.AnsiFileType);
-            break;
-        case 8:
-            AskValue(*prompt, Config.GraphicFileType);
-            break;
-        case kGraphicSupportItem:
-            PromptBoxWhile(kGraphicSupportWidth, kGraphicSupportPrompt, ToggleGraphicSupport,
-                           nullptr);
-            break;
-        case kClearScreenItem:
-            ChoosePackage();
+            AskValue(prompt, Config.AnsiFileType);
             break;
         default:
+            AskValue(prompt, Config.GraphicFileType);
             break;
     }
 }

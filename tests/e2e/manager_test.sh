@@ -98,7 +98,10 @@ e2e_keys Enter Down; expect_bar 13 "Down after the printer item"
 # The separator does nothing and the menu comes back on it.
 e2e_keys Enter Up; expect_bar 12 "Up after the separator"
 e2e_keys Up Up Up; expect_bar 9 "back at the first item"
-e2e_keys Enter Down; expect_bar 10 "Down after the configuration item"
+# The configuration editor opens; Esc without a change leaves it at once.
+e2e_keys Enter; e2e_wait_for "Configure JUBILO.INI"
+e2e_keys Escape; expect_bar 9 "back from the configuration editor"
+e2e_keys Down; expect_bar 10 "Down after the configuration item"
 expect_eq "$(e2e_screen | sed 9,14d)" "$(sed 9,14d <<<"$start_screen")" "screen kept under the menu"
 
 e2e_keys Escape

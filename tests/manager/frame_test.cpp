@@ -221,6 +221,7 @@ TEST_F(ManagerTest, TheRealItemsReturnToTheMenu) {
     StartManager();
     for (int i = 0; i < 4; ++i) {
         backend->PushKey(kKeyEnter);
+        if (i < 2) backend->PushKey(kKeyEsc);  // the two editors left at once, unchanged
         backend->PushKey(kKeyDown);
     }
     std::vector<int> bars;

@@ -1,0 +1,410 @@
+// The configuration editor driven through the test backend: the form's items, what a typed
+// value becomes when it is stored, the package menu, the change flag and the ways out.
+#include "manager/config_editor.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/pickmenu.h"
+#include "common/screen.h"
+#include "data/config.h"
+#include "manager/edit_session.h"
+#include "manager/frame.h"
+#include "platform/cp437.h"
+#include "platform/runtime.h"
+#include "platform/test_backend.h"
+
+namespace {
+
+[[noreturn]] void ThrowOnExit(int code) {
+    throw platform::ProgramEnded{code};
+}
+
+// One queued input: a key, or text typed character by character.
+struct In {
+    In(KeyCode k) : key(k) {}       // NOLINT: a key reads as an input
+    In(const char* t) : text(t) {}  // NOLINT: so does typed text
+    KeyCode key = 0;
+    std::string text;
+};
+
+// The configuration the tests start from: a file written by another program, with a lower
+// case target path lacking its backslash, no source path, a graphic switch of 2, a package
+// never chosen and non-zero reserved bytes.
+ConfigRecord BaseConfig() {
+    ConfigRecord c;
+    c.SysopName.Assign("Test Sysop");
+    c.BBSName.Assign("Test Board");
+    c.TargetPath.Assign("c:\\disp");
+    c.ArchiveFile.Assign("HOLISCRN.ZIP");
+    c.AsciiFileType.Assign("BBS");
+    c.AnsiFileType.Assign("SCR");
+    c.GraphicFileType.Assign("RIP");
+    c.GraphicSupport = 2;
+    c.ClearScreenType = 0;
+    for (size_t i = 0; i < c.ReservedA.size(); ++i) c.ReservedA[i] = static_cast<uint8_t>(i + 1);
+    for (size_t i = 0; i < c.ReservedB.size(); ++i) c.ReservedB[i] = static_cast<uint8_t>(200 + i);
+    return c;
+}
+
+std::vector<uint8_t> Encoded(const ConfigRecord& c) {
+    std::vector<uint8_t> bytes(kConfigRecordSize);
+    EncodeConfigRecord(c, bytes.data());
+    return bytes;
+}
+
+std::vector<uint8_t> FileBytes() {
+    std::ifstream in(kConfigFileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ConfigEditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        char name[] = "/tmp/jubilo_config_editor_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+        std::filesystem::current_path(dir_);
+        platform::ClearExitActions();
+        platform::SetExitHook(ThrowOnExit);
+        Colours = ColourScheme{};
+        MenuColours = MenuColourSet{};
+        MenuMaxRows = 10;
+        backend = std::make_unique<platform::TestBackend>(8);
+        FillRect(1, 1, 80, 25, 0xB0, 0x07);
+        ResetBoard();
+    }
+    // The base configuration in memory and in JUBILO.INI.
+    void ResetBoard() {
+        Config = BaseConfig();
+        const std::vector<uint8_t> bytes = Encoded(Config);
+        std::ofstream(kConfigFileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    void TearDown() override {
+        backend.reset();
+        platform::SetExitHook(nullptr);
+        platform::ClearExitActions();
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Push(std::initializer_list<In> inputs) {
+        for (const In& in : inputs) {
+            if (in.text.empty()) {
+                backend->PushKey(in.key);
+            } else {
+                backend->PushText(in.text);
+            }
+        }
+    }
+    void Downs(int n) {
+        for (int i = 0; i < n; ++i) backend->PushKey(kKeyDown);
+    }
+    // Columns Left..Right of row Y as text.
+    std::string Span(int y, int left, int right) const {
+        std::string text;
+        for (int x = left; x <= right; ++x) text += platform::Cp437ToUtf8(backend->CharAt(x, y));
+        return text;
+    }
+    // Records each question on the screen when a key is read, once for each time it shows.
+    void WatchQuestions() {
+        backend->onKeyRead = [this] {
+            std::string seen;
+            for (const char* q : {kCancelQuestion, kSaveQuestion, kEscapeQuestion}) {
+                if (backend->Text().find(q) != std::string::npos) seen = q;
+            }
+            if (seen != last_) questions.push_back(seen);
+            last_ = seen;
+        };
+    }
+    // Runs the editor over the queued input and checks that it read all of it and no more:
+    // the character queued last is still there when it returns.
+    void RunEditor() {
+        backend->PushChar('Z');
+        EditConfiguration();
+        EXPECT_EQ(ReadKey(), 'Z') << "the editor read past its input, or stopped short of it";
+        EXPECT_EQ(backend->endOfInputReads, 0u);
+    }
+
+    std::vector<std::string> questions;  // "" while none shows
+    std::string last_;
+    std::unique_ptr<platform::TestBackend> backend;
+    std::filesystem::path old_, dir_;
+};
+
+TEST_F(ConfigEditorTest, TheFormShowsEveryValueWithItsLabelAndCentresCancelAndOk) {
+    // A package never chosen shows as "Disabled", a graphic switch that is neither 0 nor 1 as
+    // its number. The longest item (31 characters) sets the line and the centring; with the
+    // title that makes a panel 35 wide centred on column 40 (columns 22 to 56), top on row 5.
+    // clang-format off
+    const std::vector<std::string> golden = {
+        "╔[■]══════════════════════════════╗",
+        "║      Configure JUBILO.INI       ║",
+        "╠═════════════════════════════════╣",
+        "║ Sysop Name:        Test Sysop   ║",
+        "║ BBS Name:          Test Board   ║",
+        "║ Source Path:                    ║",
+        "║ Target Path:       c:\\disp      ║",
+        "║ Archive File:      HOLISCRN.ZIP ║",
+        "║ ASCII Screen:      BBS          ║",
+        "║ ANSI Screen:       SCR          ║",
+        "║ Graphic Screen:    RIP          ║",
+        "║ Graphic Support:   2            ║",
+        "║ Clear Screen Type: Disabled     ║",
+        "║ ─────────────────────────────── ║",
+        "║             CANCEL              ║",
+        "║               OK                ║",
+        "╚═════════════════════════════════╝",
+    };
+    // clang-format on
+    std::vector<std::string> shown;
+    int barRow = 0;
+    backend->onKeyRead = [&] {
+        if (!shown.empty()) return;
+        for (int y = 5; y <= 21; ++y) shown.push_back(Span(y, 22, 56));
+        for (int y = 8; y <= 20; ++y) {
+            if (backend->AttrAt(24, y) == MenuColours.MenuBarColour &&
+                backend->AttrAt(54, y) == MenuColours.MenuBarColour) {
+                barRow = y;
+            }
+        }
+    };
+    backend->PushKey(kKeyEsc);
+    RunEditor();
+    EXPECT_EQ(shown, golden);
+    EXPECT_EQ(barRow, 8) << "the form starts on its first item";
+    EXPECT_EQ(Span(5, 21, 57), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░") << "the form is gone";
+    EXPECT_EQ(MenuMaxRows, 14);
+    EXPECT_EQ(Config.ClearScreenType, 1) << "the package is corrected in memory";
+    EXPECT_EQ(FileBytes(), Encoded(BaseConfig())) << "leaving without a change writes nothing";
+}
+
+// What a value typed into an item's prompt becomes in the record.
+std::string Value(const ConfigRecord& c, int item) {
+    switch (item) {
+        case 1:
+            return c.SysopName.Text();
+        case 2:
+            return c.BBSName.Text();
+        case 3:
+            return c.SourcePath.Text();
+        case 4:
+            return c.TargetPath.Text();
+        case 5:
+            return c.ArchiveFile.Text();
+        case 6:
+            return c.AsciiFileType.Text();
+        case 7:
+            return c.AnsiFileType.Text();
+        default:
+            return c.GraphicFileType.Text();
+    }
+}
+
+TEST_F(ConfigEditorTest, TypedValuesAreStoredByTheirItemsRules) {
+    const std::string path49 = "c:\\" + std::string(46, 'a');
+    struct Case {
+        int item;
+        const char* typed;  // nullptr: the prompt is left with Esc
+        std::string stored;
+    };
+    const Case cases[] = {
+        {1, "test sysop", "test sysop"},  // names keep their case
+        {2, "  My Board  ", "My Board"},
+        {3, "c:\\bbs\\screens", "C:\\BBS\\SCREENS\\"},
+        {3, "c:\\bbs\\", "C:\\BBS\\"},      // no second backslash
+        {4, "  d:\\disp  ", "D:\\DISP\\"},  // blanks go before the test
+        {4, path49.c_str(), "C:\\" + std::string(46, 'A') + "\\"},
+        {4, "   ", "\\"},            // blanks only: the root
+        {3, "", "\\"},               // Enter on the empty source path
+        {4, nullptr, "c:\\disp\\"},  // Esc keeps the value, the backslash comes all the same
+        {5, "holi scr.zip", "HOLISCR.ZIP"},
+        {5, "holiscrn.zip", "HOLISCRN.ZIP"},
+        {5, "a\\b/c d.zip", "ABCD.ZIP"},
+        {6, ".bs", "BS"},
+        {7, "a/\\", "A"},
+        {8, "r p", "RP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " " + (c.typed ? c.typed : "Esc"));
+        ResetBoard();
+        Downs(c.item - 1);
+        backend->PushKey(kKeyEnter);
+        if (c.typed == nullptr) {
+            backend->PushKey(kKeyEsc);
+        } else {
+            backend->PushText(c.typed);
+            backend->PushKey(kKeyEnter);
+        }
+        Push({kKeyEnd, kKeyEnter, kKeyEnter});  // OK, and Yes to saving
+        RunEditor();
+        EXPECT_EQ(Value(Config, c.item), c.stored);
+        if (c.item == 4 && c.typed == path49.c_str()) {
+            EXPECT_EQ(Config.TargetPath.Length(), 50);
+        }
+        EXPECT_EQ(FileBytes(), Encoded(Config)) << "the stored values are saved";
+    }
+}
+
+TEST_F(ConfigEditorTest, EveryWayOutButOkAndYesPutsTheRecordBackAndWritesNothing) {
+    const std::string cancel = kCancelQuestion, save = kSaveQuestion, escape = kEscapeQuestion;
+    struct Case {
+        const char* name;
+        std::vector<In> inputs;  // after the sysop's name was typed, unless noted
+        bool change;             // the name is typed first
+        std::vector<std::string> questions;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"CANCEL, Yes", {kKeyEnd, kKeyUp, kKeyEnter, kKeyHome, kKeyEnter}, true, {cancel}, false},
+        {"CANCEL, No, then Esc, Yes",
+         {kKeyEnd, kKeyUp, kKeyEnter, kKeyEnter, kKeyEsc, kKeyHome, kKeyEnter},
+         true,
+         {cancel, "", escape},
+         false},
+        {"OK, No", {kKeyEnd, kKeyEnter, kKeyEnd, kKeyEnter}, true, {save}, false},
+        {"OK, Yes", {kKeyEnd, kKeyEnter, kKeyEnter}, true, {save}, true},
+        {"OK, Esc takes Yes", {kKeyEnd, kKeyEnter, kKeyEsc}, true, {save}, true},
+        {"Esc, Yes", {kKeyEsc, kKeyHome, kKeyEnter}, true, {escape}, false},
+        {"Esc, No, then OK, Yes",
+         {kKeyEsc, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter},
+         true,
+         {escape, "", save},
+         true},
+        {"Esc, Esc takes No, then CANCEL, Yes",
+         {kKeyEsc, kKeyEsc, kKeyEnd, kKeyUp, kKeyEnter, kKeyHome, kKeyEnter},
+         true,
+         {escape, "", cancel},
+         false},
+        {"OK without a change", {kKeyEnd, kKeyEnter}, false, {}, false},
+        {"CANCEL without a change", {kKeyEnd, kKeyUp, kKeyEnter}, false, {}, false},
+        {"Esc without a change", {kKeyEsc}, false, {}, false},
+        {"the separator does nothing",
+         {kKeyEnd, kKeyUp, kKeyUp, kKeyEnter, kKeyEsc},
+         false,
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetBoard();
+        questions.clear();
+        last_.clear();
+        WatchQuestions();
+        if (c.change) Push({kKeyEnter, "New Name", kKeyEnter});
+        for (const In& in : c.inputs) Push({in});
+        RunEditor();
+        while (!questions.empty() && questions.back().empty()) questions.pop_back();
+        if (!questions.empty() && questions.front().empty()) questions.erase(questions.begin());
+        EXPECT_EQ(questions, c.questions);
+        ConfigRecord expected = BaseConfig();
+        expected.ClearScreenType = 1;  // corrected when the form opened; stays in memory
+        if (c.saved) expected.SysopName.Assign("New Name");
+        EXPECT_EQ(Config, expected);
+        EXPECT_EQ(FileBytes(), c.saved ? Encoded(expected) : Encoded(BaseConfig()));
+    }
+}
+
+TEST_F(ConfigEditorTest, EscInAPromptStillCountsAsAChange) {
+    // Nothing but the package correction differs, and OK still asks and writes.
+    WatchQuestions();
+    Push({kKeyEnter, "typed", kKeyEsc, kKeyEnd, kKeyEnter, kKeyEnter});
+    RunEditor();
+    EXPECT_EQ(questions, (std::vector<std::string>{kSaveQuestion, ""}));
+    ConfigRecord expected = BaseConfig();
+    expected.ClearScreenType = 1;
+    EXPECT_EQ(Config, expected);
+    EXPECT_EQ(FileBytes(), Encoded(expected)) << "written, with the reserved bytes kept";
+}
+
+TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChanges) {
+    struct Case {
+        std::vector<In> keys;  // in the package menu
+        uint8_t stored;
+    };
+    const Case cases[] = {
+        {{kKeyDown, kKeyEnter}, 4}, {{kKeyEnter}, 3},           {{kKeyEsc}, 3},
+        {{kKeyDown, kKeyEsc}, 3},   {{kKeyHome, kKeyEnter}, 1}, {{kKeyEnd, kKeyEnter}, 6},
+        {{"pc", kKeyEnter}, 5},  // the hot-key search
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ResetBoard();
+        Config.ClearScreenType = 3;
+        Downs(9);
+        backend->PushKey(kKeyEnter);
+        for (const In& in : c.keys) Push({in});
+        // The form again: Clear Screen Type shows the package; OK and Yes.
+        Push({kKeyEnd, kKeyEnter, kKeyEnter});
+        std::vector<std::string> menu;
+        int barRow = 0;
+        std::string formRow;
+        int reads = 0;
+        backend->onKeyRead = [&] {
+            ++reads;
+            if (reads == 11) {  // the package menu's first read
+                for (int y = 5; y <= 14; ++y) menu.push_back(Span(y, 28, 51));
+                for (int y = 8; y <= 13; ++y) {
+                    if (backend->AttrAt(30, y) == MenuColours.MenuBarColour) barRow = y;
+                }
+            }
+            if (reads == 11 + static_cast<int>(c.keys.size()) + 1 && formRow.empty()) {
+                for (int y = 8; y <= 20; ++y) {
+                    const std::string row = backend->RawRow(y);
+                    if (row.find("Clear Screen Type: ") != std::string::npos) formRow = row;
+                }
+            }
+        };
+        RunEditor();
+        EXPECT_EQ(Config.ClearScreenType, c.stored);
+        EXPECT_EQ(barRow, 10) << "the menu starts on package 3";
+        // clang-format off
+        EXPECT_EQ(menu, (std::vector<std::string>{
+            "╔[■]═══════════════════╗",
+            "║  Choose BBS Package  ║",
+            "╠══════════════════════╣",
+            "║ Disabled             ║",
+            "║ Wildcat! 3.x   @CLS@ ║",
+            "║ Renegade       %CL   ║",
+            "║ ANSI Normal    ←[2J  ║",
+            "║ PCBoard        @cls@ ║",
+            "║ RBBS           {CS   ║",
+            "╚══════════════════════╝",
+        }));
+        // clang-format on
+        EXPECT_NE(formRow.find("Clear Screen Type: " + BBSPackageTable[c.stored]),
+                  std::string::npos)
+            << formRow;
+    }
+}
+
+TEST_F(ConfigEditorTest, GraphicSupportTogglesAndAnyOtherValueBecomesNo) {
+    std::vector<std::string> shown;
+    backend->onKeyRead = [&] {
+        for (int y = 8; y <= 20; ++y) {
+            const std::string row = backend->RawRow(y);
+            const size_t at = row.find("Graphic Support:   ");
+            if (at != std::string::npos) shown.push_back(row.substr(at + 19, 3));
+        }
+    };
+    Downs(8);
+    Push({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter});
+    RunEditor();
+    EXPECT_EQ(Config.GraphicSupport, 0);
+    // The shows at each read: before the toggles, after each one, then while moving to OK.
+    const std::vector<std::string> expected = {"2  ", "2  ", "2  ", "2  ", "2  ", "2  ", "2  ",
+                                               "2  ", "2  ", "No ", "Yes", "No ", "No "};
+    EXPECT_EQ(shown, expected);
+}
+
+}  // namespace

@@ -69,16 +69,23 @@ bool ReadHolidayLines() {
         ShowMessage("Unable to edit JUBILO.DAT: it holds more than 700 holidays!");
         return false;
     }
-    for (uint32_t n = 1; n <= records; ++n) {
-        uint8_t bytes[kHolidayRecordSize] = {};
-        uint32_t got = 0;
-        rc = platform::DosRead(file, bytes, kHolidayRecordSize, got);
-        if (rc != 0) {
-            ShowFileError(rc);
-            return false;
-        }
-        if (got < kHolidayRecordSize) break;  // the file was cut meanwhile
-        AddHolidayLines(HolidayMenu, DecodeHolidayRecord(bytes), static_cast<int32_t>(n));
+    // The records one after another, from one read of the whole file.
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(records * kHolidayRecordSize, 0);
+    } catch (const std::bad_alloc&) {
+        ShowMessage("Unable to get enough memory for holiday menu!");
+        return false;
+    }
+    uint32_t got = 0;
+    rc = platform::DosRead(file, bytes.data(), static_cast<uint32_t>(bytes.size()), got);
+    if (rc != 0) {
+        ShowFileError(rc);
+        return false;
+    }
+    for (uint32_t n = 1; n <= got / kHolidayRecordSize; ++n) {  // fewer if cut meanwhile
+        const uint8_t* record = bytes.data() + (n - 1) * kHolidayRecordSize;
+        AddHolidayLines(HolidayMenu, DecodeHolidayRecord(record), static_cast<int32_t>(n));
         if (HolidayMenu.size() > kMaxHolidayLines) {
             ShowMessage("Unable to edit JUBILO.DAT: it needs more than 762 holiday lines!");
             return false;

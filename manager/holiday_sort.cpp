@@ -53,12 +53,16 @@ bool HolidayLineLess(const PickItem& a, const PickItem& b, uint8_t mode) {
 
 void SortHolidayLines(PickItem* lines, uint16_t count, uint8_t mode) {
     // Lines 1 to i - 1 are in order, so the first of them whose key is greater than line i's
-    // is their upper bound for it; line i moves there and the lines from it on move up one.
+    // is their upper bound for it; line i is taken out, the lines from there on move up one
+    // place, and it goes into the gap.
     for (uint16_t i = 1; i < count; ++i) {
         PickItem* at = std::upper_bound(
             lines, lines + i, lines[i],
             [mode](const PickItem& a, const PickItem& b) { return HolidayLineLess(a, b, mode); });
-        if (at != lines + i) std::rotate(at, lines + i, lines + i + 1);
+        if (at == lines + i) continue;
+        const PickItem taken = lines[i];
+        std::copy_backward(at, lines + i, lines + i + 1);
+        *at = taken;
     }
 }
 

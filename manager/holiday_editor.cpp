@@ -1,4 +1,405 @@
-// EditHolidayDatabase: not built yet; returns to the main menu at once.
-#include "manager/editors.h"
+// The holiday database editor: its option menu, the holiday menu and its pick lists, and the
+// add, edit and delete steps. Every change goes to JUBILO.DAT at once (appended, saved or
+// rewritten), and the records and lines are then built again from the file in the order the
+// sysop chose.
+#include "manager/holiday_editor.h"
 
-void EditHolidayDatabase() {}
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/pickmenu.h"
+#include "common/text.h"
+#include "data/calendar.h"
+#include "manager/edit_session.h"
+#include "manager/editors.h"
+#include "manager/holiday_lines.h"
+#include "manager/holiday_menu.h"
+#include "manager/holiday_sort.h"
+#include "manager/prompt.h"
+#include "platform/dosfile.h"
+
+int16_t HolidayListSelection = 0;
+bool (*HolidayAllocationFails)(HolidayBlock block) = nullptr;
+
+namespace {
+
+constexpr char kLine = '\xC4';  // the box-drawing horizontal line
+
+constexpr uint16_t kOptionItems = 8;
+constexpr int16_t kOptionExit = 8;
+
+bool AllocationFails(HolidayBlock block) {
+    return HolidayAllocationFails != nullptr && HolidayAllocationFails(block);
+}
+
+void ShowFileError(int code) {
+    KeyCode key = 0;
+    ShowIoError(static_cast<int16_t>(code), key);
+}
+
+// Room for Count lines in the HolidayMenu.
+bool ReserveHolidayMenu(size_t count) {
+    if (AllocationFails(HolidayBlock::HolidayMenu)) return false;
+    try {
+        HolidayMenu.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// The lines of JUBILO.DAT's records, read one after another, into the HolidayMenu. False after
+// the file error or the message that refuses the file.
+bool ReadHolidayLines() {
+    platform::DosFile file;
+    int rc = platform::DosOpen(file, kHolidayFileName, platform::OpenMode::Read);
+    uint32_t size = 0;
+    if (rc == 0) rc = platform::DosFileSize(file, size);
+    if (rc != 0) {
+        ShowFileError(rc);
+        return false;
+    }
+    // The array holds 700 records; a longer file (written by another program) would come back
+    // cut off from any change saved here, so it is not opened.
+    const uint32_t records = size / kHolidayRecordSize;
+    if (records > kMaxHolidays) {
+        ShowMessage("Unable to edit JUBILO.DAT: it holds more than 700 holidays!");
+        return false;
+    }
+    // The records one after another, from one read of the whole file.
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(records * kHolidayRecordSize, 0);
+    } catch (const std::bad_alloc&) {
+        ShowMessage("Unable to get enough memory for holiday menu!");
+        return false;
+    }
+    uint32_t got = 0;
+    rc = platform::DosRead(file, bytes.data(), static_cast<uint32_t>(bytes.size()), got);
+    if (rc != 0) {
+        ShowFileError(rc);
+        return false;
+    }
+    for (uint32_t n = 1; n <= got / kHolidayRecordSize; ++n) {  // fewer if cut meanwhile
+        const uint8_t* record = bytes.data() + (n - 1) * kHolidayRecordSize;
+        AddHolidayLines(HolidayMenu, DecodeHolidayRecord(record), static_cast<int32_t>(n));
+        if (HolidayMenu.size() > kMaxHolidayLines) {
+            ShowMessage("Unable to edit JUBILO.DAT: it needs more than 762 holiday lines!");
+            return false;
+        }
+    }
+    platform::DosClose(file);
+    return true;
+}
+
+// Frees both holiday blocks, builds them again and puts the lines back in the chosen order.
+bool RebuildHolidayMenu() {
+    FreeHolidayMenu();
+    if (!BuildHolidayMenu()) return false;
+    SortHolidayMenu(SortMode);
+    return true;
+}
+
+// One of the holiday pick lists on the HolidayMenu. True when a line was chosen with Enter
+// (HolidayListSelection then names it).
+bool PickHolidayLine(const char* title) {
+    PickItem* items = HolidayMenu.data();
+    KeyCode key = 0;
+    PickMenu({.Title = title, .Help = "ESCape Cancels!"}, items,
+             static_cast<uint16_t>(HolidayMenu.size()), HolidayListSelection, key);
+    return key == kKeyEnter && HolidayListSelection >= 1 &&
+           static_cast<size_t>(HolidayListSelection) <= HolidayMenu.size();
+}
+
+int32_t ChosenRecord() {
+    return LineRecord(HolidayMenu[static_cast<size_t>(HolidayListSelection - 1)]);
+}
+
+// A list of fixed choices: the chosen position (1-based) after Enter, 0 after Esc or when its
+// items cannot be had (Message shown).
+template <size_t N>
+int16_t ChooseFrom(const char* title, const std::string_view (&names)[N], bool centred,
+                   int16_t start, HolidayBlock block, const char* message) {
+    std::unique_ptr<PickItem[]> items = AllocateHolidayItems(N, block);
+    if (!items) {
+        ShowMessage(message);
+        return 0;
+    }
+    for (size_t i = 0; i < N; ++i) SetItemText(items[i], std::string(names[i]));
+    PickItem* list = items.get();
+    int16_t selected = start;
+    KeyCode key = 0;
+    PickMenu({.Title = title, .CentreItems = centred}, list, N, selected, key);
+    return key == kKeyEnter ? selected : 0;
+}
+
+constexpr std::string_view kTypeChoices[] = {"Constant", "Variable"};
+constexpr std::string_view kMonthChoices[] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
+constexpr std::string_view kDayChoices[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+constexpr std::string_view kWeekChoices[] = {"1st", "2nd", "3rd", "4th", "Last"};
+
+// A menu starts on the item numbered by a field; a value past the items starts on the first.
+int16_t StartOn(uint32_t value) {
+    return value <= 0x7FFF ? static_cast<int16_t>(value) : 0;
+}
+
+void ChooseMonth(HolidayRecord& record) {
+    const int16_t month =
+        ChooseFrom("Select Month", kMonthChoices, false, StartOn(record.Month),
+                   HolidayBlock::MonthMenu, "Unable to get enough memory for month menu!");
+    if (month != 0) record.Month = static_cast<uint16_t>(month);
+}
+
+void ChooseWeekday(HolidayRecord& record) {
+    const int16_t day = ChooseFrom("Select Day Of Week", kDayChoices, false,
+                                   StartOn(record.Day + 1u), HolidayBlock::DayOfWeekMenu,
+                                   "Unable to get enough memory for day of week menu!");
+    if (day != 0) record.Day = static_cast<uint16_t>(day - 1);
+}
+
+void ChooseWeek(HolidayRecord& record) {
+    const int16_t week =
+        ChooseFrom("Select Week Number", kWeekChoices, false, StartOn(record.Week),
+                   HolidayBlock::WeekMenu, "Unable to get enough memory for week number menu!");
+    if (week != 0) record.Week = static_cast<uint16_t>(week);
+}
+
+// The day of the month, asked until it is one the month has or the prompt is left with Esc
+// (which keeps the day the record had). The field edits the low byte of Day.
+void AskDayOfMonth(HolidayRecord& record) {
+    const uint8_t last = LastValidDay(record.Month, CurrentYear);
+    auto day = static_cast<int8_t>(record.Day & 0xFF);
+    for (;;) {
+        KeyCode key = 0;
+        PromptBox(22, "Enter Day in the Month", day, 2, false, key);
+        if (key == kKeyEsc) return;
+        if (day >= 1 && day <= last) {
+            record.Day = static_cast<uint16_t>((record.Day & 0xFF00) | static_cast<uint8_t>(day));
+            return;
+        }
+        ShowMessage(ValidDaysMessage(record.Month, CurrentYear));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<PickItem[]> AllocateHolidayItems(uint16_t count, HolidayBlock block) {
+    if (AllocationFails(block)) return nullptr;
+    return std::unique_ptr<PickItem[]>(new (std::nothrow) PickItem[count]());
+}
+
+void FreeHolidayMenu() {
+    std::vector<PickItem>().swap(HolidayMenu);
+    FreeHolidays(Holidays);
+}
+
+bool BuildHolidayMenu() {
+    FreeHolidayMenu();
+    if (!LoadHolidays(Holidays)) return false;
+    FridayThirteenths(Holidays);
+    const size_t extra = FridayList.Count > 0 ? FridayList.Count - 1u : 0;
+    if (!ReserveHolidayMenu(Holidays.count + extra)) {
+        ShowMessage("Unable to get enough memory for holiday menu!");
+        FreeHolidayMenu();
+        return false;
+    }
+    TableCursor = 0;
+    if (!ReadHolidayLines() || HolidayMenu.empty()) {
+        FreeHolidayMenu();
+        return false;
+    }
+    return true;
+}
+
+void EditHolidayItem(HolidayRecord& record, uint8_t item) {
+    if (record.HolidayType == kHolidayInternal) {
+        ShowMessage("Unable to edit an internal holiday!");
+        return;
+    }
+    if (record.AuthorLock == 1 && item != 3 && item != 4) {
+        ShowMessage("Unable to edit holiday. Author lock!");
+        return;
+    }
+    if (item == 7 && record.HolidayType == kHolidayVariable) {
+        ChooseWeekday(record);
+        return;
+    }
+    KeyCode key = 0;
+    switch (item) {
+        case 1:
+            PromptBox(30, "Enter Holiday Name", record.HolidayName, 30, false, key);
+            break;
+        case 2:
+            PromptBox(18, "Enter Screen Title", record.ScreenTitle, 12, true, key);
+            record.ScreenTitle.Assign(StripChars(record.ScreenTitle.Text(), " \\/"));
+            break;
+        case 3:
+            record.AuthorLock = ToggledFlag(record.AuthorLock);
+            break;
+        case 4:
+            record.OnOffSwitch = ToggledFlag(record.OnOffSwitch);
+            break;
+        case 5:
+            SwitchHolidayType(record);
+            break;
+        case 6:
+            ChooseMonth(record);
+            break;
+        case 7:
+            AskDayOfMonth(record);
+            break;
+        case 8:
+            if (record.HolidayType == kHolidayVariable) ChooseWeek(record);
+            break;
+        case 9:
+            PromptBox(19, "Enter Days to Shift", record.Shift, 3, false, key);
+            break;
+        default:
+            break;
+    }
+}
+
+bool AddHoliday() {
+    if (Holidays.count >= kMaxHolidays) {
+        ShowMessage("Unable to add holiday: JUBILO.DAT holds 700 holidays!");
+        return false;
+    }
+    HolidayRecord record;  // 64 zero bytes
+    EditHolidayItem(record, 1);
+    EditHolidayItem(record, 2);
+    record.AuthorLock = 0;
+    record.OnOffSwitch = 1;
+    const int16_t type =
+        ChooseFrom("Select Holiday Type", kTypeChoices, true, StartOn(record.HolidayType),
+                   HolidayBlock::TypeMenu, "Unable to get enough memory for holiday type menu!");
+    if (type != 0) record.HolidayType = static_cast<uint8_t>(type);
+    constexpr uint8_t kDateItems[] = {6, 7, 8, 9};  // month, day, week, shift
+    for (uint8_t item : kDateItems) EditHolidayItem(record, item);
+    if (!AskYesNo("OK to add new holiday to database?", true)) return false;
+    AppendHoliday(record);
+    return true;
+}
+
+void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
+    MenuMaxRows = 12;
+    if (recordNumber < 1 || recordNumber > Holidays.count) return;
+    const auto r = static_cast<uint16_t>(recordNumber);
+    HolidayRecord record = GetHoliday(Holidays, r);
+    EditSession<HolidayRecord> session(record);
+    std::unique_ptr<PickItem[]> form = AllocateHolidayItems(kFormItems, HolidayBlock::EditForm);
+    if (!form) {
+        ShowMessage("Unable to get enough memory for edit holiday menu!");
+        return;
+    }
+    std::string lineDate(kNoDateText);
+    if (lineNumber >= 1 && lineNumber <= HolidayMenu.size()) {
+        lineDate = ItemText(HolidayMenu[lineNumber - 1u]).substr(0, 5);
+    }
+    int16_t selected = 0;
+    for (;;) {
+        const auto texts = HolidayFormTexts(record, lineDate);
+        for (uint16_t i = 0; i < kFormItems; ++i) SetItemText(form[i], texts[i]);
+        PickItem* items = form.get();
+        KeyCode key = 0;
+        PickMenu({.Title = "Select Item To Edit"}, items, kFormItems, selected, key);
+        if (key == kKeyEsc) {
+            if (session.Escape()) return;
+            continue;
+        }
+        if (key != kKeyEnter) continue;
+        if (selected >= 1 && selected <= 9) {
+            session.NoteChange();
+            EditHolidayItem(record, static_cast<uint8_t>(selected));
+        } else if (selected == 11) {
+            if (session.Cancel()) return;
+        } else if (selected == 12) {
+            session.Ok(
+                [&] {
+                    PutHoliday(Holidays, r, record);
+                    SaveHolidays(Holidays);
+                },
+                kSaveHolidayQuestion);
+            return;
+        }
+    }
+}
+
+bool DeleteHoliday(int32_t recordNumber) {
+    if (recordNumber < 1 || recordNumber > Holidays.count) return false;
+    const auto r = static_cast<uint16_t>(recordNumber);
+    const HolidayRecord record = GetHoliday(Holidays, r);
+    if (record.HolidayType == kHolidayInternal) {
+        ShowMessage("Unable to delete an internal holiday!");
+        return false;
+    }
+    if (record.AuthorLock == 1) {
+        ShowMessage("Unable to delete selected holiday. Locked by Author!");
+        return false;
+    }
+    if (!AskYesNo("OK to delete " + record.HolidayName.Text() + "?", false)) return false;
+    CloseHolidayGap(Holidays, r);
+    RewriteHolidays(Holidays);
+    return true;
+}
+
+void EditHolidayDatabase() {
+    SortMode = kNoSort;
+    if (!BuildHolidayMenu()) return;
+    MenuMaxRows = 10;
+    std::unique_ptr<PickItem[]> options =
+        AllocateHolidayItems(kOptionItems, HolidayBlock::OptionMenu);
+    if (!options) {
+        FreeHolidayMenu();
+        ShowMessage("Not enough memory for holiday option menu!");
+        return;
+    }
+    const std::string texts[kOptionItems] = {
+        "Add New Holiday", "Edit Holiday   ", "Delete Holiday ",      "Sort Holidays ",
+        "List Holidays  ", "Print Holidays ", std::string(15, kLine), "      EXIT     ",
+    };
+    for (uint16_t i = 0; i < kOptionItems; ++i) SetItemText(options[i], texts[i]);
+    int16_t selected = 0;
+    for (;;) {
+        PickItem* items = options.get();
+        KeyCode key = 0;
+        PickMenu({.Title = "Holiday Database"}, items, kOptionItems, selected, key);
+        if (key == kKeyEnter) {
+            bool rebuild = false;
+            switch (selected) {
+                case 1:
+                    rebuild = AddHoliday();
+                    break;
+                case 2:
+                    if (PickHolidayLine("Select Holiday To Edit")) {
+                        EditHoliday(ChosenRecord(), static_cast<uint16_t>(HolidayListSelection));
+                        rebuild = true;
+                    }
+                    break;
+                case 3:
+                    rebuild = PickHolidayLine("Select Holiday To Delete") &&
+                              DeleteHoliday(ChosenRecord());
+                    break;
+                case 4:
+                    ChooseSortMethod();
+                    break;
+                case 5:
+                    PickHolidayLine("Holiday List");
+                    break;
+                case 6:
+                    PrintHolidayList();
+                    break;
+                default:
+                    break;
+            }
+            if (rebuild && !RebuildHolidayMenu()) return;
+        }
+        if (key == kKeyEsc || selected == kOptionExit) break;
+    }
+    FreeHolidayMenu();
+}

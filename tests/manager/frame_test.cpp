@@ -222,6 +222,7 @@ TEST_F(ManagerTest, TheRealItemsReturnToTheMenu) {
     for (int i = 0; i < 4; ++i) {
         backend->PushKey(kKeyEnter);
         if (i < 2) backend->PushKey(kKeyEsc);  // the two editors left at once, unchanged
+        if (i == 2) backend->PushKey(kKeyEnter);  // the holiday editor finds no JUBILO.DAT
         backend->PushKey(kKeyDown);
     }
     std::vector<int> bars;

@@ -1,0 +1,61 @@
+// The holiday database editor: the "Holiday Database" option menu, the holiday menu built
+// from JUBILO.DAT with the dates of the current year, and the add, edit and delete steps.
+// EditHolidayDatabase (manager/editors.h) is what the main menu opens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "common/pickmenu.h"
+#include "data/holidays.h"
+
+constexpr const char* kSaveHolidayQuestion = "Saving New Holiday. Are you sure?";
+
+// The selection shared by the three pick lists of holidays ("Select Holiday To Edit",
+// "Select Holiday To Delete", "Holiday List"): 0 at the start of the run (the first line),
+// then the line chosen last. The lines' rebuilding leaves it alone.
+extern int16_t HolidayListSelection;
+
+// Loads JUBILO.DAT into Holidays and builds the HolidayMenu from it in file order, with the
+// dates of the current year. True when both are in memory; false after its message (a file
+// of more than 700 records, or of more lines than the menu holds, is refused that way), with
+// both freed.
+bool BuildHolidayMenu();
+
+// Frees the HolidayMenu and Holidays.
+void FreeHolidayMenu();
+
+// Asks for a new holiday step by step and appends it to JUBILO.DAT when the sysop agrees.
+// True when a record was appended. A database of 700 records takes no more.
+bool AddHoliday();
+
+// The edit form of record RecordNumber of Holidays; LineNumber is the HolidayMenu line it was
+// chosen on (an internal holiday's date is read from it). OK answered Yes saves the array.
+void EditHoliday(int32_t recordNumber, uint16_t lineNumber);
+
+// Changes field Item (1 to 9 of the form) of Record, or refuses: an internal holiday takes no
+// change, an author-locked one only items 3 and 4.
+void EditHolidayItem(HolidayRecord& record, uint8_t item);
+
+// Deletes record RecordNumber of Holidays and rewrites JUBILO.DAT after the sysop agrees;
+// refuses internal and author-locked holidays. True when the file was rewritten.
+bool DeleteHoliday(int32_t recordNumber);
+
+// The item blocks of the holiday editor, each allocated when its menu opens.
+enum class HolidayBlock {
+    HolidayMenu,
+    OptionMenu,
+    EditForm,
+    TypeMenu,
+    MonthMenu,
+    DayOfWeekMenu,
+    WeekMenu,
+    SortMenu,
+};
+
+// Count items filled with zero bytes; null when the memory cannot be had.
+std::unique_ptr<PickItem[]> AllocateHolidayItems(uint16_t count, HolidayBlock block);
+
+// For the tests: when set, asked before each block is allocated; true makes that allocation
+// fail as a shortage of memory would.
+extern bool (*HolidayAllocationFails)(HolidayBlock block);

@@ -1,0 +1,57 @@
+// The texts of the holiday editor that follow from a record alone: the lines of the holiday
+// menu with their dates in the current year, the values of the edit form, the days a month
+// allows and the change of type. Nothing here draws or reads a key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/pickmenu.h"
+#include "data/holidays.h"
+
+// The holiday menu holds at most this many lines: 700 records and the further dates of a
+// Friday-the-13th holiday.
+constexpr uint16_t kMaxHolidayLines = 762;
+
+// Width of the name in a holiday line, and the column (1-based) where it starts.
+constexpr uint8_t kLineNameWidth = 31;
+constexpr uint8_t kLineNameColumn = 7;
+
+// The texts of the boolean and type bytes: "Off"/"On", "No"/"Yes" and the type's name; a value
+// outside the table (written by another program) is shown as its number.
+std::string SwitchText(uint8_t onOffSwitch);
+std::string LockText(uint8_t authorLock);
+std::string TypeText(uint8_t holidayType);
+
+// One line of the holiday menu: the date text, a blank, the name padded to 31 characters and
+// the switch text.
+std::string HolidayLineText(const std::string& dateText, const HolidayRecord& record);
+
+// Adds the lines of Record, number Number in file order, to Lines: one line with its date in
+// the current year, and before it, for the Friday-the-13th holiday, one line for each further
+// entry of FridayList. FridayList must have been filled and TableCursor set to 0 before the
+// first record of the pass; table-driven internal records move TableCursor on.
+void AddHolidayLines(std::vector<PickItem>& lines, const HolidayRecord& record, int32_t number);
+
+// The items of the edit form, in order: nine labelled values, a line as long as the longest
+// of them, "CANCEL" and "OK" centred in that length. LineDate is the date text of the line the
+// record was chosen on (the date of an internal holiday is read from it).
+constexpr uint16_t kFormItems = 12;
+std::array<std::string, kFormItems> HolidayFormTexts(const HolidayRecord& record,
+                                                     const std::string& lineDate);
+
+// The last day the day prompt accepts in Month of Year: the month's length, 29 for February of
+// a leap year, and 31 for a month outside 1 to 12.
+uint8_t LastValidDay(uint16_t month, uint16_t year);
+// The message for a day outside 1 to LastValidDay.
+std::string ValidDaysMessage(uint16_t month, uint16_t year);
+
+// Item 5 of the form: a Constant holiday becomes Variable (a day above 6 lowered to Saturday,
+// the first week); any other becomes Constant, keeping its day.
+void SwitchHolidayType(HolidayRecord& record);
+
+// The two booleans toggled by the form, by logical negation as every editor toggles: 0
+// becomes 1, any other value 0.
+uint8_t ToggledFlag(uint8_t flag);

@@ -273,6 +273,10 @@ bool AddHoliday() {
     HolidayRecord record;  // 64 zero bytes
     EditHolidayItem(record, 1);
     EditHolidayItem(record, 2);
+    // A holiday with neither a name nor a screen title is nothing to add: backing out of the
+    // first two prompts with Esc (or a hang-up, which answers Esc) must not append a blank
+    // record through the questions' defaults.
+    if (record.HolidayName.Empty() && record.ScreenTitle.Empty()) return false;
     record.AuthorLock = 0;
     record.OnOffSwitch = 1;
     const int16_t type =

@@ -446,11 +446,11 @@ TEST_F(HolidayEditor, AddAsksStepByStepAndAppends) {
     EXPECT_FALSE(AddHoliday());
     EXPECT_EQ(File(), before);
     Keys({kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter});
-    EXPECT_TRUE(AddHoliday());
-    expected = before;
-    const Bytes blank = holidaytest::Encode({Holiday("", "", {.type = kHolidayDefault})});
-    expected.insert(expected.end(), blank.begin(), blank.end());
-    EXPECT_EQ(File(), expected);
+    screens.clear();
+    EXPECT_FALSE(AddHoliday()) << "a holiday with neither a name nor a title is not added";
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(Seen("Select Holiday Type"), 0);
+    EXPECT_EQ(Seen("OK to add new holiday to database?"), 0);
 }
 
 TEST_F(HolidayEditor, AFullDatabaseTakesNoMoreHolidays) {
@@ -550,6 +550,7 @@ TEST_F(HolidayEditor, TheChosenOrderOutlivesARebuild) {
 }
 
 TEST_F(HolidayEditor, AShortageOfMemoryAbandonsOnlyItsStep) {
+    constexpr uint16_t kKeyA = 0x1E41;  // a name for the new holiday
     struct Case {
         HolidayBlock block;
         const char* message;
@@ -575,11 +576,13 @@ TEST_F(HolidayEditor, AShortageOfMemoryAbandonsOnlyItsStep) {
          "Select Method To Sort"},
         {HolidayBlock::TypeMenu,
          "Unable to get enough memory for holiday type menu!",
-         {kKeyEnter, kKeyEsc, kKeyEsc, kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnd, kKeyEnter},
+         {kKeyEnter, kKeyA, kKeyEnter, kKeyEsc, kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnd,
+          kKeyEnter},
          "Select Holiday Type"},
         {HolidayBlock::MonthMenu,
          "Unable to get enough memory for month menu!",
-         {kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter, kKeyEsc, kKeyEsc, kKeyEnd, kKeyEnter},
+         {kKeyEnter, kKeyA, kKeyEnter, kKeyEsc, kKeyEsc, kKeyEnter, kKeyEsc, kKeyEsc, kKeyEnd,
+          kKeyEnter},
          "Select Month"},
     };
     for (const Case& c : cases) {

@@ -425,6 +425,7 @@ RecordingPrinterPorts::~RecordingPrinterPorts() {
 
 bool RecordingPrinterPorts::Take(uint8_t printerPort, uint8_t ch) {
     ++attempts;
+    if (onCharacter) onCharacter(printerPort, ch);
     if (!refusals.empty()) {
         const bool refused = refusals.front();
         refusals.pop_front();

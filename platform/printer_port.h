@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -120,6 +121,8 @@ class RecordingPrinterPorts : public PrinterPorts {
     unsigned jobsBegun = 0;
     unsigned jobsEnded = 0;
     std::string title;
+    // Called for every character tried, before it is taken or refused.
+    std::function<void(uint8_t printerPort, uint8_t ch)> onCharacter;
 
     uint8_t PrinterStatus(uint8_t port) override;
     uint8_t PrintCharacter(uint8_t port, uint8_t ch) override;

@@ -10,7 +10,8 @@ they print to, and the golden bytes they compare with.
   same GOLDEN FILE                   exit 0 when FILE holds the golden bytes, else say where
                                      they part
   sink PORT OUT SECONDS              a printer on 127.0.0.1:PORT: keeps the bytes of every
-                                     connection in OUT (written whole after each one)
+                                     connection in OUT (written whole after each one);
+                                     OUT.listening once it listens
   pty DIR SECONDS                    a serial line: DIR/pty.path names the program's side; the
                                      bytes arrive in DIR/pty.bytes, and the line's settings
                                      as the first byte arrived in DIR/pty.termios
@@ -115,6 +116,7 @@ def sink(port, out, seconds):
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", int(port)))
     server.listen(4)
+    open(out + ".listening", "w").close()
     deadline = time.time() + float(seconds)
     kept = b""
     while time.time() < deadline:

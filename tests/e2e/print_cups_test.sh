@@ -14,7 +14,8 @@ for tool in cupsd lpadmin lpstat; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs CUPS)"
 done
 
-# The scheduler runs as lp when the test runs as root: its folders must be reachable.
+# The scheduler's backends run as lp when the test runs as root: its folders must be
+# reachable.
 cups="$E2E_TMP/cups"
 mkdir -p "$cups"/{spool,cache,run,log,ppd,ssl}
 chmod -R a+rwX "$cups"
@@ -50,10 +51,13 @@ AccessLog $cups/log/access_log
 PageLog $cups/log/page_log
 DataDir /usr/share/cups
 ServerBin /usr/lib/cups
-User lp
-Group lp
-SystemGroup root
 EOF
+# As root the scheduler refuses to run its backends as root: they run as lp.
+if [ "$(id -u)" -eq 0 ]; then
+    printf 'User lp\nGroup lp\nSystemGroup root\n' >>"$cups/cups-files.conf"
+else
+    printf 'SystemGroup %s\n' "$(id -gn)" >>"$cups/cups-files.conf"
+fi
 cupsd -t -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >/dev/null 2>&1 ||
     e2e_fail "cupsd refuses the test's configuration"
 cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" </dev/null >"$cups/log/stdout" 2>&1 &

@@ -209,7 +209,9 @@ bool PrintOptions() {
         KeyCode key = NameIsEmpty() ? kKeyF1 : ReadKey();
         if (key == kKeyF1) {
             PrinterSetup(key, false);
-            if (NameIsEmpty() && key == kKeyEsc) break;
+            // Key still F1: the set-up could not open (a table missing). With no name to
+            // print to, that ends the job as Esc does, or the screen would ask forever.
+            if (NameIsEmpty() && (key == kKeyEsc || key == kKeyF1)) break;
         } else if (key == kKeyEnter) {
             LoadPrinterCodes();
             result = true;

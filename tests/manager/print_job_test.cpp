@@ -287,6 +287,19 @@ TEST_F(PrintJobTest, ABlankNameGoesStraightToTheSetUpAndEscThereEndsTheJob) {
     EXPECT_EQ(ports->sent[0], "");
 }
 
+TEST_F(PrintJobTest, ABlankNameWithoutThePrinterTablesEndsTheJob) {
+    PrinterDefaultsRecord d = DefaultPrinterDefaults();
+    d.PrinterName.Assign("");
+    WriteDefaults(d);
+    Job({"one"});
+    std::filesystem::remove(kPrinterNamesFileName);
+    Keys({kKeyEnter});
+    FinishPrintJob();
+    EXPECT_TRUE(Shown("Unable to find Printer.Nme"));
+    EXPECT_EQ(backend->endOfInputReads, 0u) << "no key was asked for after the message";
+    EXPECT_EQ(ports->jobsBegun, 0u);
+}
+
 TEST_F(PrintJobTest, F1ChangesLastForTheJobOnly) {
     WriteDefaults(DefaultPrinterDefaults());
     const std::string before = ReadFile("Printer.Dft");

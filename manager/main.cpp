@@ -18,7 +18,8 @@ constexpr char kAbout[] =
     "It works in the current directory, the board's data folder: JUBILO.INI (the\n"
     "configuration), JUBILO.SWP (the swap list) and JUBILO.DAT (the holidays), each\n"
     "written only when you save; JUBILO.INI and JUBILO.SWP are made with defaults\n"
-    "when missing. The printer set-up keeps Printer.Dft there and reads cPrint.WIN.\n"
+    "when missing. The printer set-up keeps Printer.Dft there and reads cPrint.WIN,\n"
+    "Printer.Nme and Printer.Cde; a print job writes Print.Tmp there.\n"
     "\n"
     "Exit status:\n"
     "  0   the manager was left\n"
@@ -30,7 +31,11 @@ constexpr char kAbout[] =
     "                  (JUBILO_DRIVE_C=/srv/bbs/c)\n"
     "  NO_COLOR        set: no colours (so does TERM=dumb)\n"
     "  JUBILO_MOUSE    on or off: the mouse in the terminal (off under GNU screen\n"
-    "                  unless on)\n";
+    "                  unless on)\n"
+    "  JUBILO_LPT1 .. JUBILO_LPT4, JUBILO_COM1 .. JUBILO_COM4\n"
+    "                  the printer of each port: cups:QUEUE (cups: alone for the\n"
+    "                  default destination), a device (/dev/usb/lp0, /dev/ttyS0) or\n"
+    "                  file:PATH; LPT1 unset is the CUPS default destination\n";
 
 }  // namespace
 

@@ -1,4 +1,331 @@
-// PrinterSetup: not built yet; returns to the caller at once.
-#include "manager/editors.h"
+// The printer set-up dialog, the serial window and their drop-down lists, in the windows of
+// cPrint.WIN: window 0 the printer window, window 1 the serial window.
+#include "manager/printer_setup.h"
 
-void PrinterSetup(KeyCode& /*key*/, bool /*fromMainMenu*/) {}
+#include <memory>
+#include <new>
+
+#include "common/fieldedit.h"
+#include "common/pickmenu.h"
+#include "common/screen.h"
+#include "common/text.h"
+#include "common/window.h"
+#include "data/printer.h"
+#include "manager/editors.h"
+#include "platform/dosfile.h"
+#include "platform/runtime.h"
+
+const std::array<std::string, 8> PortNames = {"LPT1", "LPT2", "LPT3", "LPT4",
+                                              "COM1", "COM2", "COM3", "COM4"};
+const std::array<std::string, 8> BaudNames = {"110",  "150",  "300",  "600",
+                                              "1200", "2400", "4800", "9600"};
+const std::array<std::string, 3> ParityNames = {"None", "Odd", "Even"};
+const std::array<std::string, 4> DataBitNames = {"5 Bits", "6 Bits", "7 Bits", "8 Bits"};
+const std::array<std::string, 2> StopBitNames = {"One", "Two"};
+
+namespace {
+
+// The printer window's frame: its border changes its line weight while the dialog runs.
+constexpr uint8_t kFrameX1 = 4, kFrameY1 = 7, kFrameX2 = 74, kFrameY2 = 17;
+
+// The most entries Printer.Nme holds, and the largest file its 16-bit size can describe.
+constexpr uint16_t kMaxPrinterNames = 501;
+constexpr uint32_t kMaxNamesFileSize = 32767;
+
+uint8_t Highlight() {
+    return static_cast<uint8_t>(Colours.ColourRole7 | 0x80);
+}
+
+void TogglePrinterFrame() {
+    ToggleFrame(kFrameX1, kFrameY1, kFrameX2, kFrameY2);
+}
+
+// Entry N (1..Count) of a value table; empty for a number out of its range.
+template <size_t N>
+std::string NameOf(const std::array<std::string, N>& table, int n) {
+    return n >= 1 && n <= static_cast<int>(N) ? table[static_cast<size_t>(n - 1)] : "";
+}
+
+// One of the five small pick lists over Names: Value (1-based) is highlighted first and
+// becomes the item chosen with Enter; Key receives the key that ended the list.
+template <size_t N>
+void SmallList(const std::string& title, const std::array<std::string, N>& names,
+               const std::string& noMemory, uint8_t& value, KeyCode& key) {
+    std::unique_ptr<PickItem[]> block(new (std::nothrow) PickItem[N]());
+    if (!block) {
+        ShowMessage(noMemory);
+        return;
+    }
+    for (size_t i = 0; i < N; ++i) SetItemText(block[i], names[i]);
+    PickItem* items = block.get();
+    int16_t selected = value;
+    KeyPickMenu({.Title = title, .CentreItems = true, .TopY = 5, .DropDown = true}, items,
+                static_cast<uint16_t>(N), selected, key);
+    if (key == kKeyEnter) value = static_cast<uint8_t>(selected);
+}
+
+// The serial window's values: 1 baud rate, 2 parity, 3 data bits, 4 stop bits.
+void ShowSerialValue(int n, uint8_t attr) {
+    const PrinterDefaultsRecord& d = PrinterDefaults;
+    switch (n) {
+        case 1:
+            WriteAt(59, 9, 5, NameOf(BaudNames, d.BaudRate), attr);
+            break;
+        case 2:
+            WriteAt(59, 10, 4, NameOf(ParityNames, d.Parity), attr);
+            break;
+        case 3:
+            WriteAt(59, 11, 6, NameOf(DataBitNames, d.DataBits), attr);
+            break;
+        case 4:
+            WriteAt(59, 12, 3, NameOf(StopBitNames, d.StopBits), attr);
+            break;
+        default:
+            break;
+    }
+}
+
+void RunSerialList(int n, KeyCode& key) {
+    PrinterDefaultsRecord& d = PrinterDefaults;
+    switch (n) {
+        case 1:
+            SmallList("Select Baud Rate", BaudNames,
+                      "Unable to allocate enough memory for Baud menu!", d.BaudRate, key);
+            break;
+        case 2:
+            SmallList("Select Parity", ParityNames,
+                      "Unable to allocate enough memory for Parity menu!", d.Parity, key);
+            break;
+        case 3:
+            SmallList("Select Data Bits", DataBitNames,
+                      "Unable to allocate enough memory for DataBits menu!", d.DataBits, key);
+            break;
+        default:
+            SmallList("Select Stop Bits", StopBitNames,
+                      "Unable to allocate enough memory for StopBits menu!", d.StopBits, key);
+            break;
+    }
+}
+
+// The port list, on PrinterPort.
+void RunPortList(KeyCode& key) {
+    uint8_t value = static_cast<uint8_t>(PrinterDefaults.PrinterPort + 1);
+    SmallList("Select Port", PortNames, "Unable to allocate enough memory for port menu!", value,
+              key);
+    PrinterDefaults.PrinterPort = static_cast<uint8_t>(value - 1);
+}
+
+// The printer list: the entries of Printer.Nme as pick items, the one of PrinterIndex
+// selected.
+struct PrinterList {
+    std::unique_ptr<uint8_t[]> names;  // the names block, Count entries of 53 bytes
+    std::unique_ptr<PickItem[]> items;
+    uint16_t count = 0;
+    int16_t selected = 0;
+
+    PrinterNameEntry Entry(int i) const {  // 1-based
+        return DecodePrinterNameEntry(names.get() +
+                                      static_cast<size_t>(i - 1) * kPrinterNameEntrySize);
+    }
+};
+
+// Builds the list; false (after its message) when a table is missing or memory is short.
+bool BuildPrinterList(PrinterList& list, KeyCode& key) {
+    const bool namesMissing = !FileExists(kPrinterNamesFileName);
+    if (namesMissing) ShowMessage("Unable to find Printer.Nme");
+    const bool codesMissing = !FileExists(kPrinterCodesFileName);
+    if (codesMissing) ShowMessage("Unable to find Printer.Cde");
+    if (namesMissing || codesMissing) return false;
+
+    platform::DosFile file;
+    int rc = platform::DosOpen(file, kPrinterNamesFileName, platform::OpenMode::Read);
+    if (rc != 0) ShowIoError(static_cast<int16_t>(rc), key);
+    uint32_t size = 0;
+    platform::CheckIo(platform::DosFileSize(file, size));
+    // Beyond 32767 bytes the 16-bit size is no block that can be had.
+    uint32_t count = size / kPrinterNameEntrySize;
+    if (count > kMaxPrinterNames) count = kMaxPrinterNames;
+    const uint32_t bytes = count * kPrinterNameEntrySize;
+    if (size <= kMaxNamesFileSize) {
+        list.names.reset(new (std::nothrow) uint8_t[bytes + 1]());
+    }
+    if (!list.names) {
+        platform::DosClose(file);
+        ShowMessage("Unable to allocate enough memory for sorting routine.");
+        return false;
+    }
+    uint32_t got = 0;
+    rc = platform::DosRead(file, list.names.get(), bytes, got);
+    if (rc != 0) ShowIoError(static_cast<int16_t>(rc), key);
+    platform::DosClose(file);
+
+    list.count = static_cast<uint16_t>(count);
+    list.items.reset(new (std::nothrow) PickItem[count + 1]());
+    if (!list.items) {
+        list.names.reset();
+        ShowMessage("Unable to get enough memory for printer menu.");
+        return false;
+    }
+    list.selected = 0;
+    for (uint16_t i = 1; i <= list.count; ++i) {
+        const PrinterNameEntry e = list.Entry(i);
+        SetItemText(list.items[i - 1], e.EntryName.Text());
+        if (e.EntryIndex == PrinterDefaults.PrinterIndex) list.selected = static_cast<int16_t>(i);
+    }
+    return true;
+}
+
+void ShowSetupLegend() {
+    WriteAt(5, 15, 69, "", Colours.ColourRole8);
+    WriteAt(5, 16, 69, "", Colours.ColourRole8);
+    WriteAt(34, 15, 5, "<ESC>", Colours.ColourRole9);
+    WriteAt(26, 16, 12, "<CTRL-ENTER>", Colours.ColourRole9);
+    WriteAt(40, 15, 5, "Abort", Colours.ColourRole8);
+    WriteAt(39, 16, 14, "Accept Changes", Colours.ColourRole8);
+}
+
+}  // namespace
+
+std::string PortName(uint8_t printerPort) {
+    return NameOf(PortNames, printerPort + 1);
+}
+
+void ShowPrinterValue(int n, uint8_t attr) {
+    const PrinterDefaultsRecord& d = PrinterDefaults;
+    switch (n) {
+        case 1:
+            WriteAt(23, 10, 40, d.PrinterName.Text().substr(0, 40), attr);
+            break;
+        case 2:
+            WriteAt(23, 11, 3, d.ExtendedLines == 1 ? "Yes" : "No", attr);
+            break;
+        case 3:
+            WriteAt(23, 12, 2, Num2Str(&d.PageLength, kByte), attr);
+            break;
+        case 4:
+            WriteAt(23, 13, 4, PortName(d.PrinterPort), attr);
+            break;
+        default:
+            break;
+    }
+}
+
+void ShowPrinterValues() {
+    for (int n = 1; n <= 4; ++n) ShowPrinterValue(n, Colours.ColourRole6);
+}
+
+void SerialSettings() {
+    WindowRecord window;
+    LoadWindow(1, kPrintWindowFile, window, true);
+    PrinterDefaultsRecord& d = PrinterDefaults;
+    if (d.BaudRate < 1 || d.BaudRate > 8) d.BaudRate = 7;
+    if (d.Parity < 1 || d.Parity > 3) d.Parity = 1;
+    if (d.DataBits < 1 || d.DataBits > 4) d.DataBits = 3;
+    if (d.StopBits < 1 || d.StopBits > 2) d.StopBits = 1;
+    WriteAt(48, 7, 4, PortName(d.PrinterPort), Colours.ColourRole3);
+    for (int n = 1; n <= 4; ++n) ShowSerialValue(n, Colours.ColourRole6);
+    int current = 1;
+    for (;;) {
+        ShowSerialValue(current, Highlight());
+        KeyCode key = 0;
+        RunSerialList(current, key);
+        ShowSerialValue(current, Colours.ColourRole6);
+        if (key == kKeyUp) {
+            current = current == 1 ? 4 : current - 1;
+        } else if (key == kKeyDown || key == kKeyEnter) {
+            current = current == 4 ? 1 : current + 1;
+        } else if (key == kKeyCtrlEnter || key == kKeyEsc) {
+            break;
+        }
+    }
+    RestoreWindow(window);
+}
+
+void PrinterSetup(KeyCode& key, bool fromMainMenu) {
+    WindowRecord window;
+    if (fromMainMenu) {
+        LoadPrinterDefaults();
+        LoadWindow(0, kPrintWindowFile, window, true);
+        ShowPrinterValues();
+    }
+    PrinterList list;
+    if (!BuildPrinterList(list, key)) {
+        if (fromMainMenu) RestoreWindow(window);
+        return;
+    }
+    const PrinterDefaultsRecord kept = PrinterDefaults;
+    ShowSetupLegend();
+    TogglePrinterFrame();
+
+    int current = 1;
+    bool done = false;
+    while (!done) {
+        switch (current) {
+            case 1: {
+                ShowPrinterValue(1, Highlight());
+                const int16_t remembered = list.selected;
+                PickItem* items = list.items.get();
+                KeyPickMenu({.Title = "Select A Printer", .DropDown = true}, items, list.count,
+                            list.selected, key);
+                if (key == kKeyEnter && list.selected != remembered && list.selected >= 1 &&
+                    list.selected <= list.count) {
+                    const PrinterNameEntry e = list.Entry(list.selected);
+                    PrinterDefaults.PrinterName.Assign(e.EntryName.Text());
+                    PrinterDefaults.PrinterIndex = e.EntryIndex;
+                    LoadPrinterCodes();
+                    PrinterDefaults.ExtendedLines = PrinterCodeBuffer.DefaultExtendedLines;
+                    ShowPrinterValue(2, Colours.ColourRole6);
+                }
+                break;
+            }
+            case 2:
+                ShowPrinterValue(2, Highlight());
+                key = ReadKey();
+                if (key == kKeyEnter) {
+                    PrinterDefaults.ExtendedLines =
+                        KeyAskYesNo("Use Extended Ascii Lines?", PrinterDefaults.ExtendedLines == 1)
+                            ? 1
+                            : 0;
+                }
+                break;
+            case 3:
+                KeyEditField(PrinterDefaults.PageLength, 23, 12, 2, false, ByteSet{0x48, 0x50},
+                             ByteSet{0x0A}, Colours.ColourRole7, key);
+                break;
+            default:
+                ShowPrinterValue(4, Highlight());
+                RunPortList(key);
+                ShowPrinterValue(4, Colours.ColourRole6);
+                if (PrinterDefaults.PrinterPort >= 4 && PrinterDefaults.PrinterPort <= 7 &&
+                    key == kKeyEnter) {
+                    TogglePrinterFrame();
+                    SerialSettings();
+                    TogglePrinterFrame();
+                }
+                if (PrinterDefaults.PrinterPort <= 3) {
+                    PrinterDefaults.BaudRate = 0;
+                    PrinterDefaults.Parity = 0;
+                    PrinterDefaults.DataBits = 0;
+                    PrinterDefaults.StopBits = 0;
+                }
+                break;
+        }
+        ShowPrinterValue(current, Colours.ColourRole6);
+        if (key == kKeyUp) {
+            current = current == 1 ? 4 : current - 1;
+        } else if (key == kKeyDown || key == kKeyEnter) {
+            current = current == 4 ? 1 : current + 1;
+        } else if (key == kKeyCtrlEnter) {
+            done = true;
+            if (fromMainMenu) SavePrinterDefaults();
+        } else if (key == kKeyEsc) {
+            PrinterDefaults = kept;
+            ShowPrinterValues();
+            done = true;
+        }
+    }
+    list.items.reset();
+    list.names.reset();
+    TogglePrinterFrame();
+    if (fromMainMenu) RestoreWindow(window);
+}

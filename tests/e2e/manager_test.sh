@@ -8,6 +8,7 @@ manager="$JUBILO_BIN/manager"
 cells() { python3 "$JUBILO_SOURCE/tests/e2e/cells.py" "$@"; }
 board="$E2E_TMP/board"
 mkdir -p "$board"
+cp "$JUBILO_SHARE/cPrint.WIN" "$JUBILO_SHARE/Printer.Nme" "$JUBILO_SHARE/Printer.Cde" "$board/"
 
 shade=$(printf '░%.0s' $(seq 80))
 # clang-format off
@@ -92,9 +93,12 @@ e2e_text ed; expect_bar 10 "hot keys e d"
 e2e_text i; expect_bar 10 "hot keys e d i"
 e2e_keys Home; expect_bar 9 "Home ends the search"
 e2e_text s; expect_bar 12 "hot key s"
-# "Set Default Printer" returns at once and the menu comes back on it. (The keys queue up:
-# the Down is read by the menu that comes back.)
-e2e_keys Enter Down; expect_bar 13 "Down after the printer item"
+# "Set Default Printer" opens its dialog; Esc leaves it and the menu comes back on it.
+e2e_keys Enter; e2e_wait_for "Accept Changes"
+e2e_keys Escape
+dialog_open() { e2e_screen | grep -c "Accept Changes"; }
+e2e_wait_eq 0 "the printer dialog closed" dialog_open
+e2e_keys Down; expect_bar 13 "Down after the printer item"
 # The separator does nothing and the menu comes back on it.
 e2e_keys Enter Up; expect_bar 12 "Up after the separator"
 e2e_keys Up Up Up; expect_bar 9 "back at the first item"

@@ -219,10 +219,15 @@ TEST_F(ManagerTest, MainMenuDispatchesAndReopensOnTheLastChoice) {
 TEST_F(ManagerTest, TheRealItemsReturnToTheMenu) {
     Start();
     StartManager();
+    // The printer set-up needs its window file and tables; Esc leaves it.
+    for (const char* file : {"cPrint.WIN", "Printer.Nme", "Printer.Cde"}) {
+        std::filesystem::copy_file(std::string(JUBILO_BINARY_DIR) + "/share/" + file, file);
+    }
     for (int i = 0; i < 4; ++i) {
         backend->PushKey(kKeyEnter);
         if (i < 2) backend->PushKey(kKeyEsc);  // the two editors left at once, unchanged
         if (i == 2) backend->PushKey(kKeyEnter);  // the holiday editor finds no JUBILO.DAT
+        if (i == 3) backend->PushKey(kKeyEsc);  // the printer set-up, left with Esc
         backend->PushKey(kKeyDown);
     }
     std::vector<int> bars;

@@ -1,0 +1,284 @@
+// The print job: Print.Tmp written, the options screen, and the engine that turns the tags
+// into codes and sends the lines, page by page, to the printer port.
+#include "manager/print_job.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "common/pickmenu.h"
+#include "common/screen.h"
+#include "common/text.h"
+#include "common/window.h"
+#include "manager/editors.h"
+#include "manager/printer_setup.h"
+#include "platform/dosfile.h"
+#include "platform/printer_port.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr const char* kTagNames[] = {"FF",   "BON",   "BOFF", "CON",  "COFF", "UON",  "UOFF",
+                                     "DWON", "DWOFF", "LPI6", "LPI8", "LQON", "LQOFF"};
+
+// The plain character for each of the box-drawing characters 179..218, in order.
+constexpr char kPlainLines[] = "||||-=||==-=----|-+||====|=+=-=--==-++--";
+static_assert(sizeof kPlainLines - 1 == 218 - 179 + 1);
+
+constexpr size_t kMaxLine = 255;
+
+// Print.Tmp while its lines are written.
+platform::DosFile g_printFile;
+
+std::string Cut(const std::string& s, size_t n) {
+    return s.size() > n ? s.substr(0, n) : s;
+}
+
+// Reads a text file line by line: a line ends at LF (a CR before it belongs to the line end)
+// or at the end of the file, and is taken up to 255 characters; the rest of a longer line is
+// skipped. A read error is fatal.
+class LineReader {
+  public:
+    explicit LineReader(platform::DosFile& file) : file_(file) {}
+
+    bool AtEnd() {
+        Fill();
+        return pos_ >= size_;
+    }
+
+    std::string ReadLine() {
+        std::string line;
+        bool endOfLine = false;
+        while (!endOfLine && !AtEnd()) {
+            const char c = buffer_[pos_++];
+            if (c == '\n') {
+                endOfLine = true;
+            } else {
+                line += c;
+            }
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return Cut(line, kMaxLine);
+    }
+
+  private:
+    void Fill() {
+        if (pos_ < size_ || eof_) return;
+        uint32_t got = 0;
+        platform::CheckIo(platform::DosRead(file_, buffer_, sizeof buffer_, got));
+        pos_ = 0;
+        size_ = got;
+        if (got == 0) eof_ = true;
+    }
+
+    platform::DosFile& file_;
+    char buffer_[4096];
+    size_t pos_ = 0;
+    size_t size_ = 0;
+    bool eof_ = false;
+};
+
+// Sends the one character Ch to the port of PrinterPort; false when it was not taken.
+bool SendCharacter(uint8_t ch) {
+    platform::PrinterPorts& ports = platform::ActivePrinterPorts();
+    const uint8_t port = PrinterDefaults.PrinterPort;
+    if (port >= 4 && port <= 7) {
+        return !SerialRefused(ports.SendSerial(static_cast<uint8_t>(port - 4), ch));
+    }
+    return !PrinterRefused(ports.PrintCharacter(port, ch));
+}
+
+// The legend of the options screen on rows 15 and 16.
+void ShowOptionsLegend() {
+    WriteAt(5, 15, 69, "", Colours.ColourRole8);
+    WriteAt(5, 16, 69, "", Colours.ColourRole8);
+    WriteAt(24, 15, 4, "<F1>", Colours.ColourRole9);
+    WriteAt(44, 15, 5, "<ESC>", Colours.ColourRole9);
+    WriteAt(29, 16, 7, "<ENTER>", static_cast<uint8_t>(Colours.ColourRole9 | 0x80));
+    WriteAt(29, 15, 12, "Edit Options", Colours.ColourRole8);
+    WriteAt(50, 15, 6, "Cancel", Colours.ColourRole8);
+    WriteAt(37, 16, 14, "Begin Printing", Colours.ColourRole8);
+}
+
+bool NameIsEmpty() {
+    return Trim(PrinterDefaults.PrinterName.Text()).empty();
+}
+
+}  // namespace
+
+int TagCode(const std::string& name) {
+    for (int k = 0; k < 13; ++k) {
+        if (name == kTagNames[k]) return k + 1;
+    }
+    return 0;
+}
+
+std::string ExpandTags(const std::string& line, const PrinterCodeTable& codes, bool& pageEndSent) {
+    if (line.find('[') == std::string::npos) return Cut(line, kMaxLine);
+    std::string rest = line;
+    std::string out;
+    while (!rest.empty()) {
+        const size_t p1 = rest.find('[');
+        const size_t p2 = rest.find(']');
+        if (p1 == 0 && p2 != std::string::npos) {
+            const std::string name = Cut(UpperCase(rest.substr(1, p2 - 1)), 6);
+            const int k = TagCode(name);
+            if (k != 0) {
+                out += PrinterCode(codes, k);
+                if (k == 1) pageEndSent = true;
+            }
+            rest.erase(0, p2 + 1);
+        } else if (p1 == 0 || p1 == std::string::npos) {
+            // No tag begins here: a "[" without a "]" behind it, or no "[" left.
+            out += rest;
+            rest.clear();
+        } else {
+            out += rest.substr(0, p1);
+            rest.erase(0, p1);
+        }
+    }
+    return Cut(out, kMaxLine);
+}
+
+std::string PlainLineChars(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        if (b >= 179 && b <= 218) c = kPlainLines[b - 179];
+    }
+    return out;
+}
+
+std::string LineBytes(const std::string& text, bool extendedLines) {
+    const std::string shown = extendedLines ? text : PlainLineChars(text);
+    return Cut(TrimRight(shown) + "\r\n", kMaxLine);
+}
+
+CountedLine CountLine(PrintPosition& position, uint8_t pageLength) {
+    ++position.LineNo;
+    const CountedLine counted{position.Page, position.LineNo, false};
+    if (position.PageEndSent) {
+        ++position.Page;
+        position.LineNo = 0;
+        position.PageEndSent = false;
+        return counted;
+    }
+    if (position.LineNo >= pageLength) {
+        ++position.Page;
+        position.LineNo = 0;
+        return {counted.Page, counted.LineNo, true};
+    }
+    return counted;
+}
+
+std::string StatusText(uint16_t page, uint16_t lineNo) {
+    return "Page: " + Num2Str(&page, kWord) + "  Line: " + Num2Str(&lineNo, kWord);
+}
+
+bool StartPrintJob() {
+    LoadPrinterDefaults();
+    LoadPrinterCodes();
+    const int rc = platform::DosCreate(g_printFile, kPrintFileName);
+    if (rc != 0) {
+        KeyCode key = 0;
+        ShowIoError(static_cast<int16_t>(rc), key);
+        return false;
+    }
+    return true;
+}
+
+void WritePrintLine(const std::string& text) {
+    const std::string line = text + "\r\n";
+    platform::CheckIo(
+        platform::DosWrite(g_printFile, line.data(), static_cast<uint32_t>(line.size())));
+}
+
+void FinishPrintJob() {
+    platform::CheckIo(platform::DosClose(g_printFile));
+    PrintFile(kPrintFileName);
+}
+
+bool PrintOptions() {
+    LoadPrinterDefaults();
+    WindowRecord window;
+    LoadWindow(0, kPrintWindowFile, window, true);
+    ShowPrinterValues();
+    bool result = false;
+    for (;;) {
+        ShowOptionsLegend();
+        KeyCode key = NameIsEmpty() ? kKeyF1 : ReadKey();
+        if (key == kKeyF1) {
+            PrinterSetup(key, false);
+            // Key still F1: the set-up could not open (a table missing). With no name to
+            // print to, that ends the job as Esc does, or the screen would ask forever.
+            if (NameIsEmpty() && (key == kKeyEsc || key == kKeyF1)) break;
+        } else if (key == kKeyEnter) {
+            LoadPrinterCodes();
+            result = true;
+            break;
+        } else if (key == kKeyEsc) {
+            break;
+        }
+    }
+    RestoreWindow(window);
+    return result;
+}
+
+void SendLine(const std::string& text, KeyCode& key) {
+    const std::string bytes = LineBytes(text, PrinterDefaults.ExtendedLines == 1);
+    for (char c : bytes) {
+        while (!SendCharacter(static_cast<uint8_t>(c))) {
+            ShowIoError(160, key);
+            if (key == kKeyEsc) break;
+        }
+    }
+}
+
+void AbortPrompt(KeyCode& key) {
+    (void)ReadKey();
+    key = KeyAskYesNo("Abort Print Job?", false) ? kKeyEsc : 0;
+}
+
+void PrintFile(const std::string& name) {
+    const std::string fileName = Cut(name, 80);
+    KeyCode key = 0;
+    if (!FileExists(fileName)) {
+        ShowMessage("Unable to find " + fileName);
+        return;
+    }
+    if (!PrintOptions()) return;
+    if (!PrinterReady()) return;
+
+    ScreenImage screen;
+    SaveScreen(screen);
+    PrintPosition position;
+
+    const std::string title = "Printing " + fileName;
+    const uint8_t w = static_cast<uint8_t>(title.size() < 25 ? 25 : Cut(title, 74).size());
+    const uint8_t x = static_cast<uint8_t>(40 - std::lround((w + 4) / 2.0));
+    DrawPanel(x, 8, static_cast<uint8_t>(x + w + 3), 15, Colours.ColourRole8, 0, true);
+    WriteAt(static_cast<uint8_t>(x + 2), 9, w, Center(title, w), Colours.ColourRole3);
+    WriteAt(static_cast<uint8_t>(x + 2), 12, w, Center("--PLEASE WAIT--", w),
+            static_cast<uint8_t>(Colours.ColourRole8 | 0x80));
+    WriteAt(27, 14, 9, "<ANY KEY>", Colours.ColourRole9);
+    WriteAt(37, 14, 15, "Abort Print Job", Colours.ColourRole8);
+
+    platform::DosFile file;
+    platform::CheckIo(platform::DosOpen(file, fileName, platform::OpenMode::Read));
+    platform::PrinterPorts& ports = platform::ActivePrinterPorts();
+    ports.BeginPrintJob(title);
+    LineReader reader(file);
+    while (!reader.AtEnd() && key != kKeyEsc) {
+        const std::string line = reader.ReadLine();
+        std::string out = ExpandTags(line, PrinterCodes, position.PageEndSent);
+        const CountedLine counted = CountLine(position, PrinterDefaults.PageLength);
+        WriteAt(static_cast<uint8_t>(x + 2), 11, w,
+                Center(StatusText(counted.Page, counted.LineNo), w), Colours.ColourRole8);
+        if (counted.AppendPageEnd) out = Cut(out + PrinterCode(PrinterCodes, 1), kMaxLine);
+        SendLine(out, key);
+        if (KeyPressed()) AbortPrompt(key);
+    }
+    ports.EndPrintJob();
+    platform::CheckIo(platform::DosClose(file));
+    RestoreScreen(screen);
+}

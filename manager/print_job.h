@@ -1,0 +1,78 @@
+// The print job: the lines to print are written with their printer tags into Print.Tmp,
+// then the print engine reads them back, turns the tags into the chosen printer's control
+// codes, counts lines and pages, and sends each line to the printer port. The tag expansion,
+// the line's bytes and the page counting are pure functions; only PrintFile, SendLine and
+// the dialogs touch the screen and the port.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/messages.h"
+#include "data/printer.h"
+
+constexpr const char* kPrintFileName = "Print.Tmp";
+constexpr KeyCode kKeyF1 = 0x3B00;
+
+// The tags and the codes they send: FF code 1, BON 2, BOFF 3, CON 4, COFF 5, UON 6, UOFF 7,
+// DWON 8, DWOFF 9, LPI6 10, LPI8 11, LQON 12, LQOFF 13. The code number of Name (already in
+// capitals), 0 for no tag.
+int TagCode(const std::string& name);
+
+// Line with its tags replaced by Codes: a tag is "[" NAME "]", NAME looked up in capitals and
+// cut to 6 characters; bracketed text that is no tag is dropped, brackets and all. A "["
+// with no "]" behind it is printed as text with the rest of the line. PageEndSent becomes
+// true when the line holds an FF tag. At most 255 characters.
+std::string ExpandTags(const std::string& line, const PrinterCodeTable& codes, bool& pageEndSent);
+
+// Text with the box-drawing characters 179..218 replaced by plain | - = + characters.
+std::string PlainLineChars(const std::string& text);
+
+// The bytes SendLine sends for Text: the plain line characters unless ExtendedLines, the
+// trailing blanks trimmed, then CR LF, all of it at most 255 characters.
+std::string LineBytes(const std::string& text, bool extendedLines);
+
+// Where the print engine is: the page (from 1), the lines sent on it, and whether the line
+// just built held an FF tag.
+struct PrintPosition {
+    uint16_t Page = 1;
+    uint16_t LineNo = 0;
+    bool PageEndSent = false;
+};
+
+// One line counted: what the status box shows for it, and whether the automatic page end
+// (code 1) goes at its end.
+struct CountedLine {
+    uint16_t Page;
+    uint16_t LineNo;
+    bool AppendPageEnd;
+};
+
+// Counts the line just built (with Position.PageEndSent as ExpandTags left it) and moves to
+// the next page where this line ends one: at an FF tag, or when the page holds PageLength
+// lines (every line with PageLength 0), which appends the page end.
+CountedLine CountLine(PrintPosition& position, uint8_t pageLength);
+
+// The status box's line: "Page: P  Line: L".
+std::string StatusText(uint16_t page, uint16_t lineNo);
+
+// LoadPrinterDefaults and LoadPrinterCodes, then Print.Tmp created anew; false (after its
+// file-error text) when it cannot be created.
+bool StartPrintJob();
+// Appends Text and CR LF to Print.Tmp; an I/O error is fatal.
+void WritePrintLine(const std::string& text);
+// Closes Print.Tmp (an I/O error is fatal) and prints it.
+void FinishPrintJob();
+
+// The print engine: the options screen, the readiness test, then the lines of FileName (its
+// first 80 characters) to the printer, with the status box.
+void PrintFile(const std::string& fileName);
+// The print options screen; true when printing is to begin (the codes of the printer then
+// chosen loaded).
+bool PrintOptions();
+// Sends one line (LineBytes) to the port of PrinterPort. A character not taken brings
+// "Printer not responding. Please check!": Esc gives it up and goes on with the next, any
+// other key sends it again; Key receives the last answer.
+void SendLine(const std::string& text, KeyCode& key);
+// "Abort Print Job?" after the waiting key is taken: Key becomes Esc for Yes, 0 for No.
+void AbortPrompt(KeyCode& key);

@@ -127,4 +127,24 @@ if got != want or p < 4096 or end >= len(full):
     print("given up at %d, line ends at %d of %d; %d bytes arrived" % (p, end, len(full), len(got)))
     sys.exit(1)
 EOF
+# The same list from the real manager: Edit Holiday Database, Print Holidays, on a day of
+# 2015, gives the same golden bytes.
+board=$(new_board manager)
+e2e_start "$board" env JUBILO_LPT1="file:$E2E_TMP/manager.prn" NO_FAKE_STAT=1 \
+    faketime '2015-06-10 08:00:00' "$JUBILO_BIN/manager"
+e2e_wait_for "Jubilo! Database Management"
+e2e_keys Down Down Enter
+e2e_wait_for "Holiday Database"
+e2e_keys Down Down Down Down Down Enter
+e2e_wait_for "Begin Printing"
+e2e_keys Enter
+e2e_wait_eq yes "the printout" bash -c \
+    "[ \"\$(stat -c %s '$E2E_TMP/manager.prn' 2>/dev/null)\" = \"\$(stat -c %s '$E2E_TMP/epson.prn')\" ] && echo yes"
+e2e_wait_for "Holiday Database"
+e2e_keys Escape
+sleep 0.2  # longer than the Esc timeout
+e2e_keys Escape
+expect_eq "$(e2e_wait_exit)" 0 "the manager's exit status after printing"
+expect_bytes "$golden/print_list_epson.golden" "$E2E_TMP/manager.prn" "the list printed by the manager"
+
 echo "print_list: ok"

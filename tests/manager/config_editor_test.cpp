@@ -21,20 +21,11 @@
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/manager/editor_fixture.h"
 
 namespace {
 
-[[noreturn]] void ThrowOnExit(int code) {
-    throw platform::ProgramEnded{code};
-}
-
-// One queued input: a key, or text typed character by character.
-struct In {
-    In(KeyCode k) : key(k) {}       // NOLINT: a key reads as an input
-    In(const char* t) : text(t) {}  // NOLINT: so does typed text
-    KeyCode key = 0;
-    std::string text;
-};
+using editortest::In;
 
 // The configuration the tests start from: a file written by another program, with a lower
 // case target path lacking its backslash, no source path, a graphic switch of 2, a package
@@ -62,25 +53,13 @@ std::vector<uint8_t> Encoded(const ConfigRecord& c) {
 }
 
 std::vector<uint8_t> FileBytes() {
-    std::ifstream in(kConfigFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return editortest::FileBytes(kConfigFileName);
 }
 
-class ConfigEditorTest : public ::testing::Test {
+class ConfigEditorTest : public editortest::EditorTest {
   protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char name[] = "/tmp/jubilo_config_editor_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        std::filesystem::current_path(dir_);
-        platform::ClearExitActions();
-        platform::SetExitHook(ThrowOnExit);
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
-        MenuMaxRows = 10;
-        backend = std::make_unique<platform::TestBackend>(8);
-        FillRect(1, 1, 80, 25, 0xB0, 0x07);
+        StartBoard(10);
         ResetBoard();
     }
     // The base configuration in memory and in JUBILO.INI.
@@ -89,32 +68,6 @@ class ConfigEditorTest : public ::testing::Test {
         const std::vector<uint8_t> bytes = Encoded(Config);
         std::ofstream(kConfigFileName, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
-    void TearDown() override {
-        backend.reset();
-        platform::SetExitHook(nullptr);
-        platform::ClearExitActions();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void Push(std::initializer_list<In> inputs) {
-        for (const In& in : inputs) {
-            if (in.text.empty()) {
-                backend->PushKey(in.key);
-            } else {
-                backend->PushText(in.text);
-            }
-        }
-    }
-    void Downs(int n) {
-        for (int i = 0; i < n; ++i) backend->PushKey(kKeyDown);
-    }
-    // Columns Left..Right of row Y as text.
-    std::string Span(int y, int left, int right) const {
-        std::string text;
-        for (int x = left; x <= right; ++x) text += platform::Cp437ToUtf8(backend->CharAt(x, y));
-        return text;
     }
     // Records each question on the screen when a key is read, once for each time it shows.
     void WatchQuestions() {
@@ -130,16 +83,11 @@ class ConfigEditorTest : public ::testing::Test {
     // Runs the editor over the queued input and checks that it read all of it and no more:
     // the character queued last is still there when it returns.
     void RunEditor() {
-        backend->PushChar('Z');
-        EditConfiguration();
-        EXPECT_EQ(ReadKey(), 'Z') << "the editor read past its input, or stopped short of it";
-        EXPECT_EQ(backend->endOfInputReads, 0u);
+        ReadsAllInput([] { EditConfiguration(); });
     }
 
     std::vector<std::string> questions;  // "" while none shows
     std::string last_;
-    std::unique_ptr<platform::TestBackend> backend;
-    std::filesystem::path old_, dir_;
 };
 
 TEST_F(ConfigEditorTest, TheFormShowsEveryValueWithItsLabelAndCentresCancelAndOk) {

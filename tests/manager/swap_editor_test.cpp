@@ -21,20 +21,11 @@
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/manager/editor_fixture.h"
 
 namespace {
 
-[[noreturn]] void ThrowOnExit(int code) {
-    throw platform::ProgramEnded{code};
-}
-
-// One queued input: a key, or text typed character by character.
-struct In {
-    In(KeyCode k) : key(k) {}       // NOLINT: a key reads as an input
-    In(const char* t) : text(t) {}  // NOLINT: so does typed text
-    KeyCode key = 0;
-    std::string text;
-};
+using editortest::In;
 
 std::vector<uint8_t> Encoded(const SwapList& list) {
     std::vector<uint8_t> bytes(kSwapListSize);
@@ -43,8 +34,7 @@ std::vector<uint8_t> Encoded(const SwapList& list) {
 }
 
 std::vector<uint8_t> FileBytes() {
-    std::ifstream in(kSwapFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return editortest::FileBytes(kSwapFileName);
 }
 
 ino_t Inode() {
@@ -75,63 +65,9 @@ SwapList BaseList() {
     return list;
 }
 
-class SwapEditorTest : public ::testing::Test {
+class SwapEditorTest : public editortest::EditorTest {
   protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char name[] = "/tmp/jubilo_swap_editor_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        std::filesystem::current_path(dir_);
-        platform::ClearExitActions();
-        platform::SetExitHook(ThrowOnExit);
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
-        MenuMaxRows = 13;
-        backend = std::make_unique<platform::TestBackend>(8);
-        FillRect(1, 1, 80, 25, 0xB0, 0x07);
-    }
-    void TearDown() override {
-        backend.reset();
-        platform::SetExitHook(nullptr);
-        platform::ClearExitActions();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void Push(std::initializer_list<In> inputs) {
-        for (const In& in : inputs) {
-            if (in.text.empty()) {
-                backend->PushKey(in.key);
-            } else {
-                backend->PushText(in.text);
-            }
-        }
-    }
-    void Downs(int n) {
-        for (int i = 0; i < n; ++i) backend->PushKey(kKeyDown);
-    }
-    // Columns Left..Right of rows From..To as text.
-    std::vector<std::string> Panel(int left, int from, int right, int to) const {
-        std::vector<std::string> rows;
-        for (int y = from; y <= to; ++y) {
-            std::string text;
-            for (int x = left; x <= right; ++x) {
-                text += platform::Cp437ToUtf8(backend->CharAt(x, y));
-            }
-            rows.push_back(text);
-        }
-        return rows;
-    }
-    // Checks that Run read all of the queued input and no more: the character queued last is
-    // still there when it returns.
-    template <typename Run>
-    void ReadsAllInput(Run run) {
-        backend->PushChar('Z');
-        run();
-        EXPECT_EQ(ReadKey(), 'Z') << "the editor read past its input, or stopped short of it";
-        EXPECT_EQ(backend->endOfInputReads, 0u);
-    }
+    void SetUp() override { StartBoard(13); }
     // Records each question on the screen when a key is read, once for each time it shows.
     void WatchQuestions() {
         backend->onKeyRead = [this] {
@@ -146,8 +82,6 @@ class SwapEditorTest : public ::testing::Test {
 
     std::vector<std::string> questions;
     std::string last_;
-    std::unique_ptr<platform::TestBackend> backend;
-    std::filesystem::path old_, dir_;
 };
 
 TEST_F(SwapEditorTest, OpeningWithoutTheFileCreatesItAndListsTwentyTargets) {

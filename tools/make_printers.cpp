@@ -26,41 +26,14 @@
 #include <vector>
 
 #include "data/printer.h"
+#include "tools/source_text.h"
 
 namespace {
 
-struct Source {
-    std::string path;
-    int line = 0;
-};
-
-[[noreturn]] void Fail(const Source& src, const std::string& why) {
-    std::fprintf(stderr, "%s:%d: %s\n", src.path.c_str(), src.line, why.c_str());
-    std::exit(1);
-}
-
-// Splits a line into words; a double-quoted text is one word, kept with its leading quote.
-std::vector<std::string> Words(const Source& src, const std::string& line) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        if (line[i] == '"') {
-            const size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) Fail(src, "text without its closing quote");
-            words.push_back(line.substr(i, close - i));
-            i = close + 1;
-            continue;
-        }
-        const size_t end = line.find_first_of(" \t\r", i);
-        words.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
-        i = end == std::string::npos ? line.size() : end;
-    }
-    return words;
-}
+using sourcetext::Fail;
+using sourcetext::Number;
+using sourcetext::Source;
+using sourcetext::Words;
 
 bool IsText(const std::string& word) {
     return !word.empty() && word[0] == '"';
@@ -72,16 +45,6 @@ std::string TextOf(const Source& src, const std::string& word) {
         if (c < 0x20 || c > 0x7E) Fail(src, "a text holds printable ASCII only");
     }
     return text;
-}
-
-int Number(const Source& src, const std::string& word, int low, int high) {
-    char* end = nullptr;
-    const long v = std::strtol(word.c_str(), &end, 0);
-    if (word.empty() || *end != 0) Fail(src, "not a number: " + word);
-    if (v < low || v > high) {
-        Fail(src, word + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-    }
-    return static_cast<int>(v);
 }
 
 // The code numbers by name, as the print job's tags use them.

@@ -27,57 +27,19 @@
 
 #include "common/screen.h"
 #include "common/window.h"
+#include "tools/source_text.h"
 
 namespace {
+
+using sourcetext::Fail;
+using sourcetext::Number;
+using sourcetext::Source;
+using sourcetext::Words;
 
 struct Window {
     WindowRecord record;
     int frameStyle = -1;  // -1 until a frame is drawn
 };
-
-struct Source {
-    std::string path;
-    int line = 0;
-};
-
-[[noreturn]] void Fail(const Source& src, const std::string& why) {
-    std::fprintf(stderr, "%s:%d: %s\n", src.path.c_str(), src.line, why.c_str());
-    std::exit(1);
-}
-
-// Splits a line into words; a double-quoted text is one word (kept with its leading quote
-// so that it can be told from a number).
-std::vector<std::string> Words(const Source& src, const std::string& line) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        if (line[i] == '"') {
-            const size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) Fail(src, "text without its closing quote");
-            words.push_back(line.substr(i, close - i));
-            i = close + 1;
-            continue;
-        }
-        const size_t end = line.find_first_of(" \t\r", i);
-        words.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
-        i = end == std::string::npos ? line.size() : end;
-    }
-    return words;
-}
-
-int Number(const Source& src, const std::string& word, int low, int high) {
-    char* end = nullptr;
-    const long v = std::strtol(word.c_str(), &end, 0);
-    if (word.empty() || *end != 0) Fail(src, "not a number: " + word);
-    if (v < low || v > high) {
-        Fail(src, word + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-    }
-    return static_cast<int>(v);
-}
 
 std::string Text(const Source& src, const std::string& word) {
     if (word.empty() || word[0] != '"') Fail(src, "a text in double quotes expected: " + word);
@@ -97,7 +59,7 @@ int FrameStyle(const Source& src, const std::string& word) {
 }
 
 class Builder {
-public:
+  public:
     explicit Builder(std::string path) { src_.path = std::move(path); }
 
     void Line(const std::string& line) {
@@ -190,7 +152,7 @@ public:
 
     bool Empty() const { return windows_.empty(); }
 
-private:
+  private:
     void Expect(const std::vector<std::string>& w, size_t count) {
         if (w.size() != count) {
             Fail(src_, w[0] + " takes " + std::to_string(count - 1) + " values");

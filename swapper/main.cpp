@@ -1,10 +1,13 @@
 // swapper: the board's scheduled event that puts today's holiday or swap screens in place of
 // the board's display files, writing its progress as console lines.
+#include <string>
+
 #include "common/startup.h"
 #include "platform/cleanup.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "swapper/preview.h"
 #include "swapper/run.h"
 
 namespace {
@@ -38,6 +41,7 @@ constexpr char kAbout[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--preview") return RunPreview(argc, argv);
     platform::TakeNoArguments(argc, argv, "swapper", kAbout);
     platform::UseConsoleStream();
     // A signal that ends the run ends the extractor too and leaves no temporary file.

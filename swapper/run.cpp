@@ -140,16 +140,21 @@ void FindTodaysHolidays() {
     HolidayArray holidays;
     if (!LoadHolidays(holidays)) EndRun("Unable load holiday array!", kRunWorkUndone);
     ResolveHolidayDates(holidays);
-    TodaysHolidays = TodaysHolidayList{};
-    const bool fridayThirteenth = Today.Day == 13 && Today.DayOfWeek == 5;
-    for (uint16_t n = 1; n <= holidays.count && TodaysHolidays.Count < kMaxTodaysHolidays; ++n) {
-        const HolidayRecord record = GetHoliday(holidays, n);
-        if (record.OnOffSwitch != 1) continue;
-        const bool today = (HasFridayThirteenthCode(record) && fridayThirteenth) ||
-                           (record.Month == Today.Month && record.Day == Today.Day);
-        if (today) TodaysHolidays.Holidays[static_cast<size_t>(TodaysHolidays.Count++)] = record;
-    }
+    TodaysHolidays = HolidaysOn(holidays, Today);
     FreeHolidays(holidays);
+}
+
+TodaysHolidayList HolidaysOn(const HolidayArray& resolved, const SwapperToday& day) {
+    TodaysHolidayList list;
+    const bool fridayThirteenth = day.Day == 13 && day.DayOfWeek == 5;
+    for (uint16_t n = 1; n <= resolved.count && list.Count < kMaxTodaysHolidays; ++n) {
+        const HolidayRecord record = GetHoliday(resolved, n);
+        if (record.OnOffSwitch != 1) continue;
+        const bool falls = (HasFridayThirteenthCode(record) && fridayThirteenth) ||
+                           (record.Month == day.Month && record.Day == day.Day);
+        if (falls) list.Holidays[static_cast<size_t>(list.Count++)] = record;
+    }
+    return list;
 }
 
 void RunSwapper() {

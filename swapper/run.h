@@ -77,3 +77,8 @@ void RunSwapper();
 // first ten that fall on today (every switched-on Friday-the-13th holiday on a Friday the
 // 13th). Ends the program when the database cannot be loaded.
 void FindTodaysHolidays();
+
+// The switched-on holidays of Resolved (dates already given by ResolveHolidayDates for Day's
+// year) that fall on Day, in file order, at most ten: every Friday-the-13th holiday on a
+// Friday the 13th.
+TodaysHolidayList HolidaysOn(const HolidayArray& resolved, const SwapperToday& day);

@@ -7,6 +7,7 @@
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "swapper/check.h"
 #include "swapper/preview.h"
 #include "swapper/run.h"
 
@@ -42,6 +43,7 @@ constexpr char kAbout[] =
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--preview") return RunPreview(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--check") return RunCheck(argc, argv);
     platform::TakeNoArguments(argc, argv, "swapper", kAbout);
     platform::UseConsoleStream();
     // A signal that ends the run ends the extractor too and leaves no temporary file.

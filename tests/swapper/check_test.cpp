@@ -1,0 +1,144 @@
+// The board check: the ZIP listing, and the problem list of a board made to have every kind
+// of problem next to a clean one.
+#include "swapper/check.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "common/messages.h"
+#include "platform/dosfile.h"
+#include "swapper_fixture.h"
+
+namespace {
+
+using swaptest::SwapperTest;
+using swaptest::WriteFile;
+
+HolidayRecord Holiday(const std::string& name, const std::string& screen, uint8_t type,
+                      uint16_t month, uint16_t day, uint16_t week = 0) {
+    HolidayRecord r;
+    r.HolidayName.Assign(name);
+    r.ScreenTitle.Assign(screen);
+    r.OnOffSwitch = 1;
+    r.HolidayType = type;
+    r.Month = month;
+    r.Day = day;
+    r.Week = week;
+    return r;
+}
+
+HolidayArray Database(const std::vector<HolidayRecord>& records) {
+    HolidayArray array;
+    array.bytes.assign(records.size() * kHolidayRecordSize, 0);
+    for (size_t i = 0; i < records.size(); ++i) {
+        EncodeHolidayRecord(records[i], array.bytes.data() + i * kHolidayRecordSize);
+    }
+    array.size = static_cast<uint16_t>(array.bytes.size());
+    array.count = static_cast<uint16_t>(records.size());
+    return array;
+}
+
+std::string Le(uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A stored ZIP archive of the given names (empty files), a comment behind its end record.
+std::string Zip(const std::vector<std::string>& names) {
+    std::string local, central;
+    for (const std::string& name : names) {
+        const auto offset = static_cast<uint32_t>(local.size());
+        local += Le(0x04034b50, 4) + std::string(22, '\0') + Le(uint32_t(name.size()), 2) +
+                 Le(0, 2) + name;
+        central += Le(0x02014b50, 4) + std::string(24, '\0') + Le(uint32_t(name.size()), 2) +
+                   Le(0, 2) + Le(0, 2) + std::string(8, '\0') + Le(offset, 4) + name;
+    }
+    return local + central + Le(0x06054b50, 4) + Le(0, 4) + Le(uint32_t(names.size()), 2) +
+           Le(uint32_t(names.size()), 2) + Le(uint32_t(central.size()), 4) +
+           Le(uint32_t(local.size()), 4) + Le(3, 2) + "hi!";
+}
+
+TEST_F(SwapperTest, ZipNamesComeFromTheCentralDirectory) {
+    WriteFile("A.ZIP", Zip({"XMAS.SCR", "dir/EASTER.BBS"}));
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadZipNames((dir_ / "A.ZIP").string(), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"XMAS.SCR", "dir/EASTER.BBS"}));
+    const std::string zip = Zip({"XMAS.SCR"});
+    for (const std::string& bad : {std::string("not a zip at all, not at all"),
+                                   zip.substr(0, zip.size() - 30), std::string()}) {
+        WriteFile("B.ZIP", bad);
+        EXPECT_FALSE(ReadZipNames((dir_ / "B.ZIP").string(), names)) << bad.size();
+    }
+    EXPECT_FALSE(ReadZipNames((dir_ / "NONE.ZIP").string(), names));
+    EXPECT_FALSE(ReadZipNames((dir_ / "SRC").string(), names));
+}
+
+TEST_F(SwapperTest, CheckNamesEveryProblemOfABoardAndNoneOfACleanOne) {
+    WriteFile("SRC/G.BBS", "g");
+    WriteFile("SRC/G.RIP", "g");
+    WriteFile("SRC/XMAS.SCR", "x");
+    WriteFile("SRC/XMAS.RIP", "x");
+    Target(2, "GOOD", {"G.BBS"}, 1, 0, 1);
+    const HolidayArray clean =
+        Database({Holiday("Christmas", "XMAS.SCR", kHolidayConstant, 12, 25)});
+    Config.GraphicSupport = 1;
+    EXPECT_EQ(CheckBoard(Config, *Swaps, clean, 2026), std::vector<std::string>{});
+
+    unsetenv("JUBILO_DRIVE_Q");
+    Config.TargetPath.Assign("Q:\\DISP\\");
+    Target(1, "", {"G.BBS"}, 1);
+    Target(2, "GOOD", {"G.BBS", "H.BBS"}, 1, 0, 1);
+    Target(3, "BAD*", {"-X.BBS"}, 1);
+    Target(4, "EMPTY", {}, 1);
+    Target(5, "OFF", {"NONE.BBS"}, 1).OnOffSwitch = 0;
+    const HolidayArray database = Database({
+        Holiday("Christmas", "XMAS.SCR", kHolidayConstant, 12, 25),
+        Holiday("Feb 30", "XMAS.SCR", kHolidayConstant, 2, 30),
+        Holiday("Week 7", "XMAS.SCR", kHolidayVariable, 3, 1, 7),
+        Holiday("Week 0", "XMAS.SCR", kHolidayVariable, 4, 31, 0),
+        Holiday("Boxing", "BOX.RIP", kHolidayConstant, 12, 25),
+    });
+    const std::vector<std::string> expected = {
+        "The display folder Q:\\DISP\\ cannot be reached: " +
+            IoErrorText(platform::kErrInvalidDrive) + " Map the drive: JUBILO_DRIVE_Q=/its/folder",
+        "Target #1 is switched on and has no name",
+        "Target #2 GOOD: the screen H.BBS is not in the screen folder",
+        "Target #2 GOOD: the graphic screen H.RIP is not in the screen folder",
+        "Target #3 BAD*: the name is refused by the run",
+        "Target #3 BAD*: the screen name -X.BBS is refused by the run",
+        "Target #4 EMPTY is switched on and has no swap screens",
+        "Holiday Feb 30 gets no date in 2026",
+        "Holiday Feb 30 gets no date in 2027",
+        "Holiday Week 7: week 7 is not 1 to 5 (the run takes it as day 1 of the month)",
+        "Holiday Week 0: week 0 is not 1 to 5 (the run takes it as day 31 of the month)",
+        "Holiday Week 0 gets no date in 2026",
+        "Holiday Week 0 gets no date in 2027",
+        "Holiday Boxing: the screen BOX.RIP is not in the screen folder",
+        "2026-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown",
+        "2027-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown",
+    };
+    EXPECT_EQ(CheckBoard(Config, *Swaps, database, 2026), expected);
+}
+
+TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
+    Config.ArchiveFile.Assign("HOLISCRN.ZIP");
+    Target(1, "T", {"IN.BBS", "LOOSE.BBS", "OUT.BBS", "holiscrn.zip"}, 1);
+    WriteFile("SRC/HOLISCRN.ZIP", Zip({"in.bbs"}));
+    WriteFile("SRC/LOOSE.BBS", "l");
+    std::vector<std::string> problems = CheckBoard(Config, *Swaps, HolidayArray{}, 2026);
+    // The extractor is looked for as the run does; where it is does not matter here.
+    std::erase_if(problems,
+                  [](const std::string& line) { return line.starts_with("The extractor"); });
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "Target #1 T: the screen OUT.BBS is not in the archive or the screen folder",
+                  "Target #1 T: the screen name holiscrn.zip is refused by the run"}));
+    WriteFile("SRC/HOLISCRN.ZIP", "PK but not a zip");
+    problems = CheckBoard(Config, *Swaps, HolidayArray{}, 2026);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0],
+              "The archive SRC\\HOLISCRN.ZIP is missing or not a readable ZIP archive");
+}
+
+}  // namespace

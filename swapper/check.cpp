@@ -73,8 +73,11 @@ bool FolderThere(const std::string& what, const std::string& path,
         problems.push_back(Unreachable(what, path, err));
         return false;
     }
-    if (platform::HostEntryKind(host) != platform::EntryKind::Folder) {
-        problems.push_back(what + " " + path + " is not a folder");
+    if (const platform::EntryKind kind = platform::HostEntryKind(host);
+        kind != platform::EntryKind::Folder) {
+        problems.push_back(
+            what + " " + path +
+            (kind == platform::EntryKind::None ? " does not exist" : " is not a folder"));
         return false;
     }
     return true;

@@ -2,7 +2,8 @@
 # swapper --preview on real board folders with faked dates: the table and the rows across
 # Christmas and a year end (the next year's calendar) and across Easter, sequential and random
 # targets; the preview agrees with the real daily runs of those days; a missing data file is
-# named and nothing is made. Every run leaves every file of the board as it was.
+# named and nothing is made. swapper --check on a clean board (loose and archive mode) and on
+# boards made to have every kind of problem. Every run leaves every file of the board as it was.
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
@@ -11,6 +12,7 @@ command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; 
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 failures=0
+unset JUBILO_DRIVE_Q
 
 fail() {
     echo "FAIL: $*" >&2
@@ -181,6 +183,70 @@ for args in "--days 0" "--days 1097" "--days x" "--from 2027-02-29" "--from 26-1
 done
 check_eq "$(run_in "$dir" "2026-12-23 08:00:00" --preview --days 1096 --format tsv)" 0 "3 years"
 check_eq "$(tail -1 "$T/out" | cut -f1)" "2029-12-22" "3 years: the last day"
+
+# --- swapper --check. Expects line $2 (exactly) in the output of the last run ($1 names it).
+expect_line() { grep -qxF -- "$2" "$T/out" || fail "$1: no line [$2] in:"$'\n'"$(cat "$T/out")"; }
+
+# A clean board, loose screens, and one in archive mode (the extractor beside the swapper).
+clean="$T/clean"
+mkdir -p "$clean/SCREENS" "$clean/DISP"
+board ini "$clean/JUBILO.INI" clear=2 gs=1
+board swp "$clean/JUBILO.SWP" '1|BULL1|1|1|1|0|A.BBS,B.BBS' '2|OFF|0|0|1|0|GONE.BBS'
+board dat "$clean/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'OFFDAY.SCR|0|1|2|30'
+for s in A.BBS A.RIP B.BBS B.RIP XMAS.SCR XMAS.RIP; do echo "$s" >"$clean/SCREENS/$s"; done
+check_eq "$(run_in "$clean" "2026-12-23 08:00:00" --check)" 0 "clean: status"
+check_eq "$(cat "$T/out")" "No problems found." "clean: output"
+zipped="$T/zipped"
+cp -r "$clean" "$zipped"
+board ini "$zipped/JUBILO.INI" clear=2 gs=1 archive=HOLISCRN.ZIP
+(cd "$zipped/SCREENS" && python3 -c 'import sys, zipfile
+z = zipfile.ZipFile("HOLISCRN.ZIP", "w")
+for n in sys.argv[1:]: z.write(n)' A.BBS A.RIP B.BBS XMAS.SCR XMAS.RIP && rm A.BBS A.RIP B.BBS XMAS.SCR XMAS.RIP)
+check_eq "$(run_in "$zipped" "2026-12-23 08:00:00" --check)" 0 "archive: status"
+check_eq "$(cat "$T/out")" "No problems found." "archive: output"
+
+# A board with one of every kind of problem in its data.
+bad="$T/bad"
+cp -r "$clean" "$bad"
+board ini "$bad/JUBILO.INI" clear=2 gs=1 target='Q:\DISP\'
+board swp "$bad/JUBILO.SWP" '1|BULL1|1|1|1|0|A.BBS,MISSING.BBS' '2||1|0|1|0|A.BBS' \
+    '3|-DASH|1|0|1|0|*.BBS' '4|EMPTY|1|0|1|0|'
+board dat "$bad/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'BOX.SCR|1|1|12|25' 'FEB30.SCR|1|1|2|30' \
+    'WEEK0.SCR|1|2|5|1'
+for s in BOX FEB30 WEEK0; do echo "$s" >"$bad/SCREENS/$s.SCR"; echo "$s" >"$bad/SCREENS/$s.RIP"; done
+check_eq "$(run_in "$bad" "2026-12-23 08:00:00" --check)" 10 "bad: status"
+expect_line bad "The display folder Q:\\DISP\\ cannot be reached: Invalid Drive Number! Map the drive: JUBILO_DRIVE_Q=/its/folder"
+expect_line bad "Target #1 BULL1: the screen MISSING.BBS is not in the screen folder"
+expect_line bad "Target #1 BULL1: the graphic screen MISSING.RIP is not in the screen folder"
+expect_line bad "Target #2 is switched on and has no name"
+expect_line bad "Target #3 -DASH: the name is refused by the run"
+expect_line bad "Target #3 -DASH: the screen name *.BBS is refused by the run"
+expect_line bad "Target #4 EMPTY is switched on and has no swap screens"
+expect_line bad "Holiday FEB30.SCR gets no date in 2026"
+expect_line bad "Holiday FEB30.SCR gets no date in 2027"
+expect_line bad "Holiday WEEK0.SCR: week 0 is not 1 to 5 (the run takes it as day 1 of the month)"
+expect_line bad "2026-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown"
+expect_line bad "2027-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown"
+check_eq "$(wc -l <"$T/out")" 12 "bad: one line per problem"
+
+# A screen folder that is not there; an archive that is no ZIP, and no extractor to run.
+nofolder="$T/nofolder"
+cp -r "$clean" "$nofolder"
+board ini "$nofolder/JUBILO.INI" clear=2 source='NOSUCH\'
+check_eq "$(run_in "$nofolder" "2026-12-23 08:00:00" --check)" 10 "no folder: status"
+expect_line "no folder" "The screen folder NOSUCH\\ does not exist"
+nozip="$T/nozip"
+cp -r "$zipped" "$nozip"
+echo "PK, but no archive" >"$nozip/SCREENS/HOLISCRN.ZIP"
+mkdir "$T/alone"
+cp "$swapper" "$T/alone/swapper"
+check_eq "$(swapper="$T/alone/swapper" PATH=/usr/bin:/bin run_in "$nozip" "2026-12-23 08:00:00" --check)" 10 "no zip: status"
+expect_line "no zip" "The archive SCREENS\\HOLISCRN.ZIP is missing or not a readable ZIP archive"
+expect_line "no zip" "The extractor PKUNZIP.Exe not found in the current folder, beside the swapper or on PATH"
+# Missing data files are named, and not made.
+rm "$nozip/JUBILO.SWP"
+check_eq "$(run_in "$nozip" "2026-12-23 08:00:00" --check)" 10 "no JUBILO.SWP: status"
+expect_line "no JUBILO.SWP" "JUBILO.SWP not found in this folder"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "swapper preview: all checks passed"

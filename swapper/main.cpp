@@ -1,11 +1,16 @@
 // swapper: the board's scheduled event that puts today's holiday or swap screens in place of
 // the board's display files, writing its progress as console lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "common/startup.h"
 #include "platform/cleanup.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "swapper/run.h"
+#include "swapper/show.h"
 
 namespace {
 
@@ -38,6 +43,9 @@ constexpr char kAbout[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--show") {
+        return RunShow(std::vector<std::string>(argv + 2, argv + argc));
+    }
     platform::TakeNoArguments(argc, argv, "swapper", kAbout);
     platform::UseConsoleStream();
     // A signal that ends the run ends the extractor too and leaves no temporary file.

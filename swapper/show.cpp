@@ -36,6 +36,9 @@ constexpr const char* kExtractor = "PKUNZIP.Exe";
 constexpr const char* kShowFolderPrefix = "jubilo-show-";
 constexpr char kEscape = 0x1b;
 
+// The farthest day shown: ten years ahead.
+constexpr int64_t kMaxDaysAhead = 3653;
+
 constexpr int kShowDone = 0;
 constexpr int kShowNothing = 10;  // no data files, or no screen to show
 
@@ -107,17 +110,28 @@ bool ReadHostFile(const std::string& host, std::string& bytes) {
     return !in.bad();
 }
 
-// Runs the extractor with its standard output kept off the screen shown.
+// Runs the extractor with its output kept off the screen shown (its "not in the archive",
+// before a loose screen is shown, would mislead); the lines that matter are this program's.
 int RunQuietExtractor(const std::vector<std::string>& arguments, platform::ChildStatus& child) {
     std::fflush(stdout);
     std::cout.flush();
-    const int saved = dup(STDOUT_FILENO);
+    std::cerr.flush();
+    const int savedOut = dup(STDOUT_FILENO);
+    const int savedErr = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
+    const bool quiet = savedOut >= 0 && savedErr >= 0 && null >= 0;
+    if (quiet) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
     const int err = platform::RunProgram(kExtractor, arguments, child);
-    if (saved >= 0 && null >= 0) dup2(saved, STDOUT_FILENO);
-    if (null >= 0) close(null);
-    if (saved >= 0) close(saved);
+    if (quiet) {
+        dup2(savedOut, STDOUT_FILENO);
+        dup2(savedErr, STDERR_FILENO);
+    }
+    for (int fd : {null, savedOut, savedErr}) {
+        if (fd >= 0) close(fd);
+    }
     return err;
 }
 
@@ -146,7 +160,10 @@ bool ReadScreen(const std::string& name, std::string& bytes) {
             std::cerr << "The extractor " << kExtractor << " could not be started\n";
         } else if (child.signalled ||
                    (child.exitCode != 0 && child.exitCode != kExtractorNotInArchive)) {
-            std::cerr << "The extractor failed on " << name << "\n";
+            std::cerr << "The extractor failed on " << name
+                      << (child.signalled ? std::string(" (stopped)")
+                                          : " (exit code " + std::to_string(child.exitCode) + ")")
+                      << "\n";
         } else if (child.exitCode == kExtractorNotInArchive) {
             notInArchive = true;
         } else {
@@ -222,8 +239,17 @@ TodaysHolidayList HolidaysOn(const CalendarDate& date) {
     return found;
 }
 
+int64_t RotationSteps(const SwapList& list, int t, CalendarDate today, int64_t daysAhead) {
+    int64_t steps = 0;
+    for (int64_t day = 1; day <= daysAhead; ++day) {
+        AddDays(today, 1);
+        if (!ScreensForDay(list, t, HolidaysOn(today), 1).holiday) ++steps;
+    }
+    return steps;
+}
+
 ShownScreens ScreensForDay(const SwapList& list, int t, const TodaysHolidayList& holidays,
-                           int64_t daysAhead) {
+                           int64_t steps) {
     ShownScreens shown;
     int16_t left = holidays.Count;
     for (int n = 1; n <= kSwapTargetCount; ++n) {
@@ -249,7 +275,7 @@ ShownScreens ScreensForDay(const SwapList& list, int t, const TodaysHolidayList&
         }
         // Each run: LastCopied + 1, back to 1 past the last screen.
         int64_t last = target.LastCopied > count ? 0 : target.LastCopied;
-        last = (last + std::max<int64_t>(daysAhead, 1) - 1) % count + 1;
+        last = (last + std::max<int64_t>(steps, 1) - 1) % count + 1;
         shown.names.push_back(target.SwapScreens[static_cast<size_t>(last - 1)].Text());
         return shown;
     }
@@ -291,6 +317,7 @@ int RunShow(const std::vector<std::string>& args) {
     }
     const int64_t daysAhead = DayNumber(date.Year, date.Month, date.Day) - today;
     if (daysAhead < 1) return Usage("the date " + dateText + " is not after today");
+    if (daysAhead > kMaxDaysAhead) return Usage("the date " + dateText + " is too far ahead");
 
     for (const char* file : {kConfigFileName, kSwapFileName}) {
         if (!FileExists(file)) {
@@ -313,8 +340,13 @@ int RunShow(const std::vector<std::string>& args) {
         return kShowNothing;
     }
     TodaysHolidayList holidays;
-    if (target.FlaggedForHoliday == 1) holidays = HolidaysOn(date);
-    const ShownScreens shown = ScreensForDay(*list, t, holidays, daysAhead);
+    int64_t steps = daysAhead;
+    if (target.FlaggedForHoliday == 1) {
+        steps =
+            RotationSteps(*list, t, CalendarDate{now.year, now.month, now.day, 0, 0, 0}, daysAhead);
+        holidays = HolidaysOn(date);
+    }
+    const ShownScreens shown = ScreensForDay(*list, t, holidays, steps);
     if (shown.names.empty()) {
         std::cerr << "Target " << targetName << " has no screens.\n";
         return kShowNothing;

@@ -22,18 +22,22 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes);
 // 13th. None without a readable JUBILO.DAT.
 TodaysHolidayList HolidaysOn(const CalendarDate& date);
 
-// The screens target T (1 to 20) of List gets on a day DaysAhead days after today (at least
-// 1), with Holidays the holidays of that day in file order: the holiday the daily run hands
-// it (last found first, over the switched-on flagged targets in target order), else its
-// sequential screen (the rotation continued one step a day from LastCopied), else all of its
-// random screens. Empty: the target is off or has no screens.
+// The screens target T (1 to 20) of List gets on a day, with Holidays the holidays of that
+// day in file order: the holiday the daily run hands it (last found first, over the
+// switched-on flagged targets in target order), else its sequential screen (the rotation
+// continued Steps steps, at least 1, from LastCopied), else all of its random screens.
+// Empty: the target is off or has no screens.
 struct ShownScreens {
     std::vector<std::string> names;
     bool holiday = false;
     bool random = false;
 };
 ShownScreens ScreensForDay(const SwapList& list, int t, const TodaysHolidayList& holidays,
-                           int64_t daysAhead);
+                           int64_t steps);
+
+// The steps of target T's rotation from tomorrow up to and including the day DaysAhead days
+// after Today: one for each day on which the daily run gives it no holiday screen.
+int64_t RotationSteps(const SwapList& list, int t, CalendarDate today, int64_t daysAhead);
 
 // The whole of "swapper --show TARGET [--date YYYY-MM-DD]"; Args are the words after
 // "--show". The exit status.

@@ -22,13 +22,14 @@ TODAY='2026-06-10 08:00:00'
 ESC=$'\033'
 
 # A board in archive mode: WELCOME sequential and flagged (last shown: the first of three),
-# NEWS random over two plain screens, one of them loose, XMAS a holiday on December 25.
+# NEWS random over two plain screens, one of them loose; holidays on June 12 (a loose screen)
+# and December 25.
 dir="$T/board"
 mkdir -p "$dir/SCREENS" "$dir/DISP"
 board ini "$dir/JUBILO.INI" archive=HOLISCRN.ZIP
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|1|1|1|ONE.SCR,TWO.SCR,THREE.SCR' \
     '2|NEWS|1|0|0|0|A.BBS,B.BBS' '3|OFF|0|0|1|0|ONE.SCR'
-board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25'
+board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'SUMMER.BBS|1|1|6|12'
 (
     cd "$dir/SCREENS" &&
         printf '\033[1;31mRed \xdb\xb0 text\033[0m\r\nline \x03 two\r\n\x1aSAUCE' >TWO.SCR &&
@@ -37,7 +38,8 @@ board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25'
         printf 'plain A\r\n' >A.BBS &&
         zip -q HOLISCRN.ZIP TWO.SCR THREE.SCR XMAS.SCR A.BBS &&
         rm TWO.SCR THREE.SCR XMAS.SCR A.BBS &&
-        printf 'plain B \xe1\r\n' >B.BBS
+        printf 'plain B \xe1\r\n' >B.BBS &&
+        printf 'Summer\r\n' >SUMMER.BBS
 ) || fail "the board could not be made"
 printf 'old display\r\n' >"$dir/DISP/WELCOME.SCR"
 
@@ -68,19 +70,23 @@ expect() {  # expect WHAT STATUS EXPECTED-STDOUT
 expect "archive screen" "$(show welcome)" 0 $'Red █░ text\nline ♥ two\n'
 grep -q "$ESC" "$T/out" && fail "archive screen: escape codes without a terminal"
 [ -s "$T/err" ] && fail "archive screen: standard error: $(cat "$T/err")"
-# Two days ahead by number, and past the end of the rotation.
-expect "two days" "$(show 1 --date 2026-06-12)" 0 $'THREE\n'
+# By number: the holiday on June 12 (a loose screen), and the day after it, when the rotation
+# has moved on once only since the holiday held it.
+expect "holiday, loose" "$(show 1 --date 2026-06-12)" 0 $'Summer\n'
+[ -s "$T/err" ] && fail "holiday, loose: standard error: $(cat "$T/err")"
+expect "after the holiday" "$(show 1 --date 2026-06-13)" 0 $'THREE\n'
 # ONE.SCR is in no archive and not loose: said so, status 10.
-st=$(show WELCOME --date 2026-06-13)
+st=$(show WELCOME --date 2026-06-14)
 [ "$st" = 10 ] || fail "missing screen: status $st"
-grep -q 'Screen ONE.SCR is not in HOLISCRN.ZIP' "$T/err" || fail "missing screen: $(cat "$T/err")"
+printf 'Screen ONE.SCR is not in HOLISCRN.ZIP!\n' >"$T/expect"
+cmp -s "$T/err" "$T/expect" || fail "missing screen: $(cat "$T/err")"
 # A holiday: the flagged target gets the holiday screen.
 expect "holiday" "$(show WELCOME --date 2026-12-25)" 0 $'Merry ♫\n'
 # A random target: every screen under its heading, one from the archive, one loose.
 expect "random" "$(show news)" 0 \
     $'A.BBS, one of 2 for NEWS\nplain A\nB.BBS, one of 2 for NEWS\nplain B ß\n'
 # Refusals: an unknown target, a bad date, a day that is not after today; a switched-off one.
-for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 2026-06-10" ""; do
+for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 2026-06-10" "1 --date 2046-06-10" ""; do
     # shellcheck disable=SC2086
     st=$(show $args)
     [ "$st" = 2 ] || fail "--show $args: status $st, expected 2"

@@ -159,3 +159,42 @@ TEST_F(SwapperTest, ShowFindsTheHolidaysTheRunFindsOnThatDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Day after day the run's choices, holidays included, end where the shown day's choice says:
+// a day on which a flagged target gets a holiday screen does not move its rotation on.
+TEST_F(SwapperTest, ShowFollowsTheRunsAcrossHolidays) {
+    const std::vector<HolidayRecord> records = {
+        Holiday("JUN12.BBS", 6, 12), Holiday("JUN14.BBS", 6, 14), Holiday("JUN14B.BBS", 6, 14)};
+    std::string bytes(records.size() * kHolidayRecordSize, '\0');
+    for (size_t i = 0; i < records.size(); ++i) {
+        EncodeHolidayRecord(records[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * 64);
+    }
+    swaptest::WriteFile(kHolidayFileName, bytes);
+    SetTarget(*Swaps, 1, "FIRST", 1, 1, 1, 1, {"A.BBS", "B.BBS", "C.BBS"});
+    SetTarget(*Swaps, 2, "SECOND", 1, 1, 1, 0, {"D.BBS", "E.BBS", "F.BBS", "G.BBS"});
+    const SwapList start = *Swaps;
+    const CalendarDate today{2026, 6, 10};
+    for (int64_t days = 1; days <= 8; ++days) {
+        *Swaps = start;
+        CalendarDate day = today;
+        for (int64_t d = 1; d <= days; ++d) {
+            AddDays(day, 1);
+            TodaysHolidays = HolidaysOn(day);
+            SelectScreens();
+        }
+        for (int t = 1; t <= 2; ++t) {
+            const ShownScreens shown =
+                ScreensForDay(start, t, HolidaysOn(day), RotationSteps(start, t, today, days));
+            EXPECT_EQ(shown.names,
+                      std::vector<std::string>{TargetChoice[static_cast<size_t>(t - 1)]})
+                << "target " << t << ", " << days << " days";
+        }
+    }
+    // Two holidays on June 14 go to both targets; one on June 12 to the first only.
+    EXPECT_EQ(RotationSteps(start, 1, today, 4), 2);
+    EXPECT_EQ(RotationSteps(start, 2, today, 4), 3);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "data/calendar.h"
 #include "data/config.h"
 #include "data/holidays.h"
+#include "data/names.h"
 #include "data/reports.h"
 #include "platform/child.h"
 #include "platform/cleanup.h"
@@ -139,6 +140,12 @@ int RunQuietExtractor(const std::vector<std::string>& arguments, platform::Child
 // system's temporary folder (removed again), or as a loose file. False after a line on
 // standard error.
 bool ReadScreen(const std::string& name, std::string& bytes) {
+    // The names the daily run refuses are not read either (no path, no wildcard, not the
+    // archive itself).
+    if (!UsableName(name) || IsArchiveName(name, Config.ArchiveFile.Text())) {
+        std::cerr << "Refused file name '" << name << "': the daily run does not use it.\n";
+        return false;
+    }
     const std::string folder = FolderPath(Config.SourcePath.Text());
     const std::string archive = folder + Config.ArchiveFile.Text();
     if (!Config.ArchiveFile.Empty() && FileExists(archive)) {

@@ -28,7 +28,7 @@ dir="$T/board"
 mkdir -p "$dir/SCREENS" "$dir/DISP"
 board ini "$dir/JUBILO.INI" archive=HOLISCRN.ZIP
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|1|1|1|ONE.SCR,TWO.SCR,THREE.SCR' \
-    '2|NEWS|1|0|0|0|A.BBS,B.BBS' '3|OFF|0|0|1|0|ONE.SCR'
+    '2|NEWS|1|0|0|0|A.BBS,B.BBS' '3|OFF|0|0|1|0|ONE.SCR' '4|BAD|1|0|1|0|..\X.BBS'
 board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'SUMMER.BBS|1|1|6|12'
 (
     cd "$dir/SCREENS" &&
@@ -42,6 +42,7 @@ board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'SUMMER.BBS|1|1|6|12'
         printf 'Summer\r\n' >SUMMER.BBS
 ) || fail "the board could not be made"
 printf 'old display\r\n' >"$dir/DISP/WELCOME.SCR"
+printf 'not a screen\r\n' >"$dir/X.BBS"  # what BAD names beside the screens folder
 
 sums() { (cd "$1" && find . | sort && find . -type f | sort | xargs md5sum); }
 # The runs' own temporary folder: what the extractor wrote there must be gone after each run.
@@ -93,6 +94,11 @@ for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 20
     [ -s "$T/err" ] || fail "--show $args: no message"
     [ -s "$T/out" ] && fail "--show $args: output $(cat "$T/out")"
 done
+# A screen name the run refuses is not read.
+st=$(show BAD)
+[ "$st" = 10 ] || fail "refused name: status $st"
+grep -qF "Refused file name '..\\X.BBS'" "$T/err" || fail "refused name: $(cat "$T/err")"
+[ -s "$T/out" ] && fail "refused name: output $(cat -v "$T/out")"
 st=$(show OFF)
 [ "$st" = 10 ] || fail "switched-off target: status $st"
 grep -q 'switched off' "$T/err" || fail "switched-off target: $(cat "$T/err")"

@@ -1,6 +1,8 @@
 // swapper: the board's scheduled event that puts today's holiday or swap screens in place of
 // the board's display files, writing its progress as console lines.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/startup.h"
 #include "platform/cleanup.h"
@@ -10,6 +12,7 @@
 #include "swapper/check.h"
 #include "swapper/preview.h"
 #include "swapper/run.h"
+#include "swapper/show.h"
 
 namespace {
 
@@ -37,13 +40,23 @@ constexpr char kAbout[] =
     "                           of JUBILO.INI (JUBILO_DRIVE_C=/srv/bbs/c)\n"
     "  JUBILO_MAX_SCREEN_BYTES  the largest screen taken, in bytes (default 64 MiB)\n"
     "  NO_COLOR                 set: the title box without colours (so does\n"
-    "                           TERM=dumb)\n";
+    "                           TERM=dumb)\n"
+    "\n"
+    "Also, changing nothing in the board (each with its own --help):\n"
+    "  swapper --preview [--from YYYY-MM-DD] [--days N] [--format tsv]\n"
+    "                           the coming days' holidays and every target's screen\n"
+    "  swapper --check          every problem the daily run would meet\n"
+    "  swapper --show TARGET [--date YYYY-MM-DD]\n"
+    "                           the screen TARGET gets that day\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--preview") return RunPreview(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--check") return RunCheck(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "--show") {
+        return RunShow(std::vector<std::string>(argv + 2, argv + argc));
+    }
     platform::TakeNoArguments(argc, argv, "swapper", kAbout);
     platform::UseConsoleStream();
     // A signal that ends the run ends the extractor too and leaves no temporary file.

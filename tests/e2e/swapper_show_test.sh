@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# swapper --show on a real board folder with a faked date: a screen taken out of the archive
+# without a terminal (its text without escape codes, CP437 as UTF-8), a loose screen, a
+# holiday, a random target's headings, the refusals, and the colours in tmux. No run may change
+# a byte of the board or leave anything in the temporary folder.
+set -u
+export LC_ALL=C.UTF-8
+swapper="$JUBILO_BIN/swapper"
+[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
+[ -x "$JUBILO_BIN/pkunzip" ] || { echo "FAIL: no extractor beside the swapper" >&2; exit 1; }
+command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
+command -v zip >/dev/null || { echo "FAIL: zip is not installed" >&2; exit 1; }
+source "$JUBILO_SOURCE/tests/e2e/lib.sh"
+T="$E2E_TMP"
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+TODAY='2026-06-10 08:00:00'
+ESC=$'\033'
+
+# A board in archive mode: WELCOME sequential and flagged (last shown: the first of three),
+# NEWS random over two plain screens, one of them loose; holidays on June 12 (a loose screen)
+# and December 25.
+dir="$T/board"
+mkdir -p "$dir/SCREENS" "$dir/DISP"
+board ini "$dir/JUBILO.INI" archive=HOLISCRN.ZIP
+board swp "$dir/JUBILO.SWP" '1|WELCOME|1|1|1|1|ONE.SCR,TWO.SCR,THREE.SCR' \
+    '2|NEWS|1|0|0|0|A.BBS,B.BBS' '3|OFF|0|0|1|0|ONE.SCR' '4|BAD|1|0|1|0|..\X.BBS'
+board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'SUMMER.BBS|1|1|6|12'
+(
+    cd "$dir/SCREENS" &&
+        printf '\033[1;31mRed \xdb\xb0 text\033[0m\r\nline \x03 two\r\n\x1aSAUCE' >TWO.SCR &&
+        printf 'THREE\r\n' >THREE.SCR &&
+        printf 'Merry \x0e\r\n' >XMAS.SCR &&
+        printf 'plain A\r\n' >A.BBS &&
+        zip -q HOLISCRN.ZIP TWO.SCR THREE.SCR XMAS.SCR A.BBS &&
+        rm TWO.SCR THREE.SCR XMAS.SCR A.BBS &&
+        printf 'plain B \xe1\r\n' >B.BBS &&
+        printf 'Summer\r\n' >SUMMER.BBS
+) || fail "the board could not be made"
+printf 'old display\r\n' >"$dir/DISP/WELCOME.SCR"
+printf 'not a screen\r\n' >"$dir/X.BBS"  # what BAD names beside the screens folder
+
+sums() { (cd "$1" && find . | sort && find . -type f | sort | xargs md5sum); }
+# The runs' own temporary folder: what the extractor wrote there must be gone after each run.
+export TMPDIR="$T/tmp"
+mkdir -p "$TMPDIR"
+temps() { find "$TMPDIR" -mindepth 1 | sort; }
+sums "$dir" >"$T/before"
+
+# Runs swapper --show ARGS... in the board without a terminal; output in $T/out and $T/err.
+# Prints the exit status.
+show() {
+    (cd "$dir" && NO_FAKE_STAT=1 timeout 30 faketime "$TODAY" "$swapper" --show "$@" \
+        </dev/null >"$T/out" 2>"$T/err")
+    echo $?
+    # (in the caller's command substitution: the finding is kept in a file)
+    [ -z "$(temps)" ] || temps >>"$T/leftover"
+}
+expect() {  # expect WHAT STATUS EXPECTED-STDOUT
+    [ "$2" = "$3" ] || fail "$1: exit status $2, expected $3 ($(cat "$T/err"))"
+    printf '%s' "$4" >"$T/expect"
+    cmp -s "$T/out" "$T/expect" || fail "$1: output differs:"$'\n'"$(diff "$T/expect" "$T/out")"
+}
+
+# Tomorrow: the next screen after ONE.SCR, from the archive; the escapes left out, CP437 shown
+# as UTF-8, CR LF as LF, nothing after the end-of-file mark.
+expect "archive screen" "$(show welcome)" 0 $'Red █░ text\nline ♥ two\n'
+grep -q "$ESC" "$T/out" && fail "archive screen: escape codes without a terminal"
+[ -s "$T/err" ] && fail "archive screen: standard error: $(cat "$T/err")"
+# By number: the holiday on June 12 (a loose screen), and the day after it, when the rotation
+# has moved on once only since the holiday held it.
+expect "holiday, loose" "$(show 1 --date 2026-06-12)" 0 $'Summer\n'
+[ -s "$T/err" ] && fail "holiday, loose: standard error: $(cat "$T/err")"
+expect "after the holiday" "$(show 1 --date 2026-06-13)" 0 $'THREE\n'
+# ONE.SCR is in no archive and not loose: said so, status 10.
+st=$(show WELCOME --date 2026-06-14)
+[ "$st" = 10 ] || fail "missing screen: status $st"
+printf 'Screen ONE.SCR is not in HOLISCRN.ZIP!\n' >"$T/expect"
+cmp -s "$T/err" "$T/expect" || fail "missing screen: $(cat "$T/err")"
+# A holiday: the flagged target gets the holiday screen.
+expect "holiday" "$(show WELCOME --date 2026-12-25)" 0 $'Merry ♫\n'
+# A random target: every screen under its heading, one from the archive, one loose.
+expect "random" "$(show news)" 0 \
+    $'A.BBS, one of 2 for NEWS\nplain A\nB.BBS, one of 2 for NEWS\nplain B ß\n'
+# Refusals: an unknown target, a bad date, a day that is not after today; a switched-off one.
+for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 2026-06-10" "1 --date 2046-06-10" ""; do
+    # shellcheck disable=SC2086
+    st=$(show $args)
+    [ "$st" = 2 ] || fail "--show $args: status $st, expected 2"
+    [ -s "$T/err" ] || fail "--show $args: no message"
+    [ -s "$T/out" ] && fail "--show $args: output $(cat "$T/out")"
+done
+# A screen name the run refuses is not read.
+st=$(show BAD)
+[ "$st" = 10 ] || fail "refused name: status $st"
+grep -qF "Refused file name '..\\X.BBS'" "$T/err" || fail "refused name: $(cat "$T/err")"
+[ -s "$T/out" ] && fail "refused name: output $(cat -v "$T/out")"
+st=$(show OFF)
+[ "$st" = 10 ] || fail "switched-off target: status $st"
+grep -q 'switched off' "$T/err" || fail "switched-off target: $(cat "$T/err")"
+
+# In a terminal: the colours of the ANSI screen show.
+e2e_start "$dir" env TMPDIR="$TMPDIR" NO_FAKE_STAT=1 faketime "$TODAY" "$swapper" --show WELCOME
+st=$(e2e_wait_exit)
+[ "$st" = 0 ] || fail "in tmux: status $st"
+e2e_screen | grep -q '^Red █░ text' || fail "in tmux: no text: $(e2e_screen)"
+# Bold red (1;31) is bright red in the pane.
+e2e_screen -e | grep -qE "$ESC\[(1;)?(31|91)m.*Red|$ESC\[[0-9;]*(31|91)[0-9;]*mRed" ||
+    fail "in tmux: the text is not red: $(e2e_screen -e | head -3 | cat -v)"
+
+# Nothing of the board changed, nothing made, nothing left in the temporary folder.
+sums "$dir" >"$T/after"
+cmp -s "$T/before" "$T/after" || fail "the board changed:"$'\n'"$(diff "$T/before" "$T/after")"
+[ -z "$(temps)" ] || temps >>"$T/leftover"
+[ -s "$T/leftover" ] && fail "left in the temporary folder: $(sort -u "$T/leftover")"
+
+# A folder without JUBILO.INI and JUBILO.SWP: said so, status 10, and neither file made.
+empty="$T/empty"
+mkdir -p "$empty"
+st=$( (cd "$empty" && "$swapper" --show 1 </dev/null >"$T/out" 2>"$T/err"); echo $?)
+[ "$st" = 10 ] || fail "no board: status $st"
+grep -q 'No JUBILO.INI' "$T/err" || fail "no board: $(cat "$T/err")"
+[ -z "$(ls -A "$empty")" ] || fail "no board: made $(ls -A "$empty")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"

@@ -19,6 +19,7 @@
 #include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
+#include "swapper/preview.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
 
@@ -283,21 +284,11 @@ int RunCheck(int argc, char** argv) {
         for (const std::string& line : problems) std::cout << line << "\n";
         return kExitProblems;
     }
-    bool locked = false;
-    if (FileExists(platform::kLockFileName)) {
-        if (platform::LockDataFolder(platform::kDataWriteWaitMs) != platform::LockResult::Held) {
-            std::cerr << "Another swapper run is at work in this folder: try again later.\n";
-            return 12;
-        }
-        locked = true;
-    }
     ConfigRecord config;
-    LoadConfig(config);
     SwapList list{};
-    LoadSwapList(list);
     HolidayArray database;
-    const bool haveHolidays = LoadHolidays(database);
-    if (locked) platform::UnlockDataFolder();
+    bool haveHolidays = false;
+    if (!ReadBoard(config, list, database, haveHolidays)) return 12;
     bool flagged = false;
     for (const SwapTarget& target : list) {
         flagged = flagged || (target.OnOffSwitch == 1 && target.FlaggedForHoliday == 1);

@@ -267,6 +267,23 @@ void ReportToStandardError(const std::string& text) {
 
 }  // namespace
 
+bool ReadBoard(ConfigRecord& config, SwapList& list, HolidayArray& holidays, bool& haveHolidays) {
+    // The lock only while reading, and only when a lock file is there to take: none is made.
+    bool locked = false;
+    if (FileExists(platform::kLockFileName)) {
+        if (platform::LockDataFolder(platform::kDataWriteWaitMs) != platform::LockResult::Held) {
+            std::cerr << "Another swapper run is at work in this folder: try again later.\n";
+            return false;
+        }
+        locked = true;
+    }
+    LoadConfig(config);
+    LoadSwapList(list);
+    haveHolidays = LoadHolidays(holidays);
+    if (locked) platform::UnlockDataFolder();
+    return true;
+}
+
 int RunPreview(int argc, char** argv) {
     platform::AnswerHelpAndVersion(argc, argv, "swapper", kHelp);
     SwapperToday from{};
@@ -310,28 +327,17 @@ int RunPreview(int argc, char** argv) {
             return kExitMissing;
         }
     }
-    // The lock only while reading, and only when a lock file is there to take: none is made.
-    bool locked = false;
-    if (FileExists(platform::kLockFileName)) {
-        if (platform::LockDataFolder(platform::kDataWriteWaitMs) != platform::LockResult::Held) {
-            std::cerr << "Another swapper run is at work in this folder: try again later.\n";
-            return kExitLocked;
-        }
-        locked = true;
-    }
     ConfigRecord config;
-    LoadConfig(config);
     SwapList list{};
-    LoadSwapList(list);
     HolidayArray database;
+    bool haveHolidays = false;
+    if (!ReadBoard(config, list, database, haveHolidays)) return kExitLocked;
     bool enabled = false;
     bool flagged = false;
     for (const SwapTarget& target : list) {
         enabled = enabled || target.OnOffSwitch == 1;
         flagged = flagged || target.FlaggedForHoliday == 1;
     }
-    const bool haveHolidays = LoadHolidays(database);
-    if (locked) platform::UnlockDataFolder();
     if (!haveHolidays && enabled && flagged) {
         std::cerr << "The run would stop on the holiday database and swap nothing.\n";
         return kExitMissing;

@@ -56,6 +56,12 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
 // Reads "YYYY-MM-DD" as a real date (year 1900 to 9999) into Date, with its weekday.
 bool ParseIsoDate(const std::string& text, SwapperToday& date);
 
+// Reads the board's JUBILO.INI, JUBILO.SWP and JUBILO.DAT (which the caller has seen are
+// there) without changing anything: the folder's lock is held only while reading, and only
+// when its lock file exists (none is made). HaveHolidays: JUBILO.DAT could be loaded. False,
+// with a line on standard error, when another run holds the lock.
+bool ReadBoard(ConfigRecord& config, SwapList& list, HolidayArray& holidays, bool& haveHolidays);
+
 // swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]: the exit status.
 // Argv[1] is "--preview".
 int RunPreview(int argc, char** argv);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using swaptest::Database;
 using swaptest::SwapperTest;
 using swaptest::WriteFile;
 
@@ -25,17 +26,6 @@ HolidayRecord Holiday(const std::string& name, const std::string& screen, uint8_
     r.Day = day;
     r.Week = week;
     return r;
-}
-
-HolidayArray Database(const std::vector<HolidayRecord>& records) {
-    HolidayArray array;
-    array.bytes.assign(records.size() * kHolidayRecordSize, 0);
-    for (size_t i = 0; i < records.size(); ++i) {
-        EncodeHolidayRecord(records[i], array.bytes.data() + i * kHolidayRecordSize);
-    }
-    array.size = static_cast<uint16_t>(array.bytes.size());
-    array.count = static_cast<uint16_t>(records.size());
-    return array;
 }
 
 std::string Le(uint32_t v, int bytes) {

@@ -43,7 +43,9 @@ TEST(SwapperDressScreen, LongScreensAreKeptWhole) {
 }
 
 TEST(SwapperDressScreen, AnySplitIntoChunksDressesTheSame) {
-    const std::string screen = "A\r\nB\rC\n\r\nD\r\x1a" "END";
+    const std::string screen =
+        "A\r\nB\rC\n\r\nD\r\x1a"
+        "END";
     const std::string whole = DressScreen(screen, "P>");
     for (size_t a = 0; a <= screen.size(); ++a) {
         for (size_t b = a; b <= screen.size(); ++b) {
@@ -71,8 +73,8 @@ TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
     ClearCode = "%CL";
     ColourResetCode = "|15|16";
     struct Case {
-        std::string screen;  // the chosen screen
-        std::string ext;     // the display file made today
+        std::string screen;   // the chosen screen
+        std::string ext;      // the display file made today
         std::string dressed;  // what it holds after (empty: left as it was)
         bool missingLines;
     };

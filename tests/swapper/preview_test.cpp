@@ -9,6 +9,7 @@
 
 namespace {
 
+using swaptest::Database;
 using swaptest::SwapperTest;
 
 HolidayRecord Holiday(const std::string& title, uint16_t month, uint16_t day,
@@ -22,17 +23,6 @@ HolidayRecord Holiday(const std::string& title, uint16_t month, uint16_t day,
     r.Day = day;
     r.Week = week;
     return r;
-}
-
-HolidayArray Database(const std::vector<HolidayRecord>& records) {
-    HolidayArray array;
-    array.bytes.assign(records.size() * kHolidayRecordSize, 0);
-    for (size_t i = 0; i < records.size(); ++i) {
-        EncodeHolidayRecord(records[i], array.bytes.data() + i * kHolidayRecordSize);
-    }
-    array.size = static_cast<uint16_t>(array.bytes.size());
-    array.count = static_cast<uint16_t>(records.size());
-    return array;
 }
 
 SwapperToday Date(const std::string& iso) {

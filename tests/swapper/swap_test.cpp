@@ -28,8 +28,8 @@ TEST(SwapperNames, UsableNames) {
 
 TEST(SwapperNames, FolderPaths) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"DISP", "DISP\\"},      {"DISP\\", "DISP\\"},
-        {"C:", "C:"},     {"C:\\WC30", "C:\\WC30\\"}, {"/srv/bbs/", "/srv/bbs/"},
+        {"", ""},     {"DISP", "DISP\\"},         {"DISP\\", "DISP\\"},
+        {"C:", "C:"}, {"C:\\WC30", "C:\\WC30\\"}, {"/srv/bbs/", "/srv/bbs/"},
     };
     for (const auto& [stored, folder] : cases) EXPECT_EQ(FolderPath(stored), folder) << stored;
 }
@@ -45,8 +45,8 @@ TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!",
                            "WELCOME keeps its old display files: refused name."}));
-    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.BBS", "WELCOME.RIP",
-                                                        "WELCOME.SCR", "WELCOME.TXT"}));
+    EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.BBS", "WELCOME.RIP", "WELCOME.SCR",
+                                                        "WELCOME.TXT"}));
     EXPECT_EQ(RunExitStatus, kRunWorkUndone);
 }
 

@@ -39,6 +39,18 @@ inline std::string ReadFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A holiday array in memory holding Records in file order.
+inline HolidayArray Database(const std::vector<HolidayRecord>& records) {
+    HolidayArray array;
+    array.bytes.assign(records.size() * kHolidayRecordSize, 0);
+    for (size_t i = 0; i < records.size(); ++i) {
+        EncodeHolidayRecord(records[i], array.bytes.data() + i * kHolidayRecordSize);
+    }
+    array.size = static_cast<uint16_t>(array.bytes.size());
+    array.count = static_cast<uint16_t>(records.size());
+    return array;
+}
+
 class SwapperTest : public ::testing::Test {
   protected:
     void SetUp() override {

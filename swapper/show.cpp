@@ -233,15 +233,8 @@ TodaysHolidayList HolidaysOn(const CalendarDate& date) {
     if (!LoadHolidays(holidays)) return found;
     CurrentYear = date.Year;
     ResolveHolidayDates(holidays);
-    const bool fridayThirteenth = date.Day == 13 && DayOfWeek(date) == 5;
-    for (uint16_t n = 1; n <= holidays.count && found.Count < kMaxTodaysHolidays; ++n) {
-        const HolidayRecord record = GetHoliday(holidays, n);
-        if (record.OnOffSwitch != 1) continue;
-        if ((HasFridayThirteenthCode(record) && fridayThirteenth) ||
-            (record.Month == date.Month && record.Day == date.Day)) {
-            found.Holidays[static_cast<size_t>(found.Count++)] = record;
-        }
-    }
+    const SwapperToday day{date.Year, date.Month, date.Day, static_cast<uint8_t>(DayOfWeek(date))};
+    found = HolidaysOn(holidays, day);  // the daily run's own search
     FreeHolidays(holidays);
     return found;
 }

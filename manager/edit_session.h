@@ -22,7 +22,6 @@ class EditSession {
     bool Changed() const { return changed_; }
     // Puts the kept copy back over the working data.
     void Restore() { data_ = kept_; }
-    const Data& Kept() const { return kept_; }
 
     // CANCEL. True when the editor is to leave: at once without a change; after one, when
     // "Exit Without Saving. Are you sure?" (default No) is answered Yes, the kept copy back.

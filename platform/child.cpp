@@ -174,10 +174,16 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
     if (err != 0) {
         result = DosErrorFromErrno(err);
     } else {
+        // Wait for the end without reaping: while the child is a zombie its pid cannot be
+        // given to another process, so a signal before g_child is cleared still names it.
+        siginfo_t info{};
+        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+               errno == EINTR) {
+        }
+        g_child = 0;
         int wstatus = 0;
         while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
         }
-        g_child = 0;
         if (WIFSIGNALED(wstatus)) {
             status.signalled = true;
             status.exitCode = 128 + WTERMSIG(wstatus);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/child.h"
@@ -48,14 +49,20 @@ void RegisterTemporaryFolder(const std::string& hostPath) {
     if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
     for (auto& folder : g_folders) {
         if (folder[0] != '\0') continue;
-        std::memcpy(folder, hostPath.c_str(), hostPath.size() + 1);
+        // The first byte last: a handler never sees a slot in use that holds half a path.
+        std::memcpy(folder + 1, hostPath.c_str() + 1, hostPath.size());
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        folder[0] = hostPath[0];
         return;
     }
 }
 
 void UnregisterTemporaryFolder(const std::string& hostPath) {
     for (auto& folder : g_folders) {
-        if (folder[0] != '\0' && hostPath == folder) folder[0] = '\0';
+        if (folder[0] != '\0' && hostPath == folder) {
+            folder[0] = '\0';
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
     }
 }
 

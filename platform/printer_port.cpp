@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
+
 namespace platform {
 
 std::string PortSettingName(uint8_t printerPort) {
@@ -42,13 +44,6 @@ PortSetting ParsePortSetting(const char* value) {
 namespace {
 
 unsigned g_writeTimeoutMs = kPrinterWriteTimeoutMs;
-
-// Milliseconds of a monotonic clock.
-long long NowMs() {
-    struct timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 // The baud rates of the parameter byte's bits 7-5.
 constexpr speed_t kSpeeds[8] = {B110, B150, B300, B600, B1200, B2400, B4800, B9600};
@@ -102,7 +97,7 @@ int WriteByte(int fd, uint8_t ch, unsigned timeoutMs) {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     sigprocmask(SIG_BLOCK, &pipe, &old);
-    const long long deadline = NowMs() + timeoutMs;
+    const long long deadline = static_cast<long long>(MonotonicMs()) + timeoutMs;
     int result = 0;
     for (;;) {
         const ssize_t n = write(fd, &ch, 1);
@@ -115,7 +110,7 @@ int WriteByte(int fd, uint8_t ch, unsigned timeoutMs) {
             result = -1;
             break;
         }
-        const long long left = deadline - NowMs();
+        const long long left = deadline - static_cast<long long>(MonotonicMs());
         if (left <= 0) break;
         struct pollfd p {
             fd, POLLOUT, 0

@@ -16,6 +16,7 @@
 #include "data/reports.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/support/files.h"
 
 namespace datatest {
 
@@ -32,18 +33,10 @@ inline void RecordFileError(int code) {
     throw platform::ProgramEnded{code};
 }
 
-using Bytes = std::vector<uint8_t>;
+using testfiles::Bytes;
 
-inline void WriteFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 
 // Bytes 0, 1, 2, ... (mod 251), never the same pattern at two nearby offsets.
 inline Bytes Pattern(size_t n, uint8_t seed = 7) {

@@ -127,12 +127,13 @@ wait_text "Graphic Support:   Yes"
 # The package menu starts on the package shown (1, "Disabled"); Renegade is two below.
 e2e_keys Down Enter
 wait_text "Choose BBS Package"
-read -r x y < <(find_text "Disabled")
-expect_eq "$(bg_at "$x" "$y")" 45 "the package menu starts on Disabled"
 for row in "Wildcat! 3.x   @CLS@" "Renegade       %CL" "ANSI Normal    ←[2J" \
     "PCBoard        @cls@" "RBBS           {CS"; do
     wait_text "║ $row"
 done
+# The menu's own "Disabled" item, framed, not the form's value below it.
+read -r x y < <(find_text "║ Disabled")
+expect_eq "$(bg_at "$((x + 2))" "$y")" 45 "the package menu starts on Disabled"
 e2e_keys Down Down Enter
 wait_text "Clear Screen Type: Renegade       %CL"
 e2e_keys End Enter

@@ -45,7 +45,8 @@ expected=$(cat <<'GOLDEN'
 GOLDEN
 )
 # clang-format on
-expect_eq "$(dialog_rows)" "$expected" "the printer window while the dialog runs (its frame toggled)"
+# The legend is drawn before the frame is toggled: wait for the whole window.
+e2e_wait_eq "$expected" "the printer window while the dialog runs (its frame toggled)" dialog_rows
 
 # The printer after the default's in the list.
 e2e_keys Enter

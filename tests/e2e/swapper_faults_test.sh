@@ -229,14 +229,15 @@ expect_clean "$dir/DISP" "| head -1"
 dir=$(newboard locked2 M1.BBS)
 touch "$dir/JUBILO.LCK"
 before=$(md5sum <"$dir/JUBILO.SWP")
-(flock "$dir/JUBILO.LCK" -c "touch '$T/held'; sleep 30") &
+# The command under flock writes its pid and becomes the sleep, so both can be ended.
+flock "$dir/JUBILO.LCK" -c "echo \$\$ >'$T/held.pid'; mv '$T/held.pid' '$T/held'; exec sleep 30" &
 holder=$!
 wait_for_file "$T/held" || fail "the lock holder did not start"
 check_eq "$(run "$dir" locked2)" 12 "exit code while another run holds the lock"
 expect_line locked2 "Another swapper run is at work in this folder: this run changes nothing!"
 check_eq "$(md5sum <"$dir/JUBILO.SWP")" "$before" "JUBILO.SWP untouched while locked"
 expect_old "$dir" "locked"
-kill "$holder" 2>/dev/null
+kill "$(cat "$T/held")" "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 
 # Two runs started together, many times: every display file whole and dressed once.

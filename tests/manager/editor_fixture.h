@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/support/files.h"
 
 namespace editortest {
 
@@ -36,8 +37,7 @@ struct In {
 
 // The bytes of file Name.
 inline std::vector<uint8_t> FileBytes(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testfiles::ReadFile(name);
 }
 
 class EditorTest : public ::testing::Test {

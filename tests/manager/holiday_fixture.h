@@ -23,6 +23,7 @@
 #include "manager/holiday_menu.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/support/files.h"
 
 namespace holidaytest {
 
@@ -80,7 +81,7 @@ inline std::vector<int32_t> Records(const std::vector<PickItem>& lines) {
     return numbers;
 }
 
-using Bytes = std::vector<uint8_t>;
+using testfiles::Bytes;
 
 inline Bytes Encode(const std::vector<HolidayRecord>& records) {
     Bytes bytes(records.size() * kHolidayRecordSize, 0);
@@ -90,16 +91,8 @@ inline Bytes Encode(const std::vector<HolidayRecord>& records) {
     return bytes;
 }
 
-inline void WriteFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 
 [[noreturn]] inline void ThrowOnExit(int code) {
     throw platform::ProgramEnded{code};

@@ -1,16 +1,32 @@
-// Test helpers about files: a file-size limit for the life of a scope, and the names in the
-// current folder.
+// Test helpers about files: whole files as bytes, a file-size limit for the life of a scope,
+// and the names in the current folder.
 #pragma once
 
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace testfiles {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void WriteFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Files may grow to Bytes bytes while it lives: a write beyond fails (EFBIG, error 101)
 // instead of raising SIGXFSZ.

@@ -329,7 +329,8 @@ void SwapOneTarget(int t, const std::string& name) {
     for (const DisplayFile& file : files) {
         if (!Exists(file)) continue;
         bool kept = false;
-        for (const std::string& host : placed) kept = kept || host == file.host;
+        // Both name entries of the display folder, which one may spell "." and the other not.
+        for (const std::string& host : placed) kept = kept || BaseName(host) == BaseName(file.host);
         if (!kept) platform::CheckIo(platform::DosErase(file.host));
     }
 }
@@ -401,7 +402,8 @@ void SelectScreens() {
 
 void SwapTargets() {
     std::string targetHost;
-    if (EnabledCount > 0 && platform::ResolveDosPath(FolderPath(Config.TargetPath.Text()),
+    const std::string targetFolder = FolderPath(Config.TargetPath.Text());
+    if (EnabledCount > 0 && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
                                                      targetHost) == platform::kErrNone) {
         platform::RemoveStaleWork(targetHost, kExtractFolderPrefix);
     }

@@ -34,6 +34,18 @@ TEST(SwapperNames, FolderPaths) {
     for (const auto& [stored, folder] : cases) EXPECT_EQ(FolderPath(stored), folder) << stored;
 }
 
+TEST_F(SwapperTest, ADisplayFolderThatIsTheCurrentOneKeepsTheNewScreen) {
+    WriteFile("SRC/X.BBS", "new\n");
+    for (const char* path : {"", ".", ".\\"}) {
+        Config.TargetPath.Assign(path);
+        WriteFile("WELCOME.BBS", "old");
+        Target(1, "WELCOME");
+        TargetChoice[0] = "X.BBS";
+        SwapTargets();
+        EXPECT_EQ(ReadFile("WELCOME.BBS"), "new\n") << "target path [" << path << "]";
+    }
+}
+
 TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
     Target(2, "WELCOME");
     TargetChoice[1] = "..\\..\\etc\\passwd";

@@ -16,6 +16,7 @@ namespace {
 bool g_console = false;
 bool g_toTerminal = false;  // console lines go to a terminal (found once, at the start)
 ConsoleSink g_sink = nullptr;
+std::string g_stamp;        // put in front of every line without a terminal
 
 // A closed log must not stop the run: a failing write is passed over.
 void WriteOut(const std::string& bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
@@ -70,10 +71,18 @@ void SetConsoleSink(ConsoleSink sink) {
     g_sink = sink;
 }
 
+bool ConsoleToTerminal() {
+    return g_console && g_toTerminal && g_sink == nullptr;
+}
+
+void SetConsoleStamp(const std::string& stamp) {
+    g_stamp = stamp;
+}
+
 void ShowConsoleTitle(const std::string& text) {
     if (!g_console || g_sink) return;
     if (!g_toTerminal) {
-        WriteOut(Printable(text) + "\n");
+        WriteOut(g_stamp + Printable(text) + "\n");
         return;
     }
     const bool linuxConsole = LinuxConsoleTerm();
@@ -100,7 +109,7 @@ void WriteConsoleLine(const std::string& text) {
         return;
     }
     if (g_console) {
-        WriteOut(Printable(text) + (g_toTerminal ? "\r\n" : "\n"));
+        WriteOut(g_toTerminal ? Printable(text) + "\r\n" : g_stamp + Printable(text) + "\n");
         return;
     }
     for (char ch : text) Teletype(static_cast<uint8_t>(ch));

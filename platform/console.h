@@ -13,6 +13,13 @@ namespace platform {
 void UseConsoleStream();
 bool ConsoleStreamOn();
 
+// Whether console lines go to a terminal (else to a log: stamped, no escape codes).
+bool ConsoleToTerminal();
+
+// Without a terminal every console line and the title begin with Stamp (the run's date and
+// time, so that each line of a log says which run wrote it).
+void SetConsoleStamp(const std::string& stamp);
+
 // Shows the title once, before the first console line. In a terminal: the screen is cleared
 // and the rows of video memory above the cursor (the title box the program drew there) are
 // shown, and the lines follow from the cursor row. Without a terminal: Text as one line.

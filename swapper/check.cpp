@@ -1,6 +1,9 @@
 // The check of a whole board.
 #include "swapper/check.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -21,6 +24,7 @@
 #include "platform/lock.h"
 #include "swapper/preview.h"
 #include "swapper/run.h"
+#include "swapper/screens.h"
 #include "swapper/swap.h"
 
 namespace {
@@ -38,18 +42,6 @@ constexpr char kHelp[] =
     "a date this year or next, and days with more holidays than flagged targets.\n"
     "Changes nothing. Exit status: 0 no problem found, 10 problems found.\n";
 
-uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<size_t>(i)];
-    return v;
-}
-
-std::string Upper(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = platform::AsciiUpper(c);
-    return out;
-}
-
 std::string Utf8(const std::string& cp437) {
     std::string out;
     for (char c : cp437) out += platform::Cp437ToUtf8(static_cast<uint8_t>(c));
@@ -64,6 +56,13 @@ std::string Unreachable(const std::string& what, const std::string& path, int er
                 "=/its/folder";
     }
     return text;
+}
+
+// The user running the check, by name where it has one.
+std::string UserName() {
+    const uid_t uid = geteuid();
+    if (const passwd* entry = getpwuid(uid); entry != nullptr) return entry->pw_name;
+    return "uid " + std::to_string(uid);
 }
 
 // The folder of a setting: resolved and there, else a problem line.
@@ -86,37 +85,6 @@ bool FolderThere(const std::string& what, const std::string& path,
 
 }  // namespace
 
-bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names) {
-    names.clear();
-    if (platform::HostEntryKind(hostPath) != platform::EntryKind::File) return false;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (bytes.size() < 22) return false;
-    // The end record: its signature in the last 22 + 65535 bytes (a comment may follow it).
-    size_t end = bytes.size() - 22;
-    const size_t stop = bytes.size() > 22 + 65535 ? bytes.size() - 22 - 65535 : 0;
-    for (;; --end) {
-        if (Le(bytes, end, 4) == 0x06054b50) break;
-        if (end == stop) return false;
-    }
-    const uint32_t count = Le(bytes, end + 10, 2);
-    const uint32_t size = Le(bytes, end + 12, 4);
-    size_t at = Le(bytes, end + 16, 4);
-    if (at + size > end) return false;
-    for (uint32_t n = 0; n < count; ++n) {
-        if (at + 46 > end || Le(bytes, at, 4) != 0x02014b50) return false;
-        const size_t nameLength = Le(bytes, at + 28, 2);
-        const size_t next = at + 46 + nameLength + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
-        if (next > end) return false;
-        names.emplace_back(bytes.begin() + static_cast<long>(at + 46),
-                           bytes.begin() + static_cast<long>(at + 46 + nameLength));
-        at = next;
-    }
-    return true;
-}
-
 std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& list,
                                     const HolidayArray& database, uint16_t year) {
     std::vector<std::string> problems;
@@ -124,33 +92,25 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     std::string targetHost;
     const bool source =
         FolderThere("The screen folder", config.SourcePath.Text(), problems, sourceHost);
-    FolderThere("The display folder", config.TargetPath.Text(), problems, targetHost);
+    if (source && access(sourceHost.c_str(), R_OK | X_OK) != 0) {
+        problems.push_back("The screen folder " + config.SourcePath.Text() +
+                           " cannot be read by this user (" + UserName() + ")");
+    }
+    if (FolderThere("The display folder", config.TargetPath.Text(), problems, targetHost) &&
+        access(targetHost.c_str(), W_OK | X_OK) != 0) {
+        problems.push_back("The display folder " + config.TargetPath.Text() +
+                           " cannot be written by this user (" + UserName() +
+                           "): the run could put no screen in place");
+    }
 
     const std::string archive = config.ArchiveFile.Text();
-    std::set<std::string> inArchive;  // the archive's entry names, in capitals
-    bool archiveRead = false;
+    ScreenIndex index = IndexScreens(config);
     if (!archive.empty()) {
         if (!UsableName(archive)) {
             problems.push_back("The archive name " + Utf8(archive) + " is refused by the run");
-        } else if (source) {
-            std::vector<std::string> names;
-            if (!ReadZipNames(sourceHost + "/" + archive, names)) {
-                std::string host;
-                const bool there =
-                    platform::ResolveDosPath(FolderPath(config.SourcePath.Text()) + archive,
-                                             host) == platform::kErrNone &&
-                    ReadZipNames(host, names);
-                if (!there) {
-                    problems.push_back("The archive " + FolderPath(config.SourcePath.Text()) +
-                                       Utf8(archive) + " is missing or not a readable ZIP archive");
-                }
-                archiveRead = there;
-            } else {
-                archiveRead = true;
-            }
-            for (const std::string& name : names) {
-                inArchive.insert(Upper(name.substr(name.find_last_of("/\\") + 1)));
-            }
+        } else if (source && !index.archiveRead) {
+            problems.push_back("The archive " + FolderPath(config.SourcePath.Text()) +
+                               Utf8(archive) + " is missing or not a readable ZIP archive");
         }
         std::string path;
         std::vector<std::string> passedOver;
@@ -164,34 +124,30 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         }
     }
 
-    // A screen is there when the archive holds it or the screen folder has it loose.
+    // A screen is there when the archive holds it or the screen folder has it loose; a
+    // holiday whose screen is not there is passed over by the run.
     std::set<std::string> reported;
-    auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic) {
+    auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic,
+                           bool holiday) {
         if (!UsableName(name) || IsArchiveName(name, archive)) {
             problems.push_back(owner + ": the screen name " + Utf8(name) +
                                " is refused by the run");
             return;
         }
-        if (!source || (!archive.empty() && !archiveRead)) return;
-        if (inArchive.count(Upper(name)) != 0) return;
-        std::string host;
-        if (platform::ResolveDosPath(FolderPath(config.SourcePath.Text()) + name, host) ==
-                platform::kErrNone &&
-            platform::HostEntryKind(host) == platform::EntryKind::File) {
-            return;
-        }
-        const std::string line =
+        if (!source || LookUpScreen(index, name) != ScreenState::Missing) return;
+        std::string line =
             owner + ": the " + (graphic ? "graphic " : "") + "screen " + Utf8(name) +
             " is not in " +
             (archive.empty() ? "the screen folder" : "the archive or the screen folder");
+        if (holiday && !graphic) line += ": the run passes the holiday over";
         if (reported.insert(line).second) problems.push_back(line);
     };
     const std::string graphicType = config.GraphicFileType.Text();
-    auto checkFlavours = [&](const std::string& owner, const std::string& name) {
-        checkScreen(owner, name, false);
+    auto checkFlavours = [&](const std::string& owner, const std::string& name, bool holiday) {
+        checkScreen(owner, name, false, holiday);
         if (config.GraphicSupport == 1 && ScreenExtension(name) != graphicType &&
             UsableName(name)) {
-            checkScreen(owner, ScreenStem(name) + graphicType, true);
+            checkScreen(owner, ScreenStem(name) + graphicType, true, holiday);
         }
     };
 
@@ -212,7 +168,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         for (const auto& screen : target.SwapScreens) {
             if (screen.Empty()) continue;
             any = true;
-            checkFlavours(named, screen.Text());
+            checkFlavours(named, screen.Text(), false);
         }
         if (!any) problems.push_back(named + " is switched on and has no swap screens");
     }
@@ -230,7 +186,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         const HolidayRecord record = GetHoliday(database, n);
         if (record.OnOffSwitch != 1) continue;
         const std::string owner = "Holiday " + Utf8(record.HolidayName.Text());
-        checkFlavours(owner, record.ScreenTitle.Text());
+        checkFlavours(owner, record.ScreenTitle.Text(), true);
         if (record.HolidayType == kHolidayVariable && (record.Week < 1 || record.Week > 5)) {
             problems.push_back(owner + ": week " + std::to_string(record.Week) +
                                " is not 1 to 5 (the run takes it as day " +
@@ -247,11 +203,15 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         CalendarDate date{static_cast<uint16_t>(year + k), 1, 1};
         while (date.Year == year + k) {
             const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
-            const TodaysHolidayList on = HolidaysOn(resolved[k], day);
-            if (on.Count > flaggedOn) {
+            int shown = 0;
+            for (const HolidayRecord& holiday : HolidaysOn(resolved[k], day)) {
+                if (LookUpScreen(index, holiday.ScreenTitle.Text()) != ScreenState::Missing) ++shown;
+            }
+            shown = std::min<int>(shown, kMaxTodaysHolidays);
+            if (shown > flaggedOn) {
                 char iso[32];
                 std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
-                problems.push_back(std::string(iso) + ": " + std::to_string(on.Count) +
+                problems.push_back(std::string(iso) + ": " + std::to_string(shown) +
                                    " holidays and " + std::to_string(flaggedOn) +
                                    " flagged switched-on targets: some holiday is not shown");
             }
@@ -284,21 +244,12 @@ int RunCheck(int argc, char** argv) {
         for (const std::string& line : problems) std::cout << line << "\n";
         return kExitProblems;
     }
-    ConfigRecord config;
-    SwapList list{};
-    HolidayArray database;
-    bool haveHolidays = false;
-    if (!ReadBoard(config, list, database, haveHolidays)) return 12;
-    bool flagged = false;
-    for (const SwapTarget& target : list) {
-        flagged = flagged || (target.OnOffSwitch == 1 && target.FlaggedForHoliday == 1);
-    }
-    if (!haveHolidays && flagged) {
-        problems.push_back(
-            "No holidays for the flagged targets: the run would stop and swap nothing");
-    }
+    BoardData board;
+    if (!ReadBoard(board)) return 12;
+    if (const std::string stop = RunWouldStop(board); !stop.empty()) problems.push_back(stop);
     const platform::DosDate today = platform::GetDate();
-    for (const std::string& line : CheckBoard(config, list, database, today.year)) {
+    for (const std::string& line :
+         CheckBoard(board.config, board.list, board.holidays, today.year)) {
         problems.push_back(line);
     }
     for (const std::string& line : problems) std::cout << line << "\n";

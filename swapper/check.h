@@ -10,13 +10,11 @@
 #include "data/holidays.h"
 #include "data/swaplist.h"
 
-// The names of the entries of the ZIP archive at HostPath, from its end-of-central-directory
-// record and central headers. False when the file cannot be read or is not a ZIP archive.
-bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names);
-
-// The problems of the board in the current directory, one line each: the folders, the
-// archive and the extractor, the targets, every screen (main and, with graphic support,
-// graphic flavour) and every switched-on holiday's screen, the holidays that get no date in
+// The problems of the board in the current directory, one line each: the folders (and
+// whether this user may read the screens and write the display files), the archive and the
+// extractor, the targets, every screen (main and, with graphic support,
+// graphic flavour) and every switched-on holiday's screen (a holiday whose screen is not
+// there is passed over by the run), the holidays that get no date in
 // Year or Year + 1, and the days of those years with more holidays than flagged switched-on
 // targets. Database: the holiday database as loaded (count 0: none).
 std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& list,

@@ -10,7 +10,7 @@
 #include "common/messages.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
-#include "swapper/run.h"
+#include "swapper/state.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include "common/messages.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
-#include "swapper/run.h"
-#include "swapper/swap.h"
+#include "swapper/state.h"
 
 namespace {
 
@@ -47,8 +46,7 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
 
 }  // namespace
 
-bool AddClearScreen(int t, std::vector<NewDisplayFile>& made) {
-    const std::string& s = TargetChoice[static_cast<size_t>(t - 1)];
+bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
     ConsoleLine("One moment please...");
     ConsoleLine("Adding 'CLS' to " + s + "...");
     const std::string ascii = Config.AsciiFileType.Text();

@@ -17,10 +17,10 @@ struct NewDisplayFile {
     std::string shownName;
 };
 
-// Dresses the new display file of target T (1 to 20) that matches the flavour of its chosen
-// screen: the plain-text file gets ClearCode and ColourResetCode, the ANSI file ClearCode and
+// Dresses the new display file of a target that matches the flavour of S, its screen of the
+// day: the plain-text file gets ClearCode and ColourResetCode, the ANSI file ClearCode and
 // the attribute reset ESC "[0;1m". The dressed text is written into a new temporary that
 // takes the place of the copy in Made. Writes its console lines; a flavour that was not made
 // today is missing. False when the dressing failed (a read or a write error, the line
 // written): the target is then to keep its old display files.
-bool AddClearScreen(int t, std::vector<NewDisplayFile>& made);
+bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made);

@@ -15,6 +15,8 @@
 #include "platform/cmdline.h"
 #include "platform/cp437.h"
 #include "platform/lock.h"
+#include "swapper/lastrun.h"
+#include "swapper/screens.h"
 
 namespace {
 
@@ -30,12 +32,15 @@ constexpr char kUsage[] =
 constexpr char kHelp[] =
     "usage: swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]\n"
     "\n"
-    "Shows what the daily runs would do on the coming days: the holidays of each day\n"
-    "and the screen every switched-on target would get, continuing each sequential\n"
-    "target's rotation day by day. Reads JUBILO.INI, JUBILO.SWP and JUBILO.DAT in the\n"
-    "current directory and changes nothing.\n"
+    "Shows what the daily runs will do on the coming days: the holidays of each day\n"
+    "and the screen every switched-on target will get, continuing each sequential\n"
+    "target's rotation run by run from the next run (today's when it has not\n"
+    "happened, else tomorrow's; a run done today shows what it put in place). A\n"
+    "holiday whose screen is not there is passed over, and a swap screen that is\n"
+    "not there is marked. Reads JUBILO.INI, JUBILO.SWP, JUBILO.DAT and JUBILO.RUN in\n"
+    "the current directory and changes nothing.\n"
     "\n"
-    "  --from YYYY-MM-DD  the first day (default today)\n"
+    "  --from YYYY-MM-DD  the first day, today or later (default today)\n"
     "  --days N           how many days, 1 to 1096 (default 15)\n"
     "  --format tsv       tab-separated rows with a header, for scripts\n"
     "\n"
@@ -53,18 +58,6 @@ std::string Utf8(const std::string& cp437) {
         }
     }
     return out;
-}
-
-std::string IsoDate(const SwapperToday& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", date.Year, date.Month, date.Day);
-    return text;
-}
-
-int ScreenCount(const SwapTarget& target) {
-    int count = 0;
-    for (const auto& screen : target.SwapScreens) count += screen.Empty() ? 0 : 1;
-    return count;
 }
 
 // A random target's screens, each once, in list order.
@@ -86,14 +79,19 @@ std::string Join(const std::vector<std::string>& parts, const std::string& gap) 
     return out;
 }
 
-// The holidays of a day as one text: "-" for none; a holiday no target gets is marked.
+// The holidays of a day as one text: "-" for none; a holiday no target gets is marked, and
+// one passed over because its screen is not there.
 std::string HolidayColumn(const PreviewDay& day) {
     std::vector<std::string> names;
-    const int unhanded = static_cast<int>(day.Holidays.size()) - day.Handed;
-    for (size_t n = 0; n < day.Holidays.size(); ++n) {
-        std::string name = Utf8(day.Holidays[n].HolidayName.Text());
+    const int unhanded = static_cast<int>(day.Plan.Holidays.size()) - day.Plan.Handed;
+    for (size_t n = 0; n < day.Plan.Holidays.size(); ++n) {
+        std::string name = Utf8(day.Plan.Holidays[n].HolidayName.Text());
         if (static_cast<int>(n) < unhanded) name += " (no target)";
         names.push_back(name);
+    }
+    for (const HolidayRecord& passed : day.Plan.PassedOver) {
+        names.push_back(Utf8(passed.HolidayName.Text()) + " (passed over: " +
+                        Utf8(passed.ScreenTitle.Text()) + " is not there)");
     }
     return names.empty() ? "-" : Join(names, "; ");
 }
@@ -107,136 +105,145 @@ std::string Pad(const std::string& text, size_t width) {
 
 }  // namespace
 
-PreviewDay PreviewOneDay(SwapList& list, const TodaysHolidayList& holidays,
-                         const SwapperToday& date) {
-    PreviewDay day;
-    day.Date = date;
-    for (int16_t n = 0; n < holidays.Count; ++n) {
-        day.Holidays.push_back(holidays.Holidays[static_cast<size_t>(n)]);
-    }
-    int16_t left = holidays.Count;
-    for (size_t i = 0; i < kSwapTargetCount; ++i) {
-        SwapTarget& target = list[i];
-        if (target.OnOffSwitch != 1) continue;
-        PreviewTarget line;
-        line.Target = static_cast<int>(i) + 1;
-        line.Name = target.TargetFileName.Text();
-        line.Count = ScreenCount(target);
-        if (target.FlaggedForHoliday == 1 && left > 0) {
-            --left;
-            const HolidayRecord& holiday = holidays.Holidays[static_cast<size_t>(left)];
-            line.Kind = PreviewKind::Holiday;
-            line.Screen = holiday.ScreenTitle.Text();
-            line.HolidayName = holiday.HolidayName.Text();
-            ++day.Handed;
-        } else if (target.SequenceType == 0) {
-            line.Kind = PreviewKind::Random;
-        } else {
-            const int next = target.LastCopied + 1;
-            target.LastCopied = static_cast<uint8_t>(next > line.Count ? 1 : next);
-            line.Kind = PreviewKind::Sequential;
-            line.Entry = target.LastCopied;
-            line.Screen = target.SwapScreens[target.LastCopied - 1u].Text();
-        }
-        if (!target.TargetFileName.Empty()) day.Targets.push_back(line);
-    }
-    return day;
-}
-
-std::vector<PreviewDay> PreviewDays(SwapList list, const HolidayArray& database,
-                                    const SwapperToday& from, int days) {
-    const uint16_t savedYear = CurrentYear;
-    std::map<uint16_t, HolidayArray> byYear;  // the database resolved for each year met
+std::vector<PreviewDay> PreviewDays(const SwapList& list, const HolidayArray& database,
+                                    const ScreenLookup& lookup, const SwapperToday& today,
+                                    bool doneToday, const SwapperToday& from, int days) {
+    RunCalendar calendar;
+    calendar.database = database;
+    const CalendarDate first{from.Year, from.Month, from.Day};
+    const std::vector<DayPlan> plans =
+        PlanDays(list, calendar, lookup, CalendarDate{today.Year, today.Month, today.Day},
+                 doneToday, first, days);
     std::vector<PreviewDay> out;
-    CalendarDate date{from.Year, from.Month, from.Day};
-    for (int n = 0; n < days; ++n) {
-        const SwapperToday today{date.Year, date.Month, date.Day, DayOfWeek(date)};
-        auto found = byYear.find(today.Year);
-        if (found == byYear.end()) {
-            HolidayArray resolved = database;
-            CurrentYear = today.Year;
-            if (resolved.count > 0) ResolveHolidayDates(resolved);
-            found = byYear.emplace(today.Year, std::move(resolved)).first;
-        }
-        out.push_back(PreviewOneDay(list, HolidaysOn(found->second, today), today));
+    CalendarDate date = first;
+    for (const DayPlan& plan : plans) {
+        PreviewDay day;
+        day.Date = DayOf(date);
+        day.Plan = plan;
+        day.Done = doneToday && date.Year == today.Year && date.Month == today.Month &&
+                   date.Day == today.Day;
+        out.push_back(std::move(day));
         AddDays(date, 1);
     }
-    CurrentYear = savedYear;
     return out;
 }
 
-std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& list) {
+std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& list,
+                        const ScreenLookup& lookup) {
     std::string out;
     if (!days.empty()) {
         out += "Preview of " + std::to_string(days.size()) + (days.size() == 1 ? " day" : " days") +
                " from " + DayName(days.front().Date.DayOfWeek) + " " + IsoDate(days.front().Date) +
                "\n";
+        if (days.front().Done) out += "Today's run is done: today shows what it put in place.\n";
     }
     bool randomHeading = false;
     for (size_t i = 0; i < kSwapTargetCount; ++i) {
         const SwapTarget& target = list[i];
         if (target.OnOffSwitch != 1 || target.TargetFileName.Empty() || target.SequenceType != 0)
             continue;
+        const std::vector<std::string> screens = RandomScreens(target);
+        if (screens.empty()) continue;
         if (!randomHeading) out += "\nRandom targets draw one of their screens each day:\n";
         randomHeading = true;
-        const std::vector<std::string> screens = RandomScreens(target);
+        std::vector<std::string> shown;
+        for (const std::string& name : screens) {
+            shown.push_back(Utf8(name) + (lookup(name) == ScreenState::Missing ? " (not there)" : ""));
+        }
         out += "  " + Pad(Utf8(target.TargetFileName.Text()), 9) + "one of " +
-               std::to_string(ScreenCount(target)) + ": " + Utf8(Join(screens, " ")) + "\n";
+               std::to_string(SwapScreensOf(target).size()) + ": " + Join(shown, " ") + "\n";
     }
     for (const PreviewDay& day : days) {
         out += "\n" + IsoDate(day.Date) + "  " + Pad(DayName(day.Date.DayOfWeek), 10) +
                HolidayColumn(day) + "\n";
-        if (day.Targets.empty()) out += "  (no switched-on target)\n";
-        for (const PreviewTarget& line : day.Targets) {
-            out += "  " + Pad(Utf8(line.Name), 9);
+        bool any = false;
+        for (const TargetPlan& line : day.Plan.Targets) {
+            const std::string name = day.Plan.After[static_cast<size_t>(line.Target - 1)]
+                                         .TargetFileName.Text();
+            if (name.empty()) continue;
+            any = true;
+            out += "  " + Pad(Utf8(name), 9);
             switch (line.Kind) {
-                case PreviewKind::Holiday:
+                case PlanKind::Holiday:
                     out += Pad(Utf8(line.Screen), 13) + "holiday: " + Utf8(line.HolidayName);
                     break;
-                case PreviewKind::Sequential:
-                    out += Pad(line.Screen.empty() ? "(no screen)" : Utf8(line.Screen), 13) +
-                           "in turn, " + std::to_string(line.Entry) + " of " +
-                           std::to_string(line.Count);
+                case PlanKind::Sequential:
+                    out += Pad(Utf8(line.Screen), 13) + "in turn, " + std::to_string(line.Entry) +
+                           " of " + std::to_string(line.Count);
                     break;
-                case PreviewKind::Random:
-                    out += Pad("one of " + std::to_string(line.Count), 13) + "at random";
+                case PlanKind::Random:
+                    if (line.Entry > 0) {
+                        out += Pad(Utf8(line.Screen), 13) + "at random, " +
+                               std::to_string(line.Entry) + " of " + std::to_string(line.Count);
+                    } else {
+                        out += Pad("one of " + std::to_string(line.Count), 13) + "at random";
+                    }
+                    break;
+                case PlanKind::None:
+                    out += Pad("(no screen)", 13) + "its display files are removed";
                     break;
             }
+            if (line.Missing) out += " (not there: it keeps its old display files)";
             // A name the run refuses, or a screen it looks for in vain, shows as it is.
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += "\n";
         }
+        if (!any) out += "  (no switched-on target)\n";
     }
     return out;
 }
 
-std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list) {
-    std::string out = "date\tweekday\tholidays\ttarget\tkind\tscreen\n";
+std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list,
+                       const ScreenLookup& lookup) {
+    std::string out = "date\tweekday\tholidays\ttarget\tkind\tscreen\tnote\n";
     for (const PreviewDay& day : days) {
         std::vector<std::string> holidays;
-        for (const HolidayRecord& holiday : day.Holidays) {
+        for (const HolidayRecord& holiday : day.Plan.Holidays) {
             holidays.push_back(Utf8(holiday.HolidayName.Text()));
+        }
+        for (const HolidayRecord& holiday : day.Plan.PassedOver) {
+            holidays.push_back(Utf8(holiday.HolidayName.Text()) + " (passed over)");
         }
         const std::string lead =
             IsoDate(day.Date) + "\t" + DayName(day.Date.DayOfWeek) + "\t" + Join(holidays, "; ");
-        if (day.Targets.empty()) out += lead + "\t\t\t\n";
-        for (const PreviewTarget& line : day.Targets) {
+        bool any = false;
+        for (const TargetPlan& line : day.Plan.Targets) {
+            const std::string name = day.Plan.After[static_cast<size_t>(line.Target - 1)]
+                                         .TargetFileName.Text();
+            if (name.empty()) continue;
+            any = true;
             std::string kind = "sequential";
             std::string screen = Utf8(line.Screen);
-            if (line.Kind == PreviewKind::Holiday) kind = "holiday";
-            if (line.Kind == PreviewKind::Random) {
+            std::string note = line.Missing ? "not there" : "";
+            if (line.Kind == PlanKind::Holiday) kind = "holiday";
+            if (line.Kind == PlanKind::None) kind = "none";
+            if (line.Kind == PlanKind::Random) {
                 kind = "random";
-                std::vector<std::string> screens;
-                for (const std::string& name :
-                     RandomScreens(list[static_cast<size_t>(line.Target - 1)])) {
-                    screens.push_back(Utf8(name));
+                if (line.Entry == 0) {
+                    std::vector<std::string> screens;
+                    std::vector<std::string> missing;
+                    for (const std::string& screenName :
+                         RandomScreens(list[static_cast<size_t>(line.Target - 1)])) {
+                        screens.push_back(Utf8(screenName));
+                        if (lookup(screenName) == ScreenState::Missing) {
+                            missing.push_back(Utf8(screenName));
+                        }
+                    }
+                    screen = Join(screens, ",");
+                    if (!missing.empty()) note = "not there: " + Join(missing, ",");
                 }
-                screen = Join(screens, ",");
             }
-            out += lead + "\t" + Utf8(line.Name) + "\t" + kind + "\t" + screen + "\n";
+            out += lead + "\t" + Utf8(name) + "\t" + kind + "\t" + screen + "\t" + note + "\n";
         }
+        if (!any) out += lead + "\t\t\t\t\n";
     }
     return out;
+}
+
+std::string IsoDate(const SwapperToday& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", date.Year, date.Month, date.Day);
+    return text;
 }
 
 bool ParseIsoDate(const std::string& text, SwapperToday& date) {
@@ -267,7 +274,7 @@ void ReportToStandardError(const std::string& text) {
 
 }  // namespace
 
-bool ReadBoard(ConfigRecord& config, SwapList& list, HolidayArray& holidays, bool& haveHolidays) {
+bool ReadBoard(BoardData& board) {
     // The lock only while reading, and only when a lock file is there to take: none is made.
     bool locked = false;
     if (FileExists(platform::kLockFileName)) {
@@ -277,11 +284,20 @@ bool ReadBoard(ConfigRecord& config, SwapList& list, HolidayArray& holidays, boo
         }
         locked = true;
     }
-    LoadConfig(config);
-    LoadSwapList(list);
-    haveHolidays = LoadHolidays(holidays);
+    LoadConfig(board.config);
+    LoadSwapList(board.list);
+    board.haveHolidays = LoadHolidays(board.holidays);
+    if (!board.haveHolidays) board.holidays = HolidayArray{};
     if (locked) platform::UnlockDataFolder();
     return true;
+}
+
+std::string RunWouldStop(const BoardData& board) {
+    if (RunNeedsHolidays(board.list) && !board.haveHolidays) {
+        return "The run would stop on the holiday database (" + std::string(kHolidayFileName) +
+               ", needed for the targets flagged for holidays) and swap nothing.";
+    }
+    return "";
 }
 
 int RunPreview(int argc, char** argv) {
@@ -315,9 +331,17 @@ int RunPreview(int argc, char** argv) {
             tsv = value == "tsv";
         }
     }
-    if (!haveFrom) {
-        const platform::DosDate today = platform::GetDate();
-        from = SwapperToday{today.year, today.month, today.day, today.dayOfWeek};
+    const platform::DosDate now = platform::GetDate();
+    const SwapperToday today{now.year, now.month, now.day, now.dayOfWeek};
+    if (!haveFrom) from = today;
+    const int64_t ahead = DayNumber(CalendarDate{from.Year, from.Month, from.Day}) -
+                          DayNumber(CalendarDate{today.Year, today.Month, today.Day});
+    if (ahead < 0) {
+        UsageError("--from " + IsoDate(from) + ": a day before today (" + IsoDate(today) +
+                   "), whose run is not known");
+    }
+    if (ahead > kMaxDaysAhead) {
+        UsageError("--from " + IsoDate(from) + ": more than ten years after today");
     }
     SetDataReports(DataReports{ReportToStandardError, nullptr});
     // Nothing is made: a missing file is named, not created with defaults.
@@ -327,23 +351,19 @@ int RunPreview(int argc, char** argv) {
             return kExitMissing;
         }
     }
-    ConfigRecord config;
-    SwapList list{};
-    HolidayArray database;
-    bool haveHolidays = false;
-    if (!ReadBoard(config, list, database, haveHolidays)) return kExitLocked;
-    bool enabled = false;
-    bool flagged = false;
-    for (const SwapTarget& target : list) {
-        enabled = enabled || target.OnOffSwitch == 1;
-        flagged = flagged || target.FlaggedForHoliday == 1;
-    }
-    if (!haveHolidays && enabled && flagged) {
-        std::cerr << "The run would stop on the holiday database and swap nothing.\n";
+    BoardData board;
+    if (!ReadBoard(board)) return kExitLocked;
+    if (const std::string stop = RunWouldStop(board); !stop.empty()) {
+        std::cerr << stop << "\n";
         return kExitMissing;
     }
-    const std::vector<PreviewDay> preview = PreviewDays(list, database, from, days);
-    std::cout << (tsv ? PreviewTsv(preview, list) : PreviewText(preview, list));
+    ScreenIndex screens = IndexScreens(board.config);
+    const ScreenLookup lookup = ScreenLookupOf(screens);
+    const bool doneToday = TodaysRunDone(CalendarDate{today.Year, today.Month, today.Day});
+    const std::vector<PreviewDay> preview =
+        PreviewDays(board.list, board.holidays, lookup, today, doneToday, from, days);
+    std::cout << (tsv ? PreviewTsv(preview, board.list, lookup)
+                      : PreviewText(preview, board.list, lookup));
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/screen.h"
+#include "common/text.h"
 #include "data/calendar.h"
 #include "data/reports.h"
 #include "platform/child.h"
@@ -14,6 +16,9 @@
 #include "platform/dosfile.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"
+#include "swapper/lastrun.h"
+#include "swapper/plan.h"
+#include "swapper/screens.h"
 #include "swapper/swap.h"
 
 SwapperToday Today;
@@ -23,7 +28,6 @@ std::string ColourResetCode;
 std::unique_ptr<SwapList> Swaps;
 int16_t EnabledCount = 0;
 int16_t FlaggedCount = 0;
-TodaysHolidayList TodaysHolidays;
 std::mt19937 RandomGenerator;
 int RunExitStatus = kRunDone;
 
@@ -39,7 +43,7 @@ constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
     platform::ProgramExit(status);
 }
 
-// "YYYY-MM-DD HH:MM:SS ": each run's first line in a log carries when it ran.
+// "YYYY-MM-DD HH:MM:SS ": every line of a run in a log carries when the run started.
 std::string RunStamp(const platform::DosDate& date, const platform::DosTime& time) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", date.year, date.month,
@@ -60,6 +64,22 @@ void CheckExtractor() {
     EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
                "): nothing changed!",
            kRunNoExtractor);
+}
+
+// The data file Name, made with its defaults when it is missing: a line says so and where.
+template <typename Load>
+void LoadOrMake(const char* name, Load load) {
+    const bool there = FileExists(name);
+    load();
+    if (there) return;
+    std::string where;
+    if (platform::ResolveDosPath(".", where) != platform::kErrNone) where = ".";
+    char* real = realpath(where.c_str(), nullptr);
+    if (real != nullptr) {
+        where = real;
+        std::free(real);
+    }
+    ConsoleLine(std::string(name) + " was not here: made with its defaults in " + where + ".");
 }
 
 }  // namespace
@@ -106,7 +126,8 @@ void StartSwapper() {
     const std::string title = TitleText(32);
     WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
     PlaceCursor(1, kFirstLineRow);
-    platform::ShowConsoleTitle(RunStamp(date, time) + title);
+    platform::SetConsoleStamp(RunStamp(date, time));
+    platform::ShowConsoleTitle(title);
 
     switch (platform::LockDataFolder(0)) {
         case platform::LockResult::Held:
@@ -120,14 +141,14 @@ void StartSwapper() {
                    kRunLocked);
     }
 
-    LoadConfig(Config);
+    LoadOrMake(kConfigFileName, [] { LoadConfig(Config); });
     const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);
     ClearCode = codes.Clear;
     ColourResetCode = codes.ColourReset;
 
     Swaps.reset(new (std::nothrow) SwapList{});
     if (!Swaps) EndRun("Not enough memory for swap list!", kRunWorkUndone);
-    LoadSwapList(*Swaps);
+    LoadOrMake(kSwapFileName, [] { LoadSwapList(*Swaps); });
     EnabledCount = 0;
     FlaggedCount = 0;
     for (const SwapTarget& target : *Swaps) {
@@ -136,36 +157,57 @@ void StartSwapper() {
     }
 }
 
-void FindTodaysHolidays() {
+std::vector<HolidayRecord> FindTodaysHolidays() {
     HolidayArray holidays;
     if (!LoadHolidays(holidays)) EndRun("Unable load holiday array!", kRunWorkUndone);
     ResolveHolidayDates(holidays);
-    TodaysHolidays = HolidaysOn(holidays, Today);
+    std::vector<HolidayRecord> found = HolidaysOn(holidays, Today);
     FreeHolidays(holidays);
+    return found;
 }
 
-TodaysHolidayList HolidaysOn(const HolidayArray& resolved, const SwapperToday& day) {
-    TodaysHolidayList list;
+std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const SwapperToday& day) {
+    std::vector<HolidayRecord> found;
     const bool fridayThirteenth = day.Day == 13 && day.DayOfWeek == 5;
-    for (uint16_t n = 1; n <= resolved.count && list.Count < kMaxTodaysHolidays; ++n) {
+    for (uint16_t n = 1; n <= resolved.count; ++n) {
         const HolidayRecord record = GetHoliday(resolved, n);
         if (record.OnOffSwitch != 1) continue;
         const bool falls = (HasFridayThirteenthCode(record) && fridayThirteenth) ||
                            (record.Month == day.Month && record.Day == day.Day);
-        if (falls) list.Holidays[static_cast<size_t>(list.Count++)] = record;
+        if (falls) found.push_back(record);
     }
-    return list;
+    return found;
 }
 
 void RunSwapper() {
-    if (EnabledCount > 0 && !Config.ArchiveFile.Empty()) CheckExtractor();
-    if (EnabledCount > 0 && FlaggedCount > 0) {
-        FindTodaysHolidays();
-        SelectScreens();
-    } else if (EnabledCount > 0) {
-        TodaysHolidays = TodaysHolidayList{};  // the holiday database is not read
-        SelectScreens();
+    SwapTally tally;
+    if (EnabledCount > 0) {
+        if (!Config.ArchiveFile.Empty()) CheckExtractor();
+        // The holiday database is read only when some target is flagged.
+        const std::vector<HolidayRecord> holidays =
+            FlaggedCount > 0 ? FindTodaysHolidays() : std::vector<HolidayRecord>{};
+        ScreenIndex screens = IndexScreens(Config);
+        const DayPlan plan = PlanDay(*Swaps, holidays, ScreenLookupOf(screens), &RandomGenerator,
+                                     PlanMode::Run);
+        for (const HolidayRecord& holiday : plan.PassedOver) {
+            ConsoleLine("Holiday " + holiday.HolidayName.Text() + " passed over: its screen " +
+                        holiday.ScreenTitle.Text() + " is not there.");
+        }
+        // The rotations are stored before anything is copied.
+        *Swaps = plan.After;
+        SaveSwapList(*Swaps);
+        const CalendarDate today{Today.Year, Today.Month, Today.Day};
+        if (int err = RecordLastRun(today); err != platform::kErrNone) {
+            ConsoleLine("The date of this run could not be kept in " +
+                        std::string(kLastRunFileName) + ": " + IoErrorText(err));
+        }
+        tally = SwapTargets(plan);
     }
-    SwapTargets();
     Swaps.reset();
+    // What became of the targets: with a new screen, keeping their old display files (a line
+    // above says why), and left without a screen, their display files removed.
+    ConsoleLine("Done, exit status " + std::to_string(RunExitStatus) +
+                ": new screen " + std::to_string(tally.placed) + ", old files kept " +
+                std::to_string(tally.kept) + ", files removed " + std::to_string(tally.removed) +
+                ".");
 }

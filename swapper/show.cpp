@@ -1,7 +1,6 @@
 // swapper --show: the choice of the day's screen, its text and the command itself.
 #include "swapper/show.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,63 +26,43 @@
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "platform/folders.h"
-#include "swapper/extract.h"
+#include "platform/safefile.h"
+#include "swapper/copy.h"
+#include "swapper/fetch.h"
+#include "swapper/lastrun.h"
+#include "swapper/preview.h"
+#include "swapper/screens.h"
 #include "swapper/swap.h"
 
 namespace {
 
-constexpr const char* kExtractor = "PKUNZIP.Exe";
 // The private folder in the system's temporary folder that the extractor writes into.
 constexpr const char* kShowFolderPrefix = "jubilo-show-";
 constexpr char kEscape = 0x1b;
 
-// The farthest day shown: ten years ahead.
-constexpr int64_t kMaxDaysAhead = 3653;
-
 constexpr int kShowDone = 0;
 constexpr int kShowNothing = 10;  // no data files, or no screen to show
+constexpr int kShowLocked = 12;   // another run holds this folder's lock
 
 constexpr char kShowUsage[] = "usage: swapper --show TARGET [--date YYYY-MM-DD]\n";
 constexpr char kShowHelp[] =
     "usage: swapper --show TARGET [--date YYYY-MM-DD]\n"
     "\n"
     "Shows the screen that TARGET (its file name in any case, or its number 1 to 20)\n"
-    "gets on the day given (default tomorrow), as a caller sees it: an ANSI screen\n"
-    "with its colours, a plain one as text, without the board package's clear-screen\n"
-    "code; a random target shows each of its screens under a heading. Without a\n"
-    "terminal the text has no escape codes. Changes nothing in the board and takes no\n"
-    "lock.\n"
+    "gets on the day given, today or later (default: the day of the next run, today\n"
+    "when today's run has not happened), as a caller sees it: an ANSI screen with\n"
+    "its colours, a plain one as text, without the board package's clear-screen\n"
+    "code; a random target shows each of its screens under a heading (today's own\n"
+    "when today's run is done). Without a terminal the text has no escape codes.\n"
+    "Changes nothing in the board.\n"
     "\n"
     "Exit status: 0 shown; 2 an unknown target or a bad date; 10 nothing to show (no\n"
-    "JUBILO.INI or JUBILO.SWP, the target switched off or without screens, a screen\n"
-    "missing).\n";
+    "JUBILO.INI or JUBILO.SWP, the run would stop, the target switched off or without\n"
+    "a screen that day, a screen missing); 12 another run holds this folder's lock.\n";
 
 int Usage(const std::string& why) {
     std::cerr << "swapper --show: " << why << "\n" << kShowUsage;
     return platform::kExitUsage;
-}
-
-// Days since 1970-01-01 of a Gregorian date.
-int64_t DayNumber(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-bool ParseDate(const std::string& text, CalendarDate& date) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    date = CalendarDate{};
-    date.Year = static_cast<uint16_t>(std::stoi(text.substr(0, 4)));
-    date.Month = static_cast<uint16_t>(std::stoi(text.substr(5, 2)));
-    date.Day = static_cast<uint16_t>(std::stoi(text.substr(8, 2)));
-    return date.Year >= 1 && date.Month >= 1 && date.Month <= 12 && date.Day >= 1 &&
-           date.Day <= MonthLength(date.Month, date.Year);
 }
 
 // Target TEXT: a number 1 to 20 or a target's file name in any case; 0 when none.
@@ -111,90 +90,48 @@ bool ReadHostFile(const std::string& host, std::string& bytes) {
     return !in.bad();
 }
 
-// Runs the extractor with its output kept off the screen shown (its "not in the archive",
-// before a loose screen is shown, would mislead); the lines that matter are this program's.
-int RunQuietExtractor(const std::vector<std::string>& arguments, platform::ChildStatus& child) {
-    std::fflush(stdout);
-    std::cout.flush();
-    std::cerr.flush();
-    const int savedOut = dup(STDOUT_FILENO);
-    const int savedErr = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const bool quiet = savedOut >= 0 && savedErr >= 0 && null >= 0;
-    if (quiet) {
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-    }
-    const int err = platform::RunProgram(kExtractor, arguments, child);
-    if (quiet) {
-        dup2(savedOut, STDOUT_FILENO);
-        dup2(savedErr, STDERR_FILENO);
-    }
-    for (int fd : {null, savedOut, savedErr}) {
-        if (fd >= 0) close(fd);
-    }
-    return err;
-}
-
-// Screen Name as stored: from the archive through the extractor into a private folder in the
-// system's temporary folder (removed again), or as a loose file. False after a line on
-// standard error.
-bool ReadScreen(const std::string& name, std::string& bytes) {
+// The bytes of screen Name as the daily run would fetch it. False after a line on standard
+// error.
+bool ReadScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
+                std::string& bytes) {
     // The names the daily run refuses are not read either (no path, no wildcard, not the
     // archive itself).
-    if (!UsableName(name) || IsArchiveName(name, Config.ArchiveFile.Text())) {
+    if (!UsableName(name) || IsArchiveName(name, config.ArchiveFile.Text())) {
         std::cerr << "Refused file name '" << name << "': the daily run does not use it.\n";
         return false;
     }
-    const std::string folder = FolderPath(Config.SourcePath.Text());
-    const std::string archive = folder + Config.ArchiveFile.Text();
-    if (!Config.ArchiveFile.Empty() && FileExists(archive)) {
+    ScreenSource source = FetchScreen(config, fetch, name);
+    bool read = false;
+    if (source.had == Had::Missing) {
+        std::cerr << (config.ArchiveFile.Empty()
+                          ? "Screen " + name + " is missing from " + config.SourcePath.Text() + "!"
+                          : "Screen " + name + " is not in " + config.ArchiveFile.Text() + "!")
+                  << "\n";
+    } else if (source.had == Had::Failed) {
+        std::cerr << "Screen " << name << " could not be had: " << source.reason << "\n";
+    } else {
+        std::string host = source.path;
+        if (source.extracted.empty() &&
+            platform::ResolveDosPath(source.path, host) != platform::kErrNone) {
+            host.clear();
+        }
         std::error_code ec;
-        std::string temp = std::filesystem::temp_directory_path(ec).string();
-        if (ec || temp.empty()) temp = "/tmp";
-        std::string work;
-        if (platform::MakeWorkFolder(temp, kShowFolderPrefix, work) != platform::kErrNone) {
-            std::cerr << "No temporary folder for the screen in " << temp << "\n";
-            return false;
+        const uint64_t size = host.empty() ? 0 : std::filesystem::file_size(host, ec);
+        const uint64_t limit = ScreenSizeLimit();
+        if (host.empty() || ec || platform::HostEntryKind(host) == platform::EntryKind::Other) {
+            std::cerr << "Screen " << name << " could not be read\n";
+        } else if (size > limit) {
+            std::cerr << "Screen " << name << " is larger than " << limit
+                      << " bytes (JUBILO_MAX_SCREEN_BYTES): the daily run refuses it\n";
+        } else if (!(read = ReadHostFile(host, bytes))) {
+            std::cerr << "Screen " << name << " could not be read\n";
         }
-        const std::string archiveArgument =
-            archive[0] == '-' ? ".\\" + archive : archive;  // never read as an option
-        platform::ChildStatus child;
-        const int err = RunQuietExtractor({"-en", "-o", archiveArgument, name, work + "/"}, child);
-        bool had = false;
-        bool notInArchive = false;
-        if (err != platform::kErrNone) {
-            std::cerr << "The extractor " << kExtractor << " could not be started\n";
-        } else if (child.signalled ||
-                   (child.exitCode != 0 && child.exitCode != kExtractorNotInArchive)) {
-            std::cerr << "The extractor failed on " << name
-                      << (child.signalled ? std::string(" (stopped)")
-                                          : " (exit code " + std::to_string(child.exitCode) + ")")
-                      << "\n";
-        } else if (child.exitCode == kExtractorNotInArchive) {
-            notInArchive = true;
-        } else {
-            for (const auto& entry : std::filesystem::directory_iterator(work, ec)) {
-                if (platform::AsciiLower(entry.path().filename().string()) ==
-                    platform::AsciiLower(name)) {
-                    had = ReadHostFile(entry.path().string(), bytes);
-                }
-            }
-            if (!had) std::cerr << "The extractor left no " << name << "\n";
-        }
-        platform::RemoveWorkFolder(work);
-        if (!notInArchive) return had;
     }
-    std::string host;
-    if (platform::ResolveDosPath(folder + name, host) == platform::kErrNone &&
-        platform::HostEntryKind(host) == platform::EntryKind::File && ReadHostFile(host, bytes)) {
-        return true;
+    if (!source.extracted.empty()) {
+        platform::DosErase(source.extracted);
+        platform::UnregisterTemporary(source.extracted);
     }
-    std::cerr << (Config.ArchiveFile.Empty()
-                      ? "Screen " + name + " is missing from " + Config.SourcePath.Text() + "!"
-                      : "Screen " + name + " is not in " + Config.ArchiveFile.Text() + "!")
-              << "\n";
-    return false;
+    return read;
 }
 
 }  // namespace
@@ -226,62 +163,6 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
     return out;
 }
 
-TodaysHolidayList HolidaysOn(const CalendarDate& date) {
-    TodaysHolidayList found;
-    if (!FileExists(kHolidayFileName)) return found;
-    HolidayArray holidays;
-    if (!LoadHolidays(holidays)) return found;
-    CurrentYear = date.Year;
-    ResolveHolidayDates(holidays);
-    const SwapperToday day{date.Year, date.Month, date.Day, static_cast<uint8_t>(DayOfWeek(date))};
-    found = HolidaysOn(holidays, day);  // the daily run's own search
-    FreeHolidays(holidays);
-    return found;
-}
-
-int64_t RotationSteps(const SwapList& list, int t, CalendarDate today, int64_t daysAhead) {
-    int64_t steps = 0;
-    for (int64_t day = 1; day <= daysAhead; ++day) {
-        AddDays(today, 1);
-        if (!ScreensForDay(list, t, HolidaysOn(today), 1).holiday) ++steps;
-    }
-    return steps;
-}
-
-ShownScreens ScreensForDay(const SwapList& list, int t, const TodaysHolidayList& holidays,
-                           int64_t steps) {
-    ShownScreens shown;
-    int16_t left = holidays.Count;
-    for (int n = 1; n <= kSwapTargetCount; ++n) {
-        const SwapTarget& target = list[static_cast<size_t>(n - 1)];
-        if (target.OnOffSwitch != 1) continue;
-        const bool gets = target.FlaggedForHoliday == 1 && left > 0;
-        if (gets) --left;
-        if (n != t) continue;
-        if (gets) {
-            shown.holiday = true;
-            shown.names.push_back(holidays.Holidays[static_cast<size_t>(left)].ScreenTitle.Text());
-            return shown;
-        }
-        int count = 0;
-        for (const auto& screen : target.SwapScreens) count += screen.Empty() ? 0 : 1;
-        if (count == 0) return shown;
-        if (target.SequenceType == 0) {
-            shown.random = true;
-            for (int k = 0; k < count; ++k) {
-                shown.names.push_back(target.SwapScreens[static_cast<size_t>(k)].Text());
-            }
-            return shown;
-        }
-        // Each run: LastCopied + 1, back to 1 past the last screen.
-        int64_t last = target.LastCopied > count ? 0 : target.LastCopied;
-        last = (last + std::max<int64_t>(steps, 1) - 1) % count + 1;
-        shown.names.push_back(target.SwapScreens[static_cast<size_t>(last - 1)].Text());
-        return shown;
-    }
-    return shown;
-}
-
 int RunShow(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--help") {
@@ -307,16 +188,20 @@ int RunShow(const std::vector<std::string>& args) {
     if (targetText.empty()) return Usage("no target given (its file name or its number 1..20)");
 
     const platform::DosDate now = platform::GetDate();
-    const int64_t today = DayNumber(now.year, now.month, now.day);
-    CalendarDate date{};
+    const CalendarDate today{now.year, now.month, now.day};
+    const bool doneToday = TodaysRunDone(today);
+    CalendarDate date = today;
     if (dateText.empty()) {
-        date = CalendarDate{now.year, now.month, now.day, 0, 0, 0};
-        AddDays(date, 1);
-    } else if (!ParseDate(dateText, date)) {
-        return Usage("'" + dateText + "' is not a date (YYYY-MM-DD)");
+        if (doneToday) AddDays(date, 1);  // the day of the next run
+    } else {
+        SwapperToday day;
+        if (!ParseIsoDate(dateText, day)) {
+            return Usage("'" + dateText + "' is not a date (YYYY-MM-DD)");
+        }
+        date = CalendarDate{day.Year, day.Month, day.Day};
     }
-    const int64_t daysAhead = DayNumber(date.Year, date.Month, date.Day) - today;
-    if (daysAhead < 1) return Usage("the date " + dateText + " is not after today");
+    const int64_t daysAhead = DayNumber(date) - DayNumber(today);
+    if (daysAhead < 0) return Usage("the date " + dateText + " is before today");
     if (daysAhead > kMaxDaysAhead) return Usage("the date " + dateText + " is too far ahead");
 
     for (const char* file : {kConfigFileName, kSwapFileName}) {
@@ -327,38 +212,66 @@ int RunShow(const std::vector<std::string>& args) {
     }
     SetDataReports(
         DataReports{[](const std::string& line) { std::cerr << line << "\n"; }, nullptr});
-    LoadConfig(Config);
-    auto list = std::make_unique<SwapList>();
-    LoadSwapList(*list);
-    const int t = FindTarget(*list, targetText);
+    BoardData board;
+    if (!ReadBoard(board)) return kShowLocked;
+    const int t = FindTarget(board.list, targetText);
     if (t == 0) return Usage("no target '" + targetText + "' (a file name or a number 1..20)");
-    const SwapTarget& target = (*list)[static_cast<size_t>(t - 1)];
+    if (const std::string stop = RunWouldStop(board); !stop.empty()) {
+        std::cerr << stop << "\n";
+        return kShowNothing;
+    }
+    const SwapTarget& target = board.list[static_cast<size_t>(t - 1)];
     const std::string targetName =
         target.TargetFileName.Empty() ? "#" + std::to_string(t) : target.TargetFileName.Text();
     if (target.OnOffSwitch != 1) {
         std::cerr << "Target " << targetName << " is switched off: its display files stay.\n";
         return kShowNothing;
     }
-    TodaysHolidayList holidays;
-    int64_t steps = daysAhead;
-    if (target.FlaggedForHoliday == 1) {
-        steps =
-            RotationSteps(*list, t, CalendarDate{now.year, now.month, now.day, 0, 0, 0}, daysAhead);
-        holidays = HolidaysOn(date);
+    ScreenIndex screens = IndexScreens(board.config);
+    const ScreenLookup lookup = ScreenLookupOf(screens);
+    const std::vector<PreviewDay> days = PreviewDays(board.list, board.holidays, lookup,
+                                                     DayOf(today), doneToday, DayOf(date), 1);
+    TargetPlan line;
+    for (const TargetPlan& planned : days.front().Plan.Targets) {
+        if (planned.Target == t) line = planned;
     }
-    const ShownScreens shown = ScreensForDay(*list, t, holidays, steps);
-    if (shown.names.empty()) {
-        std::cerr << "Target " << targetName << " has no screens.\n";
+    std::vector<std::string> names;
+    const bool random = line.Kind == PlanKind::Random && line.Entry == 0;
+    if (random) {
+        names = SwapScreensOf(target);
+    } else if (!line.Screen.empty()) {
+        names.push_back(line.Screen);
+    }
+    if (names.empty()) {
+        std::cerr << "Target " << targetName
+                  << " has no screen that day: the run removes its display files.\n";
         return kShowNothing;
     }
+    if (line.Missing) {
+        std::cerr << (board.config.ArchiveFile.Empty()
+                          ? "Screen " + line.Screen + " is missing from " +
+                                board.config.SourcePath.Text() + "!"
+                          : "Screen " + line.Screen + " is not in " +
+                                board.config.ArchiveFile.Text() + "!")
+                  << "\n"
+                  << "Target " << targetName << " keeps its old display files that day.\n";
+    }
+    std::error_code ec;
+    std::string temp = std::filesystem::temp_directory_path(ec).string();
+    if (ec || temp.empty()) temp = "/tmp";
+    ScreenFetch fetch;
+    fetch.parentHost = temp;
+    fetch.prefix = kShowFolderPrefix;
+    fetch.quiet = true;
+    platform::RemoveStaleWork(temp, kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    int status = kShowDone;
-    for (const std::string& name : shown.names) {
-        if (shown.random) {
-            std::cout << name << ", one of " << shown.names.size() << " for " << targetName << "\n";
+    int status = line.Missing ? kShowNothing : kShowDone;
+    for (const std::string& name : names) {
+        if (random) {
+            std::cout << name << ", one of " << names.size() << " for " << targetName << "\n";
         }
         std::string bytes;
-        if (!ReadScreen(name, bytes)) {
+        if (line.Missing || !ReadScreen(board.config, fetch, name, bytes)) {
             status = kShowNothing;
             continue;
         }
@@ -368,6 +281,7 @@ int RunShow(const std::vector<std::string>& args) {
         if (!closed) text += '\n';
         std::cout << text;
     }
+    EndFetch(fetch);
     std::cout.flush();
     return std::cout ? status : 1;
 }

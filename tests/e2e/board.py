@@ -23,7 +23,8 @@ def swp(path, entries):
     targets = [b'\0' * 1544] * 20
     for entry in entries:
         n, name, on, flag, seq, last, screens = entry.split('|')
-        names = [s for s in screens.split(',') if s]
+        # '-' is an empty entry: a gap, as old lists keep them.
+        names = ['' if s == '-' else s for s in screens.split(',') if s]
         body = (text(name, 8) + b'\0' * 51 + bytes([int(flag), int(on), int(seq), int(last)]) +
                 b''.join(text(s, 12) for s in names + [''] * (100 - len(names))) + b'\0' * 180)
         assert len(body) == 1544

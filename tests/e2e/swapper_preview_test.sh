@@ -48,8 +48,12 @@ cp "$JUBILO_SHARE/JUBILO.DAT" "$dir/"
 board ini "$dir/JUBILO.INI" clear=2
 board swp "$dir/JUBILO.SWP" '1|BULL1|1|1|1|2|A.BBS,B.BBS,C.BBS' '2|BULL2|1|0|0|0|R1.BBS,R2.BBS,R3.BBS' \
     '3|BULL3|1|0|1|0|S1.BBS,S2.BBS' '4|OFF|0|1|1|0|Z.BBS'
-for s in A B C R1 R2 R3 S1 S2 XMASEVE XMAS BOXING NEWYREVE NEWYEAR; do
+for s in A B C R1 R2 R3 S1 S2; do
     printf 'screen %s.\n' "$s" >"$dir/SCREENS/$s.BBS"
+done
+# The holiday screens' flavour is SCR, as their names say.
+for s in XMASEVE XMAS BOXING NEWYREVE NEWYEAR MAUNDY GOODFRI EASTER; do
+    printf 'screen %s.\n' "$s" >"$dir/SCREENS/$s.SCR"
 done
 
 check_eq "$(run_in "$dir" "2026-12-23 08:00:00" --preview --days 11)" 0 "preview: status"
@@ -120,18 +124,17 @@ cmp -s "$T/out" "$T/expect" || fail "preview table:"$'\n'"$(diff "$T/expect" "$T
 # The rows for scripts, from a given day.
 check_eq "$(run_in "$dir" "2026-06-10 08:00:00" --preview --from 2026-12-31 --days 2 \
     --format tsv)" 0 "tsv: status"
-printf '%s\n' $'date\tweekday\tholidays\ttarget\tkind\tscreen' \
-    $'2026-12-31\tThursday\tNew Year\'s Eve\tBULL1\tholiday\tNEWYREVE.SCR' \
-    $'2026-12-31\tThursday\tNew Year\'s Eve\tBULL2\trandom\tR1.BBS,R2.BBS,R3.BBS' \
-    $'2026-12-31\tThursday\tNew Year\'s Eve\tBULL3\tsequential\tS1.BBS' \
-    $'2027-01-01\tFriday\tNew Year\'s Day\tBULL1\tholiday\tNEWYEAR.SCR' \
-    $'2027-01-01\tFriday\tNew Year\'s Day\tBULL2\trandom\tR1.BBS,R2.BBS,R3.BBS' \
-    $'2027-01-01\tFriday\tNew Year\'s Day\tBULL3\tsequential\tS2.BBS' >"$T/expect"
+printf '%s\n' $'date\tweekday\tholidays\ttarget\tkind\tscreen\tnote' \
+    $'2026-12-31\tThursday\tNew Year\'s Eve\tBULL1\tholiday\tNEWYREVE.SCR\t' \
+    $'2026-12-31\tThursday\tNew Year\'s Eve\tBULL2\trandom\tR1.BBS,R2.BBS,R3.BBS\t' \
+    $'2026-12-31\tThursday\tNew Year\'s Eve\tBULL3\tsequential\tS1.BBS\t' \
+    $'2027-01-01\tFriday\tNew Year\'s Day\tBULL1\tholiday\tNEWYEAR.SCR\t' \
+    $'2027-01-01\tFriday\tNew Year\'s Day\tBULL2\trandom\tR1.BBS,R2.BBS,R3.BBS\t' \
+    $'2027-01-01\tFriday\tNew Year\'s Day\tBULL3\tsequential\tS2.BBS\t' >"$T/expect"
 cmp -s "$T/out" "$T/expect" || fail "preview rows:"$'\n'"$(diff "$T/expect" "$T/out")"
 
 # The real daily runs of those days, one after another on a copy, give the screens the preview
-# named (the holiday screens' flavour is SCR, as their names say).
-for s in XMASEVE XMAS BOXING NEWYREVE NEWYEAR; do mv "$dir/SCREENS/$s.BBS" "$dir/SCREENS/$s.SCR"; done
+# named.
 check_eq "$(run_in "$dir" "2026-12-23 08:00:00" --preview --days 11 --format tsv)" 0 "tsv 11"
 cp "$T/out" "$T/plan"
 cp -r "$dir" "$T/runs"
@@ -150,12 +153,13 @@ done < <(tr '\t' '|' <"$T/plan")
 [ "$(wc -l <"$T/plan")" -eq 34 ] || fail "tsv 11: $(wc -l <"$T/plan") lines"
 
 # --- Easter in a year after 2000 (2027: Good Friday March 26, Easter Sunday March 28), and a
-# lock file that is there: taken while reading, left as it was.
+# lock file that is there: taken while reading, left as it was. The rotation is counted from
+# today's run on: 283 runs without a holiday screen from 2026-06-10 leave BULL1 at C.
 : >"$dir/JUBILO.LCK"
 check_eq "$(run_in "$dir" "2026-06-10 08:00:00" --preview --from 2027-03-25 --days 5 \
     --format tsv)" 0 "easter: status"
 check_eq "$(cut -f1,3,4,5,6 "$T/out" | grep -v BULL2 | grep -v BULL3 | tail -n +2 | tr '\t\n' '|;')" \
-    "2027-03-25|Maundy Thursday|BULL1|holiday|MAUNDY.SCR;2027-03-26|Good Friday|BULL1|holiday|GOODFRI.SCR;2027-03-27||BULL1|sequential|C.BBS;2027-03-28|Easter Sunday|BULL1|holiday|EASTER.SCR;2027-03-29||BULL1|sequential|A.BBS;" \
+    "2027-03-25|Maundy Thursday|BULL1|holiday|MAUNDY.SCR;2027-03-26|Good Friday|BULL1|holiday|GOODFRI.SCR;2027-03-27||BULL1|sequential|A.BBS;2027-03-28|Easter Sunday|BULL1|holiday|EASTER.SCR;2027-03-29||BULL1|sequential|B.BBS;" \
     "easter rows"
 
 # --- A missing configuration or swap list is named; nothing is made, not even the lock file.

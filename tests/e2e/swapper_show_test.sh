@@ -66,28 +66,39 @@ expect() {  # expect WHAT STATUS EXPECTED-STDOUT
     cmp -s "$T/out" "$T/expect" || fail "$1: output differs:"$'\n'"$(diff "$T/expect" "$T/out")"
 }
 
-# Tomorrow: the next screen after ONE.SCR, from the archive; the escapes left out, CP437 shown
-# as UTF-8, CR LF as LF, nothing after the end-of-file mark.
+# Today's run has not happened: the screen it will put, the next after ONE.SCR, from the
+# archive; the escapes left out, CP437 shown as UTF-8, CR LF as LF, nothing after the
+# end-of-file mark.
 expect "archive screen" "$(show welcome)" 0 $'Red █░ text\nline ♥ two\n'
 grep -q "$ESC" "$T/out" && fail "archive screen: escape codes without a terminal"
 [ -s "$T/err" ] && fail "archive screen: standard error: $(cat "$T/err")"
-# By number: the holiday on June 12 (a loose screen), and the day after it, when the rotation
-# has moved on once only since the holiday held it.
+# By number: the holiday on June 12 (a loose screen) after the runs of June 10 (TWO) and 11
+# (THREE), and the days after it, when the rotation has moved on once only since the holiday
+# held it.
 expect "holiday, loose" "$(show 1 --date 2026-06-12)" 0 $'Summer\n'
 [ -s "$T/err" ] && fail "holiday, loose: standard error: $(cat "$T/err")"
-expect "after the holiday" "$(show 1 --date 2026-06-13)" 0 $'THREE\n'
-# ONE.SCR is in no archive and not loose: said so, status 10.
-st=$(show WELCOME --date 2026-06-14)
+# June 13: ONE.SCR, in no archive and not loose: said so, status 10; the run keeps the old files.
+st=$(show WELCOME --date 2026-06-13)
 [ "$st" = 10 ] || fail "missing screen: status $st"
-printf 'Screen ONE.SCR is not in HOLISCRN.ZIP!\n' >"$T/expect"
+printf '%s\n' 'Screen ONE.SCR is not in HOLISCRN.ZIP!' \
+    'Target WELCOME keeps its old display files that day.' >"$T/expect"
 cmp -s "$T/err" "$T/expect" || fail "missing screen: $(cat "$T/err")"
+expect "after the holiday" "$(show 1 --date 2026-06-14)" 0 $'Red █░ text\nline ♥ two\n'
+# Once today's run is done (its date kept in JUBILO.RUN), today shows where it left the
+# rotation (ONE.SCR, LastCopied 1) and the runs to come start tomorrow.
+printf '2026-06-10\n' >"$dir/JUBILO.RUN"
+expect "today, done" "$(show 1 --date 2026-06-10)" 10 ""
+expect "tomorrow by default" "$(show 1)" 0 $'Red █░ text\nline ♥ two\n'
+expect "holiday, done today" "$(show 1 --date 2026-06-12)" 0 $'Summer\n'
+expect "after the holiday, done today" "$(show 1 --date 2026-06-13)" 0 $'THREE\n'
+rm "$dir/JUBILO.RUN"
 # A holiday: the flagged target gets the holiday screen.
 expect "holiday" "$(show WELCOME --date 2026-12-25)" 0 $'Merry ♫\n'
 # A random target: every screen under its heading, one from the archive, one loose.
 expect "random" "$(show news)" 0 \
     $'A.BBS, one of 2 for NEWS\nplain A\nB.BBS, one of 2 for NEWS\nplain B ß\n'
-# Refusals: an unknown target, a bad date, a day that is not after today; a switched-off one.
-for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 2026-06-10" "1 --date 2046-06-10" ""; do
+# Refusals: an unknown target, a bad date, a day before today; a switched-off one.
+for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 2026-06-09" "1 --date 2046-06-10" ""; do
     # shellcheck disable=SC2086
     st=$(show $args)
     [ "$st" = 2 ] || fail "--show $args: status $st, expected 2"

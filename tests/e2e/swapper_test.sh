@@ -35,16 +35,23 @@ run() {
         >"$T/$2.out" 2>"$T/$2.err")
     echo $?
 }
+# Run $1's console lines without their date and time (every line of a log begins with those of
+# its run) and without the lines that say what became of each display file and of the run
+# (checked on their own below).
+board_lines() {
+    grep -vE '^[0-9-]{10} [0-9:]{8} ' "$T/$1.out" | head -3 | while IFS= read -r line; do
+        fail "$1: a line without the run's date and time: $line"
+    done
+    sed -E 's/^[0-9-]{10} [0-9:]{8} //' "$T/$1.out" |
+        grep -vE '^[^ ]+ <- [^ ]+$|^[^ ]+ removed: |^Done, exit status '
+}
 # The console output of run $1 is the title and then exactly the lines $2...; nothing on
 # standard error.
 expect_lines() {
     local name=$1
     shift
     printf '%s\n' "$TITLE" "$@" >"$T/$name.expect"
-    # The first line begins with the date and time of the run, so that a log reads as a diary.
-    head -1 "$T/$name.out" | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' ||
-        fail "$name: no date and time on the first line: $(head -1 "$T/$name.out")"
-    sed -E '1s/^[0-9-]{10} [0-9:]{8} //' "$T/$name.out" >"$T/$name.lines"
+    board_lines "$name" >"$T/$name.lines"
     cmp -s "$T/$name.lines" "$T/$name.expect" ||
         fail "$name: console lines differ:"$'\n'"$(diff "$T/$name.expect" "$T/$name.lines")"
     [ -s "$T/$name.err" ] && fail "$name: standard error: $(cat "$T/$name.err")"
@@ -227,9 +234,14 @@ for ext in BBS SCR RIP; do echo old >"$dir/DISP/WELCOME.$ext"; done
 board ini "$dir/JUBILO.INI" clear=2
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|GONE.BBS' '2|MENU|1|0|0|0|BBSDAY.SCR'
 check_eq "$(run "$dir" missing)" 10 "exit code with missing screens"
-expect_lines missing '!WELCOME!' 'Screen GONE.BBS is missing from SCREENS\!' '!MENU!' 'One moment please...' "Adding 'CLS' to BBSDAY.SCR..." \
+expect_lines missing '!WELCOME!' 'Screen GONE.BBS is missing from SCREENS\!' \
+    'WELCOME keeps its old display files: its screen GONE.BBS is not there.' \
+    '!MENU!' 'One moment please...' "Adding 'CLS' to BBSDAY.SCR..." \
     'You are missing your screen from' 'HOLISCRN.ZIP or your screens subdirectory!'
-check_eq "$(listing "$dir/DISP")" "MENU.SCR " "a missing screen leaves no old flavour"
+# A swap screen that is not there strips no display file: the board keeps yesterday's screen.
+check_eq "$(listing "$dir/DISP")" "MENU.SCR WELCOME.BBS WELCOME.RIP WELCOME.SCR " \
+    "a missing screen keeps the old flavours"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" old "a missing screen keeps the old file"
 expect_same "$dir/DISP/MENU.SCR" "$dir/SCREENS/BBSDAY.SCR" "an undressed copy"
 
 # ---- A flagged target and no usable holiday database: nothing touched ----
@@ -258,7 +270,8 @@ done
 dir="$T/first"
 mkdir -p "$dir"
 check_eq "$(run "$dir" first)" 0 "exit code of a first run"
-expect_lines first
+expect_lines first "JUBILO.INI was not here: made with its defaults in $dir." \
+    "JUBILO.SWP was not here: made with its defaults in $dir."
 check_eq "$(listing "$dir")" "JUBILO.INI JUBILO.LCK JUBILO.SWP " "files made by a first run"
 check_eq "$(stat -c %s "$dir/JUBILO.INI")" 300 "size of a new JUBILO.INI"
 check_eq "$(od -An -tu1 -j70 -N1 "$dir/JUBILO.INI" | tr -d ' ')$(dd if="$dir/JUBILO.INI" bs=1 \
@@ -279,7 +292,8 @@ echo old >"$dir/drive/Wc30/Disp/Welcome.Scr"
 # No JUBILO.INI: the defaults C:\WC30\EVENT1\SCREENS\ and C:\WC30\DISP\ are used.
 board swp "$dir/board/JUBILO.SWP" '1|WELCOME|1|0|0|0|XMAS.BBS'
 check_eq "$(JUBILO_DRIVE_C="$dir/drive" run "$dir/board" mixed)" 0 "exit code on a mapped drive"
-expect_lines mixed '!WELCOME!' 'One moment please...' "Adding 'CLS' to XMAS.BBS..."
+expect_lines mixed "JUBILO.INI was not here: made with its defaults in $dir/board." '!WELCOME!' \
+    'One moment please...' "Adding 'CLS' to XMAS.BBS..."
 # The board's own spelling is kept: welcome.bbs is replaced under its name.
 check_eq "$(listing "$dir/drive/Wc30/Disp")" "welcome.bbs " "display files on a mapped drive"
 expect_bytes "$dir/drive/Wc30/Disp/welcome.bbs" '@CLS@Mixed\r\n' "never-edited package code"
@@ -332,7 +346,7 @@ printf '%s\n' "$TITLE" '!WELCOME!' XMAS.RIP "${EXTRACTING}XMAS.RIP" XMAS.SCR \
     "${EXTRACTING}XMAS.SCR" 'One moment please...' "Adding 'CLS' to XMAS.SCR..." '!MENU!' \
     W1.RIP W1.BBS "${EXTRACTING}W1.BBS" 'One moment please...' "Adding 'CLS' to W1.BBS..." \
     >"$T/archive.expect"
-sed -E '1s/^[0-9-]{10} [0-9:]{8} //' "$T/archive.out" >"$T/archive.lines"
+board_lines archive >"$T/archive.lines"
 cmp -s "$T/archive.lines" "$T/archive.expect" ||
     fail "archive: console lines differ:"$'\n'"$(diff "$T/archive.expect" "$T/archive.lines")"
 grep -q 'Runtime error' "$T/archive.err" && fail "archive: $(cat "$T/archive.err")"
@@ -342,7 +356,8 @@ expect_bytes "$dir/drive/Disp/MENU.BBS" '@CLS@@0F@welcome\r\n' "plain text from 
 check_eq "$(listing "$dir/drive/Disp")" "MENU.BBS WELCOME.RIP WELCOME.SCR " "archive display files"
 check_eq "$(listing "$dir/drive/Screens")" "holiscrn.zip " "nothing extracted into the screens folder"
 check_eq "$(ls -A "$dir/drive/Disp" | grep -c '^\.')" 0 "no work folder left in the display folder"
-check_eq "$(listing "$dir/board")" "JUBILO.INI JUBILO.LCK JUBILO.SWP " "no swap file left behind"
+check_eq "$(listing "$dir/board")" "JUBILO.INI JUBILO.LCK JUBILO.RUN JUBILO.SWP " \
+    "no swap file left behind"
 
 # The archive missing: said for each flavour; a loose screen of the name is still used and
 # kept (it is the sysop's file); a screen with no loose file keeps the old display files.
@@ -364,7 +379,7 @@ expected=()
 for n in $(seq 1 20); do
     printf 'screen %s\n' "$n" >"$dir/SCREENS/T$n.BBS"
     entries+=("$n|T$n|1|0|0|0|T$n.BBS")
-    expected+=("!T$n!" 'One moment please...' "Adding 'CLS' to T$n.BBS...")
+    expected+=("!T$n!" 'One moment please...' "Adding 'CLS' to T$n.BBS..." "T$n.BBS <- T$n.BBS")
 done
 board ini "$dir/JUBILO.INI" clear=2
 board swp "$dir/JUBILO.SWP" "${entries[@]}"
@@ -376,11 +391,11 @@ e2e_screen -S - | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$T/tmu
     printf '│ %s  │\n' "$TITLE"
     printf '└%s┘\n' "$(printf '─%.0s' $(seq 1 78))"
     printf '\n\n'
-    printf '%s\n' "${expected[@]}"
+    printf '%s\n' "${expected[@]}" "Done, exit status 0: new screen 20, old files kept 0, files removed 0."
 } >"$T/tmux.expect"
 cmp -s "$T/tmux.out" "$T/tmux.expect" ||
     fail "terminal: screen and history differ:"$'\n'"$(diff "$T/tmux.expect" "$T/tmux.out")"
-check_eq "$(e2e_row 24 | sed 's/ *$//')" "Adding 'CLS' to T20.BBS..." "the last line at the bottom"
+check_eq "$(e2e_row 24 | sed 's/ *$//')" "Done, exit status 0: new screen 20, old files kept 0, files removed 0." "the last line at the bottom"
 for flag in icanon echo opost icrnl isig; do
     grep -qE "(^| )$flag( |$)" "$dir/stty.txt" || fail "terminal left without $flag"
 done

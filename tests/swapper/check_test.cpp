@@ -1,6 +1,7 @@
 // The board check: the ZIP listing, and the problem list of a board made to have every kind
 // of problem next to a clean one.
 #include "swapper/check.h"
+#include "swapper/screens.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -88,6 +89,7 @@ TEST_F(SwapperTest, CheckNamesEveryProblemOfABoardAndNoneOfACleanOne) {
         Holiday("Week 7", "XMAS.SCR", kHolidayVariable, 3, 1, 7),
         Holiday("Week 0", "XMAS.SCR", kHolidayVariable, 4, 31, 0),
         Holiday("Boxing", "BOX.RIP", kHolidayConstant, 12, 25),
+        Holiday("Twin", "XMAS.SCR", kHolidayConstant, 12, 25),
     });
     const std::vector<std::string> expected = {
         "The display folder Q:\\DISP\\ cannot be reached: " +
@@ -104,7 +106,9 @@ TEST_F(SwapperTest, CheckNamesEveryProblemOfABoardAndNoneOfACleanOne) {
         "Holiday Week 0: week 0 is not 1 to 5 (the run takes it as day 31 of the month)",
         "Holiday Week 0 gets no date in 2026",
         "Holiday Week 0 gets no date in 2027",
-        "Holiday Boxing: the screen BOX.RIP is not in the screen folder",
+        // Passed over by the run: it does not count among the holidays shown on its day.
+        "Holiday Boxing: the screen BOX.RIP is not in the screen folder: the run passes the "
+        "holiday over",
         "2026-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown",
         "2027-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown",
     };

@@ -89,12 +89,11 @@ TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
     for (const Case& c : cases) {
         g_lines.clear();
         Target(1, "WELCOME");
-        TargetChoice[0] = c.screen;
         WriteFile("DST/WELCOME." + c.ext, "old");
         std::vector<NewDisplayFile> made;
         made.push_back(Made(c.ext, "Merry\n"));
         EXPECT_EQ(ReadFile("DST/WELCOME." + c.ext), "old") << "nothing in place before the commit";
-        EXPECT_TRUE(AddClearScreen(1, made)) << c.screen;
+        EXPECT_TRUE(AddClearScreen(c.screen, made)) << c.screen;
         ASSERT_EQ(made.size(), 1u);
         ASSERT_EQ(platform::CommitReplacement(*made[0].file), 0);
         EXPECT_EQ(ReadFile("DST/WELCOME." + c.ext), c.dressed.empty() ? "Merry\n" : c.dressed)

@@ -40,20 +40,18 @@ TEST_F(SwapperTest, ADisplayFolderThatIsTheCurrentOneKeepsTheNewScreen) {
         Config.TargetPath.Assign(path);
         WriteFile("WELCOME.BBS", "old");
         Target(1, "WELCOME");
-        TargetChoice[0] = "X.BBS";
-        SwapTargets();
+        SwapTargets(PlanOf({{1, "X.BBS"}}));
         EXPECT_EQ(ReadFile("WELCOME.BBS"), "new\n") << "target path [" << path << "]";
     }
 }
 
 TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
     Target(2, "WELCOME");
-    TargetChoice[1] = "..\\..\\etc\\passwd";
     for (const char* old :
          {"DST/WELCOME.BBS", "DST/WELCOME.SCR", "DST/WELCOME.RIP", "DST/WELCOME.TXT"}) {
         WriteFile(old, "old");
     }
-    SwapTargets();
+    SwapTargets(PlanOf({{2, "..\\..\\etc\\passwd"}}));
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!",
                            "WELCOME keeps its old display files: refused name."}));
@@ -67,10 +65,8 @@ TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
     WriteFile("DST/a/b.BBS", "outside");
     WriteFile("SRC/X.BBS", "screen");
     Target(1, "a/b");
-    TargetChoice[0] = "X.BBS";
     Target(3, "-o");
-    TargetChoice[2] = "X.BBS";
-    SwapTargets();
+    SwapTargets(PlanOf({{1, "X.BBS"}, {3, "X.BBS"}}));
     EXPECT_EQ(g_lines, (std::vector<std::string>{"Refused file name 'a/b' for target #1!",
                                                  "Refused file name '-o' for target #3!"}));
     EXPECT_EQ(ReadFile("DST/a/b.BBS"), "outside");
@@ -82,9 +78,8 @@ TEST_F(SwapperTest, RefusedFileTypeAndArchiveName) {
     Config.GraphicSupport = 1;
     Config.ArchiveFile.Assign("../Z.ZIP");
     Target(1, "MENU");
-    TargetChoice[0] = "X.BBS";
     WriteFile("DST/MENU.BBS", "old");
-    SwapTargets();
+    SwapTargets(PlanOf({{1, "X.BBS"}}));
     EXPECT_EQ(g_lines,
               (std::vector<std::string>{"!MENU!", "Refused file name 'MENU./..' for target #1!",
                                         "Refused file name '../Z.ZIP' for target #1!",

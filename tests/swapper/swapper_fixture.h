@@ -17,6 +17,7 @@
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "swapper/run.h"
+#include "swapper/plan.h"
 #include "swapper/swap.h"
 
 namespace swaptest {
@@ -75,8 +76,6 @@ class SwapperTest : public ::testing::Test {
         ClearCode.clear();
         ColourResetCode.clear();
         Swaps = std::make_unique<SwapList>();
-        TodaysHolidays = TodaysHolidayList{};
-        TargetChoice.fill(std::string());
         RandomGenerator.seed(12345);
         RunExitStatus = kRunDone;
     }
@@ -101,6 +100,24 @@ class SwapperTest : public ::testing::Test {
         target.LastCopied = last;
         for (size_t k = 0; k < screens.size(); ++k) target.SwapScreens[k].Assign(screens[k]);
         return target;
+    }
+
+    // The plan that gives each switched-on target of the swap list the screen Choices names
+    // for it (target number, screen; none for the others).
+    DayPlan PlanOf(const std::vector<std::pair<int, std::string>>& choices) const {
+        DayPlan plan;
+        plan.After = *Swaps;
+        for (int t = 1; t <= kSwapTargetCount; ++t) {
+            if (plan.After[static_cast<size_t>(t - 1)].OnOffSwitch != 1) continue;
+            TargetPlan line;
+            line.Target = t;
+            for (const auto& [n, screen] : choices) {
+                if (n == t) line.Screen = screen;
+            }
+            line.Kind = line.Screen.empty() ? PlanKind::None : PlanKind::Sequential;
+            plan.Targets.push_back(line);
+        }
+        return plan;
     }
 
     platform::TestBackend backend_;

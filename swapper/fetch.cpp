@@ -1,0 +1,170 @@
+// Fetching a board's screen from the archive or the screen folder.
+#include "swapper/fetch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "common/messages.h"
+#include "common/text.h"
+#include "platform/console.h"
+#include "platform/dosfile.h"
+#include "platform/dosname.h"
+#include "platform/folders.h"
+#include "platform/safefile.h"
+#include "swapper/extract.h"
+#include "swapper/state.h"
+#include "swapper/paths.h"
+
+namespace {
+
+constexpr const char* kExtractor = "PKUNZIP.Exe";
+
+ScreenSource Failed(const std::string& reason) {
+    ScreenSource source;
+    source.had = Had::Failed;
+    source.reason = reason;
+    return source;
+}
+
+// A DOS path as the extractor's argument: never empty, never read as an option.
+std::string ExtractorPath(const std::string& path) {
+    if (path.empty() || path[0] == '-') return ".\\" + path;
+    return path;
+}
+
+// Runs the extractor. Its output goes to /dev/null when Quiet; in a log it is kept in a
+// temporary file and written as console lines once the extractor has ended (its standard
+// error stays where it is), so that those
+// lines too carry the run's date and time; in a terminal it shows as the extractor writes it.
+int16_t Run(const std::vector<std::string>& arguments, bool quiet, platform::ChildStatus& child) {
+    const bool toLog = !quiet && platform::ConsoleStreamOn() && !platform::ConsoleToTerminal();
+    if (!quiet && !toLog) return RunExtractor(kExtractor, arguments, child);
+    std::fflush(stdout);
+    std::cout.flush();
+    std::cerr.flush();
+    FILE* kept = toLog ? std::tmpfile() : nullptr;
+    const int savedOut = dup(STDOUT_FILENO);
+    const int savedErr = dup(STDERR_FILENO);
+    const int into = kept != nullptr ? dup(fileno(kept)) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool redirected = savedOut >= 0 && savedErr >= 0 && into >= 0;
+    if (redirected) {
+        dup2(into, STDOUT_FILENO);
+        if (quiet) dup2(into, STDERR_FILENO);  // in a log its complaints stay on standard error
+    }
+    const int16_t err = RunExtractor(kExtractor, arguments, child);
+    if (redirected) {
+        dup2(savedOut, STDOUT_FILENO);
+        dup2(savedErr, STDERR_FILENO);
+    }
+    for (int fd : {into, savedOut, savedErr}) {
+        if (fd >= 0) close(fd);
+    }
+    if (kept != nullptr) {
+        std::rewind(kept);
+        std::string line;
+        for (int c = std::fgetc(kept); c != EOF; c = std::fgetc(kept)) {
+            if (c == '\n') {
+                ConsoleLine(line);
+                line.clear();
+            } else if (c != '\r' && line.size() < 255) {
+                line += static_cast<char>(c);
+            }
+        }
+        if (!line.empty()) ConsoleLine(line);
+        std::fclose(kept);
+    }
+    return err;
+}
+
+}  // namespace
+
+std::string Unreachable(const std::string& path, int err) {
+    std::string text = path + " cannot be reached: " + IoErrorText(err);
+    if (err == platform::kErrInvalidDrive && path.size() >= 2 && path[1] == ':') {
+        const char drive = platform::AsciiUpper(path[0]);
+        text += " Map the drive: JUBILO_DRIVE_" + std::string(1, drive) + "=/its/folder";
+    }
+    return text;
+}
+
+ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name) {
+    ScreenSource source;
+    source.path = FolderPath(config.SourcePath.Text()) + name;
+    source.shown = source.path;
+    uint16_t attributes = 0;
+    const int err = platform::DosGetAttributes(source.path, attributes);
+    if (err == platform::kErrNone) {
+        source.had = Had::Found;
+    } else if (err != platform::kErrFileNotFound) {
+        return Failed(Unreachable(config.SourcePath.Text(), err));
+    }
+    return source;
+}
+
+ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
+                           const std::string& name) {
+    if (fetch.folder.empty()) {
+        if (int err = platform::MakeWorkFolder(fetch.parentHost, fetch.prefix, fetch.folder);
+            err != platform::kErrNone) {
+            fetch.folder.clear();
+            return Failed("no folder for the extracted screen in " + fetch.parentHost + ": " +
+                          IoErrorText(err));
+        }
+    }
+    const std::string archive = FolderPath(config.SourcePath.Text()) + config.ArchiveFile.Text();
+    // The extractor writes the screen under the name asked for: known to the signal clean-up
+    // before it can appear.
+    const std::string expected = fetch.folder + "/" + name;
+    platform::RegisterTemporary(expected);
+    platform::ChildStatus child;
+    const int err =
+        Run({"-en", "-o", ExtractorPath(archive), name, fetch.folder + "/"}, fetch.quiet, child);
+    if (err != platform::kErrNone || child.signalled || child.exitCode != 0) {
+        platform::UnregisterTemporary(expected);
+    }
+    if (err != platform::kErrNone) {
+        return Failed("the extractor " + std::string(kExtractor) +
+                      " could not be started: " + IoErrorText(err));
+    }
+    if (child.signalled) return Failed("the extractor was stopped while taking out " + name);
+    if (child.exitCode == kExtractorNotInArchive) {
+        return LooseScreen(config, name);  // not in the archive: a loose file may stand in
+    }
+    if (child.exitCode != 0) {
+        return Failed("the extractor failed on " + name + " (exit code " +
+                      std::to_string(child.exitCode) + ")");
+    }
+    std::string host;
+    if (platform::ResolveDosPath(fetch.folder + "/" + name, host) != platform::kErrNone ||
+        platform::HostEntryKind(host) != platform::EntryKind::File) {
+        platform::UnregisterTemporary(expected);
+        return Failed("the extractor left no " + name);
+    }
+    if (host != expected) {
+        platform::UnregisterTemporary(expected);
+        platform::RegisterTemporary(host);
+    }
+    ScreenSource source;
+    source.had = Had::Found;
+    source.path = host;
+    source.shown = FolderPath(config.SourcePath.Text()) + name;
+    source.extracted = host;  // registered: removed also when a signal ends the program
+    return source;
+}
+
+ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name) {
+    if (!config.ArchiveFile.Empty() &&
+        FileExists(FolderPath(config.SourcePath.Text()) + config.ArchiveFile.Text())) {
+        return ExtractScreen(config, fetch, name);
+    }
+    return LooseScreen(config, name);
+}
+
+void EndFetch(ScreenFetch& fetch) {
+    if (fetch.folder.empty()) return;
+    platform::RemoveWorkFolder(fetch.folder);
+    fetch.folder.clear();
+}

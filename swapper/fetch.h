@@ -1,0 +1,54 @@
+// Fetching a board's screen: out of the screen archive by the extractor into a work folder of
+// the program's own, or as a loose file of the screen folder. The daily run and --show fetch
+// the same way, so that they find the same screens.
+#pragma once
+
+#include <string>
+
+#include "data/config.h"
+
+// How a screen was looked for.
+enum class Had {
+    Found,    // it is there: copy it from Path
+    Missing,  // it does not exist (not in the archive, not in the screen folder)
+    Failed,   // it could not be had: Reason says why
+};
+
+struct ScreenSource {
+    Had had = Had::Missing;
+    std::string path;       // where to read it (a DOS path, or the host path of an extracted copy)
+    std::string shown;      // its name in console lines
+    std::string extracted;  // the extracted copy to remove after use (registered for signals)
+    std::string reason;     // why it could not be had
+};
+
+// Where a program takes screens out of the archive: a work folder made on first use inside
+// the folder ParentHost, named Prefix + pid + "-...", registered for the signal clean-up and
+// removed by EndFetch. Quiet: the extractor's own output is kept off the console.
+struct ScreenFetch {
+    std::string parentHost;
+    std::string prefix;
+    bool quiet = false;
+    std::string folder;  // the work folder once made
+};
+
+// Why DOS path Path cannot be reached: the file-error text, and for an unmapped drive the
+// setting that maps it.
+std::string Unreachable(const std::string& path, int err);
+
+// The loose screen Name in Config's screen folder: found, missing, or a folder that cannot
+// be reached.
+ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name);
+
+// Takes screen Name out of Config's archive (which is there) into Fetch's work folder; a name
+// the archive does not hold is looked for loose. The extracted copy is the program's own, so
+// removing it after use never touches a file of the sysop's.
+ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
+                           const std::string& name);
+
+// Screen Name as a program other than the daily run fetches it: out of the archive when it is
+// there (ExtractScreen), else as a loose file.
+ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name);
+
+// Removes Fetch's work folder, if one was made.
+void EndFetch(ScreenFetch& fetch);

@@ -1,0 +1,156 @@
+// The rule of the day and the days of the runs to come.
+#include "swapper/plan.h"
+
+
+namespace {
+
+// The first up to ten holidays whose screens are not missing, and those that are.
+void TakeHolidays(const std::vector<HolidayRecord>& holidays, const ScreenLookup& lookup,
+                  bool filter, DayPlan& plan) {
+    for (const HolidayRecord& holiday : holidays) {
+        if (plan.Holidays.size() >= static_cast<size_t>(kMaxTodaysHolidays)) break;
+        if (filter && lookup(holiday.ScreenTitle.Text()) == ScreenState::Missing) {
+            plan.PassedOver.push_back(holiday);
+            continue;
+        }
+        plan.Holidays.push_back(holiday);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SwapScreensOf(const SwapTarget& target) {
+    std::vector<std::string> screens;
+    for (const auto& screen : target.SwapScreens) {
+        if (!screen.Empty()) screens.push_back(screen.Text());
+    }
+    return screens;
+}
+
+bool RunNeedsHolidays(const SwapList& list) {
+    bool enabled = false;
+    bool flagged = false;
+    for (const SwapTarget& target : list) {
+        enabled = enabled || target.OnOffSwitch == 1;
+        flagged = flagged || target.FlaggedForHoliday == 1;
+    }
+    return enabled && flagged;
+}
+
+DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays,
+                const ScreenLookup& lookup, std::mt19937* draw, PlanMode mode) {
+    DayPlan plan;
+    plan.After = list;
+    bool flaggedOn = false;
+    for (const SwapTarget& target : list) {
+        flaggedOn = flaggedOn || (target.OnOffSwitch == 1 && target.FlaggedForHoliday == 1);
+    }
+    TakeHolidays(holidays, lookup, flaggedOn, plan);
+    size_t left = plan.Holidays.size();
+    for (size_t i = 0; i < kSwapTargetCount; ++i) {
+        SwapTarget& target = plan.After[i];
+        if (target.OnOffSwitch != 1) continue;
+        TargetPlan line;
+        line.Target = static_cast<int>(i) + 1;
+        const std::vector<std::string> screens = SwapScreensOf(target);
+        line.Count = static_cast<int>(screens.size());
+        if (target.FlaggedForHoliday == 1 && left > 0) {
+            const HolidayRecord& holiday = plan.Holidays[--left];
+            line.Kind = PlanKind::Holiday;
+            line.Screen = holiday.ScreenTitle.Text();
+            line.HolidayName = holiday.HolidayName.Text();
+            ++plan.Handed;
+            plan.Targets.push_back(line);
+            continue;
+        }
+        const int count = line.Count;
+        line.Kind = target.SequenceType == 0 ? PlanKind::Random : PlanKind::Sequential;
+        if (mode == PlanMode::Done) {
+            line.Entry = target.LastCopied >= 1 && target.LastCopied <= count ? target.LastCopied : 0;
+        } else if (line.Kind == PlanKind::Random) {
+            if (draw != nullptr) {
+                int r = 1;
+                if (count > 1) {
+                    std::uniform_int_distribution<int> pick(1, count);
+                    do {
+                        r = pick(*draw);
+                    } while (r == target.LastCopied);
+                }
+                target.LastCopied = static_cast<uint8_t>(r);
+                line.Entry = count > 0 ? r : 0;
+            }
+        } else {
+            const int next = target.LastCopied + 1;
+            target.LastCopied = static_cast<uint8_t>(next > count ? 1 : next);
+            line.Entry = count > 0 ? target.LastCopied : 0;
+        }
+        if (count == 0) line.Kind = PlanKind::None;
+        if (line.Entry > 0) {
+            line.Screen = screens[static_cast<size_t>(line.Entry - 1)];
+            line.Missing = lookup(line.Screen) == ScreenState::Missing;
+        }
+        plan.Targets.push_back(line);
+    }
+    return plan;
+}
+
+int64_t DayNumber(const CalendarDate& date) {
+    int64_t y = date.Year;
+    const int64_t m = date.Month;
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + date.Day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+SwapperToday DayOf(const CalendarDate& date) {
+    return SwapperToday{date.Year, date.Month, date.Day, DayOfWeek(date)};
+}
+
+std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDate& date) {
+    std::vector<HolidayRecord> found;
+    if (calendar.database.count == 0) return found;
+    auto year = calendar.resolved.find(date.Year);
+    if (year == calendar.resolved.end()) {
+        const uint16_t savedYear = CurrentYear;
+        HolidayArray resolved = calendar.database;
+        CurrentYear = date.Year;
+        ResolveHolidayDates(resolved);
+        CurrentYear = savedYear;
+        year = calendar.resolved.emplace(date.Year, std::move(resolved)).first;
+    }
+    const HolidayArray& resolved = year->second;
+    const bool fridayThirteenth = date.Day == 13 && DayOfWeek(date) == 5;
+    for (uint16_t n = 1; n <= resolved.count; ++n) {
+        const HolidayRecord record = GetHoliday(resolved, n);
+        if (record.OnOffSwitch != 1) continue;
+        if ((HasFridayThirteenthCode(record) && fridayThirteenth) ||
+            (record.Month == date.Month && record.Day == date.Day)) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
+                              const ScreenLookup& lookup, const CalendarDate& today,
+                              bool doneToday, const CalendarDate& from, int count) {
+    std::vector<DayPlan> plans;
+    SwapList state = list;
+    CalendarDate date{today.Year, today.Month, today.Day};
+    const CalendarDate first{from.Year, from.Month, from.Day};
+    if (DayNumber(first) < DayNumber(date)) return plans;  // a past day's run is not known
+    bool showing = date == first;
+    while (static_cast<int>(plans.size()) < count) {
+        const bool done = doneToday && date == CalendarDate{today.Year, today.Month, today.Day};
+        DayPlan plan = PlanDay(state, HolidaysOfDay(calendar, date), lookup, nullptr,
+                               done ? PlanMode::Done : PlanMode::Run);
+        state = plan.After;
+        if (showing) plans.push_back(std::move(plan));
+        AddDays(date, 1);
+        showing = showing || date == first;
+    }
+    return plans;
+}

@@ -1,0 +1,37 @@
+// Which of a board's screens can be had, told without fetching them: the names of the screen
+// archive's entries, read once from its central directory, and the loose files of the screen
+// folder. The daily run, --preview, --show and --check all ask it.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/config.h"
+#include "swapper/plan.h"
+
+// The names of the entries of the ZIP archive at HostPath, from its end-of-central-directory
+// record and central headers. False when the file cannot be read or is not a ZIP archive.
+bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names);
+
+struct ScreenIndex {
+    ConfigRecord config;
+    bool archiveMode = false;             // an archive is configured
+    bool archiveThere = false;            // it exists
+    bool archiveRead = false;             // and its entries could be read
+    std::set<std::string> inArchive;      // its entries' base names, in capitals
+    std::map<std::string, ScreenState> known;  // the answers given so far
+};
+
+// The index of the board configured by Config.
+ScreenIndex IndexScreens(const ConfigRecord& config);
+
+// Whether screen Name can be had: in the archive (when it could be read) or as a regular
+// file in the screen folder. Unknown for a name the run refuses, an archive that is there but
+// cannot be read, a screen folder that cannot be reached, or something other than a regular
+// file at the name.
+ScreenState LookUpScreen(ScreenIndex& index, const std::string& name);
+
+// LookUpScreen over Index as a lookup for the day's rule.
+ScreenLookup ScreenLookupOf(ScreenIndex& index);

@@ -1,10 +1,20 @@
-// The converters' shared start, title screen and file steps.
+// The converters' shared command line, lock, start, title screen and file steps.
 #include "convert/converter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "common/messages.h"
 #include "common/screen.h"
 #include "common/startup.h"
 #include "common/text.h"
+#include "platform/cleanup.h"
+#include "platform/cmdline.h"
+#include "platform/folders.h"
+#include "platform/lock.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 
@@ -13,6 +23,40 @@ namespace converter {
 using platform::CheckIo;
 using platform::DosFile;
 using platform::OpenMode;
+
+namespace {
+
+// The converters make no work folders: nothing carries this prefix but what another program
+// of the system may make under it one day, and that only when its process is gone.
+constexpr const char* kWorkFolderPrefix = ".jubilo-convert-";
+
+[[noreturn]] void EndLocked(const char* program, const std::string& why) {
+    std::fprintf(stderr, "%s: %s: nothing was converted.\n", program, why.c_str());
+    std::fflush(stderr);
+    std::exit(kExitLocked);
+}
+
+}  // namespace
+
+void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about) {
+    platform::TakeNoArguments(argc, argv, program, about, kExitUsage);
+    const std::string name = platform::InvokedName(argc, argv, program);
+    switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
+        case platform::LockResult::Held:
+            break;
+        case platform::LockResult::Busy:
+            EndLocked(name.c_str(), "another program is at work in this folder (it holds " +
+                                        std::string(platform::kLockFileName) + ")");
+        case platform::LockResult::Error:
+            EndLocked(name.c_str(), "cannot lock this folder (" +
+                                        std::string(platform::kLockFileName) + ", error " +
+                                        std::to_string(platform::LastLockError()) + ")");
+    }
+    // SIGTERM, SIGINT, SIGHUP and SIGQUIT remove this run's temporaries; what a kill that
+    // cannot be caught left is removed here, under the lock.
+    platform::InstallSignalCleanup();
+    platform::RemoveStaleWork(".", kWorkFolderPrefix);
+}
 
 void Start() {
     platform::UsePlainOutputWhenSmall();
@@ -48,33 +92,54 @@ uint32_t FileSize(const char* name) {
     return size;
 }
 
-void BackUpAndRead(const char* name, const char* backup, uint8_t* buffer, uint32_t size) {
-    CheckIo(platform::DosRename(name, backup));
+bool SameContents(const char* name, const char* other) {
+    DosFile a;
+    DosFile b;
+    if (platform::DosOpen(a, name, OpenMode::Read) != platform::kErrNone ||
+        platform::DosOpen(b, other, OpenMode::Read) != platform::kErrNone) {
+        return false;
+    }
+    std::vector<uint8_t> left(32 * 1024);
+    std::vector<uint8_t> right(left.size());
+    const uint32_t block = static_cast<uint32_t>(left.size());
+    for (;;) {
+        uint32_t gotA = 0;
+        uint32_t gotB = 0;
+        if (platform::DosRead(a, left.data(), block, gotA) != platform::kErrNone ||
+            platform::DosRead(b, right.data(), block, gotB) != platform::kErrNone || gotA != gotB) {
+            return false;
+        }
+        if (!std::equal(left.begin(), left.begin() + gotA, right.begin())) return false;
+        if (gotA < block) return true;
+    }
+}
+
+void BackUp(const char* name, const char* backup) {
+    if (FileExists(backup) && SameContents(name, backup)) return;
+    CheckIo(platform::ReplaceWithCopyOf(backup, name));
+}
+
+void ReadStart(const char* name, uint8_t* buffer, uint32_t size) {
     DosFile file;
-    CheckIo(platform::DosOpen(file, backup, OpenMode::Read));
+    CheckIo(platform::DosOpen(file, name, OpenMode::Read));
     for (uint32_t i = 0; i < size; ++i) buffer[i] = 0;
     ReadRecord(file, buffer, size);
     CheckIo(platform::DosClose(file));
 }
 
-void CreateAnew(DosFile& file, const char* name) {
-    {
-        DosFile created;
-        const int error = platform::DosCreate(created, name);
-        if (error != platform::kErrNone) {
-            ReportIoError(error);
-        } else {
-            CheckIo(platform::DosClose(created));
-        }
+void BeginNewFile(platform::FileReplacement& file, const char* name) {
+    const int error = platform::BeginReplacement(file, name);
+    if (error != platform::kErrNone) {
+        ReportIoError(error);
+        platform::RuntimeError(error);
     }
-    CheckIo(platform::DosOpen(file, name, OpenMode::Write));
 }
 
 void WriteNewFile(const char* name, const uint8_t* bytes, uint32_t size) {
-    DosFile file;
-    CreateAnew(file, name);
-    CheckIo(platform::DosWrite(file, bytes, size));
-    CheckIo(platform::DosClose(file));
+    platform::FileReplacement file;
+    BeginNewFile(file, name);
+    platform::CheckReplacementIo(file, platform::DosWrite(file.file, bytes, size));
+    CheckIo(platform::CommitReplacement(file));
 }
 
 }  // namespace converter

@@ -44,12 +44,13 @@ void AnswerHelpAndVersion(int argc, char** argv, const char* program, const std:
     }
 }
 
-void TakeNoArguments(int argc, char** argv, const char* program, const char* about) {
+void TakeNoArguments(int argc, char** argv, const char* program, const char* about,
+                     int usageStatus) {
     const std::string usage = UsageLine(InvokedName(argc, argv, program));
     AnswerHelpAndVersion(argc, argv, program, usage + about);
     if (argc > 1) {
         std::fputs(usage.c_str(), stderr);
-        std::exit(kExitUsage);
+        std::exit(usageStatus);
     }
 }
 

@@ -26,7 +26,8 @@ void AnswerHelpAndVersion(int argc, char** argv, const char* program, const std:
 // The command line of a program that takes no arguments: --help writes the usage line
 // "usage: NAME [--help] [--version]" and then About; --version the version line (both exit
 // 0, as AnswerHelpAndVersion); any other argument writes the usage line on standard error
-// and ends the program with kExitUsage. Returns when there is no argument.
-void TakeNoArguments(int argc, char** argv, const char* program, const char* about);
+// and ends the program with UsageStatus. Returns when there is no argument.
+void TakeNoArguments(int argc, char** argv, const char* program, const char* about,
+                     int usageStatus = kExitUsage);
 
 }  // namespace platform

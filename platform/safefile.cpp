@@ -167,6 +167,52 @@ int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position) {
     }
 }
 
+// A hard link is made under a temporary name and renamed over To. When To is already a name
+// of the same file, rename leaves both names in place: the temporary is unlinked whatever the
+// rename did.
+int ReplaceWithCopyOf(std::string_view to, std::string_view from) {
+    std::string toHost;
+    std::string fromHost;
+    if (int err = ResolveDosPath(to, toHost); err != kErrNone) return err;
+    if (int err = ResolveDosPath(from, fromHost); err != kErrNone) return err;
+    if (int err = CheckFinalName(toHost); err != kErrNone) return err;
+    struct stat source {};
+    if (lstat(fromHost.c_str(), &source) != 0) return DosErrorFromErrno(errno);
+    if (S_ISREG(source.st_mode)) {
+        const std::string prefix = FolderOf(toHost) + ".jubilo-" + std::to_string(getpid()) + "-";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string temp = prefix + std::to_string(++g_counter) + ".tmp";
+            if (link(fromHost.c_str(), temp.c_str()) != 0) {
+                if (errno == EEXIST || errno == EINTR) continue;
+                break;  // no second name to be had here (another file system's rules): copy
+            }
+            RegisterTemporary(temp);
+            const bool moved = rename(temp.c_str(), toHost.c_str()) == 0;
+            const int err = moved ? kErrNone : DosErrorFromErrno(errno, IoDirection::Write);
+            unlink(temp.c_str());
+            UnregisterTemporary(temp);
+            if (moved) FlushFolder(toHost);
+            return err;
+        }
+    }
+    DosFile file;
+    if (int err = DosOpen(file, from, OpenMode::Read); err != kErrNone) return err;
+    struct stat opened {};
+    if (fstat(file.fd, &opened) != 0) return DosErrorFromErrno(errno);
+    FileReplacement r;
+    if (int err = BeginReplacementHost(r, toHost); err != kErrNone) return err;
+    if (int err = CopyTailInto(r, file, 0); err != kErrNone) {
+        AbandonReplacement(r);
+        return err;
+    }
+    const timespec times[2] = {opened.st_atim, opened.st_mtim};
+    if (futimens(r.file.fd, times) != 0) {
+        AbandonReplacement(r);
+        return DosErrorFromErrno(errno, IoDirection::Write);
+    }
+    return CommitReplacement(r);
+}
+
 void RegisterTemporary(const std::string& hostPath) {
     if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
     for (auto& slot : g_temporaries) {

@@ -51,6 +51,16 @@ void AbandonReplacement(FileReplacement& r);
 // error of the write.
 int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position);
 
+// Makes the file at DOS path To a whole copy of the file at DOS path From, replacing in one
+// step whatever file or link stands at To (anything else there gives 5, as a replacement).
+// Where From is a regular file and the file system allows it, the copy is a second name of
+// the same file (a hard link: the old file's bytes, permissions, owner and time stamp);
+// otherwise From's bytes (read through a link at From) are written beside To, flushed, given
+// From's time stamp and renamed into place as a replacement is committed. At every moment To
+// is its old self or the whole copy; on a failure it stays as it was and the DOS error is
+// returned. From is never changed.
+int ReplaceWithCopyOf(std::string_view to, std::string_view from);
+
 // The fatal I/O-error convention for a step of a replacement: when Code is not 0 the
 // temporary is removed and the program ends with Code (the old file stays as it was).
 inline void CheckReplacementIo(FileReplacement& r, int code,

@@ -2,10 +2,10 @@
 # The programs' command line and the installed tree. Every program answers --help and
 # --version on standard output with exit 0 before anything of it starts: nothing is made in
 # the current directory (no data file, no lock), and in a terminal nothing is drawn. A
-# program that takes no arguments refuses any other with one usage line and exit 2, touching
-# nothing. The install (cmake --install with DESTDIR): its layout, the jubilo-* links that run
-# their programs, a man page, and an installed swapper in archive mode that finds the
-# extractor beside itself in libexec.
+# program that takes no arguments refuses any other with one usage line and exit 2 (64 for
+# the converters), touching nothing. The install (cmake --install with DESTDIR): its layout,
+# the jubilo-* links that run their programs, a man page, and an installed swapper in archive
+# mode that finds the extractor beside itself in libexec.
 set -u
 export LC_ALL=C.UTF-8
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
@@ -69,20 +69,31 @@ while read -r p needed; do
 done <<'EOF'
 swapper JUBILO.INI JUBILO.SWP JUBILO.DAT JUBILO.LCK JUBILO_DRIVE_X JUBILO_MAX_SCREEN_BYTES NO_COLOR
 manager JUBILO.INI JUBILO.SWP JUBILO.DAT JUBILO_DRIVE_X NO_COLOR JUBILO_MOUSE JUBILO_LPT1 JUBILO_COM4
-convert52 JUBILO.SWP JubilOld.Swp NO_COLOR
-convert50 JUBILO.DAT JUBILO.INI Swap.Dat JubilOld NO_COLOR
+convert52 JUBILO.SWP JubilOld.Swp JUBILO.LCK NO_COLOR
+convert50 JUBILO.DAT JUBILO.INI Swap.Dat JubilOld JUBILO.LCK NO_COLOR
 pkunzip JUBILO_DRIVE_X JUBILO_MAX_SCREEN_BYTES --help --version
 EOF
 for status in 0 10 11 12; do
     grep -qE "^  $status +[a-z]" "$T/swapper--help.out" || fail "swapper --help: no exit status $status"
 done
 
-# ---- Anything else: one usage line, exit 2, nothing touched ----
+# The converters' statuses: a lock held elsewhere, a usage error, and the runtime error that
+# none of them can be taken for.
+for p in convert52 convert50; do
+    for status in 0 12 64 N; do
+        grep -qE "^  $status +[a-z\"]" "$T/$p--help.out" || fail "$p --help: no exit status $status"
+    done
+done
+
+# ---- Anything else: one usage line, exit 2 (64 for the converters, whose runtime errors
+# may exit 2), nothing touched ----
+usage_status() { case $1 in convert*) echo 64 ;; *) echo 2 ;; esac; }
 bad=0
 for p in "${no_arguments[@]}"; do
     for argument in --bogus extra - -- -h --help=yes --Version; do
         name="$p.bad$((++bad))"
-        check_eq "$(run_bare "$name" "$JUBILO_BIN/$p" "$argument")" 2 "exit code of $p $argument"
+        check_eq "$(run_bare "$name" "$JUBILO_BIN/$p" "$argument")" "$(usage_status "$p")" \
+            "exit code of $p $argument"
         check_eq "$(cat "$T/$name.err")" "usage: $p [--help] [--version]" "$p $argument: stderr"
         check_eq "$(wc -l <"$T/$name.err")" 1 "$p $argument: one line on stderr"
         [ -s "$T/$name.out" ] && fail "$p $argument: standard output: $(cat "$T/$name.out")"

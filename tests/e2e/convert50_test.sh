@@ -23,8 +23,10 @@ run() {
     (cd "$1" && timeout 20 "$convert50" </dev/null >"$T/$2.out" 2>"$T/$2.err")
     echo $?
 }
-listing() { (cd "$1" && ls -A | tr '\n' ' '); }
-sums() { (cd "$1" && md5sum $(ls -A)); }
+# The folder's files but the lock file, which every run takes and leaves (empty) in place.
+files() { (cd "$1" && ls -A | grep -vx JUBILO.LCK); }
+listing() { files "$1" | tr '\n' ' '; }
+sums() { (cd "$1" && md5sum $(files .)); }
 
 # The 5.0 fixtures and the files they must become, written field by field. Usage:
 # fixtures.py KIND FOLDER: "board" the 5.0 files, "expect" the converted ones.

@@ -23,8 +23,10 @@ run() {
     echo $?
 }
 row() { sed -n "${1}p" "$2"; }
-listing() { (cd "$1" && ls -A | tr '\n' ' '); }
-sums() { (cd "$1" && md5sum $(ls -A)); }
+# The folder's files but the lock file, which every run takes and leaves (empty) in place.
+files() { (cd "$1" && ls -A | grep -vx JUBILO.LCK); }
+listing() { files "$1" | tr '\n' ' '; }
+sums() { (cd "$1" && md5sum $(files .)); }
 cells() { python3 "$JUBILO_SOURCE/tests/e2e/cells.py" "$@"; }
 
 # The 5.1 fixtures and the lists they must become, written field by field. Usage:

@@ -293,5 +293,80 @@ TEST_F(SafeFileTest, CopyTailIntoKeepsTheBytesBeyondAPosition) {
     }
 }
 
+mode_t HostKind(const std::string& host) {
+    struct stat st {};
+    return lstat(host.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+ino_t InodeOf(const std::string& host) {
+    struct stat st {};
+    EXPECT_EQ(lstat(host.c_str(), &st), 0) << host;
+    return st.st_ino;
+}
+
+// A backup made beside a file: a second name of the same file, put over whatever stood there,
+// and nothing left behind, also when the backup is that file already.
+TEST_F(SafeFileTest, ReplaceWithCopyOfGivesTheFileASecondName) {
+    Write("LIST", "the old list");
+    Write("BACKUP", "an earlier backup");
+    ASSERT_EQ(chmod(Host("LIST").c_str(), 0640), 0);
+    ASSERT_EQ(ReplaceWithCopyOf(Host("BACKUP"), Host("LIST")), kErrNone);
+    EXPECT_EQ(InodeOf(Host("BACKUP")), InodeOf(Host("LIST")));
+    EXPECT_EQ(ModeOf(Host("BACKUP")) & 07777, 0640u);
+    EXPECT_TRUE(Temporaries().empty());
+    ASSERT_EQ(ReplaceWithCopyOf(Host("BACKUP"), Host("LIST")), kErrNone);
+    EXPECT_EQ(Contents("BACKUP"), "the old list");
+    EXPECT_TRUE(Temporaries().empty());
+    // The new list put in place later leaves the backup the old file.
+    FileReplacement r;
+    ASSERT_EQ(BeginReplacementHost(r, Host("LIST")), kErrNone);
+    ASSERT_EQ(WriteText(r, "the new list"), kErrNone);
+    ASSERT_EQ(CommitReplacement(r), kErrNone);
+    EXPECT_EQ(Contents("BACKUP"), "the old list");
+}
+
+// A link at From cannot be given a second name: its file's bytes and time stamp are copied into
+// a regular file, and the link and its file stay as they were.
+TEST_F(SafeFileTest, ReplaceWithCopyOfCopiesTheFileBehindALink) {
+    std::string old(100000, '\0');
+    for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 11 + i / 300);
+    Write("REAL", old);
+    const timespec stamp[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Host("REAL").c_str(), stamp, 0), 0);
+    ASSERT_EQ(symlink("REAL", Host("LIST").c_str()), 0);
+    ASSERT_EQ(ReplaceWithCopyOf(Host("BACKUP"), Host("LIST")), kErrNone);
+    EXPECT_EQ(HostKind(Host("BACKUP")), S_IFREG);
+    EXPECT_NE(InodeOf(Host("BACKUP")), InodeOf(Host("REAL")));
+    EXPECT_EQ(Contents("BACKUP"), old);
+    struct stat st {};
+    ASSERT_EQ(stat(Host("BACKUP").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(HostKind(Host("LIST")), S_IFLNK);
+    EXPECT_EQ(Contents("REAL"), old);
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, ReplaceWithCopyOfChangesNothingWhenItFails) {
+    Write("LIST", "the list");
+    ASSERT_EQ(mkdir(Host("FOLDER").c_str(), 0755), 0);
+    Write("BACKUP", "kept");
+    struct Case {
+        std::string to, from;
+        int error;
+    };
+    const Case cases[] = {
+        {"FOLDER", "LIST", kErrAccessDenied},  // only a file or a link is replaced
+        {"BACKUP", "MISSING", kErrFileNotFound},
+        {"BACKUP", "FOLDER", kErrAccessDenied},  // only a file is copied
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplaceWithCopyOf(Host(c.to), Host(c.from)), c.error) << c.to << " " << c.from;
+        EXPECT_EQ(Contents("BACKUP"), "kept");
+        EXPECT_EQ(Contents("LIST"), "the list");
+        EXPECT_EQ(HostKind(Host("FOLDER")), S_IFDIR);
+        EXPECT_TRUE(Temporaries().empty());
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -54,6 +54,7 @@ enum RunStatus : int {
     kRunWorkUndone = 10,   // an error line left work undone (a screen, the holidays, ...)
     kRunNoExtractor = 11,  // archive mode, and no extractor can be run: nothing touched
     kRunLocked = 12,       // another run holds the data folder: nothing touched
+    kRunBadLockFile = 13,  // JUBILO.LCK is no lock file (a folder, a link, ...): nothing touched
 };
 // The status the run ends with; NoteUndoneWork turns kRunDone into kRunWorkUndone.
 extern int RunExitStatus;
@@ -64,8 +65,8 @@ void ConsoleLine(const std::string& text);
 
 // Seeds the generator, reads today's date, draws the title box, takes the data folder's lock,
 // loads the configuration and the swap list and counts the enabled and flagged targets; the
-// cursor ends on row 6. Ends the program when another run holds the lock or the swap list
-// cannot be allocated.
+// cursor ends on row 6. Ends the program when a bounding setting is bad, another run holds
+// the lock, the lock file is no lock file or the swap list cannot be allocated.
 void StartSwapper();
 
 // In archive mode checks first that the extractor can be run (else ends the program,

@@ -79,18 +79,18 @@ done
 # ---- An extractor that never ends: the run ends by itself, the old display files stay ----
 dir=$(archive_board hang)
 # Found first, in the data folder; it says who it is and then waits for ever.
-printf '#!/bin/sh\necho $$ >"%s/hang.pid"\nexec sleep 600\n' "$T" >"$dir/PKUNZIP"
+printf '#!/bin/sh\necho $$ >>"%s/hang.pids"\nexec sleep 600\n' "$T" >"$dir/PKUNZIP"
 chmod +x "$dir/PKUNZIP"
-code=$(JUBILO_EXTRACT_SECONDS=1 run "$dir" hang)
+code=$(JUBILO_EXTRACT_SECONDS=2 run "$dir" hang)
 check_eq "$code" 10 "exit code with an extractor that never ends"
 grep -qF "WELCOME keeps its old display files" "$T/hang.out" ||
     fail "no line for the stopped extractor: $(cat "$T/hang.out")"
 expect_untouched "$dir" "an extractor that never ends"
-if [ -s "$T/hang.pid" ]; then
-    kill -0 "$(cat "$T/hang.pid")" 2>/dev/null && fail "the extractor is still running"
-else
-    fail "the hanging extractor never ran"
-fi
+# Each target's extraction was stopped, and no extractor is left running.
+check_eq "$(wc -l <"$T/hang.pids")" 2 "extractions started"
+while read -r pid; do
+    kill -0 "$pid" 2>/dev/null && fail "the extractor $pid is still running"
+done <"$T/hang.pids"
 
 # ---- Settings that are no numbers: one line, nothing read or changed ----
 dir=$(newboard settings)
@@ -98,7 +98,7 @@ before=$(state "$dir")
 for setting in JUBILO_MAX_SCREEN_BYTES=12k JUBILO_MAX_SCREEN_BYTES=0 \
     JUBILO_MAX_SCREEN_BYTES=5368709120 JUBILO_EXTRACT_SECONDS=0 JUBILO_EXTRACT_SECONDS=1m; do
     name=${setting%%=*}
-    code=$(env "$setting" bash -c "$(declare -f run); swapper='$swapper' T='$T' run '$dir' settings")
+    code=$(export "$setting" && run "$dir" settings)
     check_eq "$code" 10 "exit code with $setting"
     case "$name" in
         JUBILO_MAX_SCREEN_BYTES) range="bytes from 1 to 4294967295" ;;

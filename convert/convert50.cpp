@@ -211,6 +211,7 @@ void ConvertSwapData() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     static constexpr char kAbout[] =
         "Brings a version 5.0 board up to date, in the current directory: the holidays\n"
         "(JUBILO.DAT) and the configuration (JUBILO.INI, with the board package of\n"

@@ -66,6 +66,7 @@ void ConvertSwapList() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     static constexpr char kAbout[] =
         "Brings a version 5.1 swap list up to date: JUBILO.SWP in the current directory\n"
         "(10 targets of 20 swap screens) becomes the current list (20 targets of 100),\n"

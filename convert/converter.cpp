@@ -47,6 +47,8 @@ void TakeCommandLineAndLock(int argc, char** argv, const char* program, const ch
         case platform::LockResult::Busy:
             EndLocked(name.c_str(), "another program is at work in this folder (it holds " +
                                         std::string(platform::kLockFileName) + ")");
+        case platform::LockResult::BadFile:
+            EndLocked(name.c_str(), platform::LockFileTrouble());
         case platform::LockResult::Error:
             EndLocked(name.c_str(), "cannot lock this folder (" +
                                         std::string(platform::kLockFileName) + ", error " +

@@ -6,6 +6,7 @@
 
 #include "extractor/unzip.h"
 #include "platform/cmdline.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ constexpr char kAbout[] =
     "  JUBILO_DRIVE_X           the Linux folder that is DOS drive X: for the\n"
     "                           archive and folder paths\n"
     "                           (JUBILO_DRIVE_C=/srv/bbs/c)\n"
-    "  JUBILO_MAX_SCREEN_BYTES  the largest entry taken, in bytes (default 64 MiB)\n";
+    "  JUBILO_MAX_SCREEN_BYTES  the largest entry taken, in bytes (default 64 MiB,\n"
+    "                           at most 4294967295)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     platform::AnswerHelpAndVersion(argc, argv, "pkunzip",
                                    std::string(extractor::kUsage) + "\n" + kAbout);
     extractor::PrepareProcess();

@@ -220,25 +220,6 @@ bool OpenArchiveFile(const std::string& host, OwnedFd& file, std::string& why) {
     return true;
 }
 
-// The size limit: JUBILO_MAX_SCREEN_BYTES when set and not empty, else the default. False,
-// with the setting's text in Value, when it is not a positive decimal number of bytes.
-bool ReadSizeLimit(uint64_t& limit, std::string& value) {
-    limit = kDefaultMaxEntryBytes;
-    const char* setting = std::getenv(kMaxEntryBytesSetting);
-    if (setting == nullptr || *setting == '\0') return true;
-    value = setting;
-    uint64_t bytes = 0;
-    for (const char c : value) {
-        if (c < '0' || c > '9') return false;
-        const auto digit = static_cast<uint64_t>(c - '0');
-        if (bytes > (UINT64_MAX - digit) / 10) return false;
-        bytes = bytes * 10 + digit;
-    }
-    if (bytes == 0) return false;
-    limit = bytes;
-    return true;
-}
-
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -694,10 +675,8 @@ int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitUsage;
     }
     uint64_t limit = 0;
-    if (std::string setting; !ReadSizeLimit(limit, setting)) {
-        err << "pkunzip: " << kMaxEntryBytesSetting << "=" << Printable(setting)
-            << " is not a positive decimal number of bytes\n"
-            << std::flush;
+    if (std::string error; !platform::ScreenSizeLimit(limit, error)) {
+        err << "pkunzip: " << error << "\n" << std::flush;
         return kExitUsage;
     }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/settings.h"
+
 namespace extractor {
 
 // Exit codes. The swapper runs pkunzip for one screen at a time and reads 4, and only 4, as
@@ -16,8 +18,8 @@ namespace extractor {
 // matched; when anything else went wrong too, the lowest of the other codes is returned.
 //   0  every asked-for file was extracted
 //   1  bad usage: unknown option, no archive, two destination folders, a file argument that
-//      is not a plain file name, or a JUBILO_MAX_SCREEN_BYTES that is not a positive decimal
-//      number of bytes (nothing is extracted)
+//      is not a plain file name, or a JUBILO_MAX_SCREEN_BYTES that is not a whole number of
+//      bytes from 1 to 4 GiB - 1 (nothing is extracted)
 //   2  the archive is missing, unreadable, not a regular file (a FIFO, a device, a folder) or
 //      not a zip archive (nothing is extracted)
 //   3  an extraction failed: destination folder missing or on an unmapped drive, an entry
@@ -41,12 +43,13 @@ enum ExitCode : int {
 };
 
 // The size limit of one extracted entry, so that a hostile archive (a "zip bomb", or sizes
-// that lie) cannot fill the board's disk: 64 MiB, or the number of bytes in the environment
-// setting JUBILO_MAX_SCREEN_BYTES (a positive decimal number; set but empty counts as unset).
-// An entry whose declared size is beyond it is refused unread; the data of an entry is never
-// written past its declared size (the entry is corrupt) nor past the limit.
-inline constexpr uint64_t kDefaultMaxEntryBytes = uint64_t{64} << 20;
-inline constexpr char kMaxEntryBytesSetting[] = "JUBILO_MAX_SCREEN_BYTES";
+// that lie) cannot fill the board's disk: the swapper's screen size limit
+// (platform::ScreenSizeLimit: 64 MiB, or the number of bytes in JUBILO_MAX_SCREEN_BYTES, at
+// most 4 GiB - 1; set but empty counts as unset). An entry whose declared size is beyond it
+// is refused unread; the data of an entry is never written past its declared size (the entry
+// is corrupt) nor past the limit.
+inline constexpr uint64_t kDefaultMaxEntryBytes = platform::kDefaultScreenBytes;
+inline constexpr const char* kMaxEntryBytesSetting = platform::kScreenBytesSetting;
 
 // Temporary files are written beside the target as ".pkunzip-<pid>-XXXXXX" (the writer's
 // process id, six random letters and digits) and renamed into place. At start pkunzip removes

@@ -40,6 +40,7 @@ constexpr char kAbout[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     platform::TakeNoArguments(argc, argv, "manager", kAbout);
     // Nothing is drawn on a terminal too small for the whole screen.
     const std::string problem = TerminalSizeProblem(platform::QueryTerminal());

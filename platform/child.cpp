@@ -3,9 +3,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 
@@ -89,6 +92,50 @@ std::string OwnFolder() {
     return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+constexpr unsigned kPollMs = 10;
+
+void Pause(unsigned ms) {
+    const timespec pause{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+// Whether the child Pid has ended, without reaping it (while it is a zombie its pid cannot be
+// given to another process). A child already reaped (by the signal clean-up) counts as ended.
+bool ChildEnded(pid_t pid) {
+    siginfo_t info{};
+    for (;;) {
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | WNOHANG) == 0) {
+            return info.si_pid != 0;
+        }
+        if (errno != EINTR) return true;
+    }
+}
+
+// Waits until the child Pid ends (unreaped) or the monotonic clock reaches DeadlineMs; true
+// when it ended. A pidfd wakes the wait as soon as the child ends; where there is none, the
+// child is looked at every few milliseconds.
+bool AwaitChild(pid_t pid, uint64_t deadlineMs) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    bool ended = false;
+    for (;;) {
+        if (ChildEnded(pid)) {
+            ended = true;
+            break;
+        }
+        const uint64_t now = MonotonicMs();
+        if (now >= deadlineMs) break;
+        const uint64_t left = deadlineMs - now;
+        if (pidfd >= 0) {
+            pollfd wake{pidfd, POLLIN, 0};
+            poll(&wake, 1, left > 60000 ? 60000 : static_cast<int>(left));
+        } else {
+            Pause(left < kPollMs ? static_cast<unsigned>(left) : kPollMs);
+        }
+    }
+    if (pidfd >= 0) close(pidfd);
+    return ended;
+}
+
 }  // namespace
 
 bool IsRunnableProgram(const std::string& path) {
@@ -139,7 +186,7 @@ int FindProgram(std::string_view program, std::string& hostPath,
 }
 
 int RunProgramAt(const std::string& path, const std::vector<std::string>& arguments,
-                 ChildStatus& status) {
+                 ChildStatus& status, unsigned timeLimit) {
     status = ChildStatus{};
     std::vector<std::string> words;
     words.push_back(path.substr(path.rfind('/') + 1));
@@ -176,9 +223,19 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
     } else {
         // Wait for the end without reaping: while the child is a zombie its pid cannot be
         // given to another process, so a signal before g_child is cleared still names it.
-        siginfo_t info{};
-        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
-               errno == EINTR) {
+        if (timeLimit == 0) {
+            siginfo_t info{};
+            while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+                   errno == EINTR) {
+            }
+        } else if (!AwaitChild(pid, MonotonicMs() + uint64_t{timeLimit} * 1000)) {
+            // Past its time: ended as a signal that ends the caller ends it.
+            status.timedOut = true;
+            kill(pid, SIGTERM);
+            if (!AwaitChild(pid, MonotonicMs() + kChildGraceMs)) {
+                kill(pid, SIGKILL);
+                AwaitChild(pid, UINT64_MAX);
+            }
         }
         g_child = 0;
         int wstatus = 0;
@@ -190,6 +247,8 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
         } else {
             status.exitCode = WEXITSTATUS(wstatus);
         }
+        // A child ended for its time did not finish its work, however it ended.
+        if (status.timedOut) status.signalled = true;
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -197,23 +256,22 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
 }
 
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
-               ChildStatus& status) {
+               ChildStatus& status, unsigned timeLimit) {
     status = ChildStatus{};
     std::string path;
     if (int err = FindProgram(program, path); err != kErrNone) return err;
-    return RunProgramAt(path, arguments, status);
+    return RunProgramAt(path, arguments, status, timeLimit);
 }
 
 void StopRunningChild() {
     const pid_t pid = static_cast<pid_t>(g_child);
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    // The child cleans up after itself; it is waited for (five seconds at most, then killed),
+    // The child cleans up after itself; it is waited for (the grace at most, then killed),
     // so that nothing it made outlasts the caller's own clean-up.
-    for (int tick = 0; tick < 500; ++tick) {
+    for (unsigned waited = 0; waited < kChildGraceMs; waited += kPollMs) {
         if (waitpid(pid, nullptr, WNOHANG) != 0) return;
-        const timespec pause{0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        Pause(kPollMs);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

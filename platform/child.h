@@ -27,8 +27,9 @@ int FindProgram(std::string_view program, std::string& hostPath,
 
 // How a child program ended.
 struct ChildStatus {
-    int exitCode = 0;  // its exit code; 128 + the signal number when a signal ended it
-    bool signalled = false;
+    int exitCode = 0;        // its exit code; 128 + the signal number when a signal ended it
+    bool signalled = false;  // a signal ended it, or it was ended for its time (timedOut)
+    bool timedOut = false;   // it ran past its time limit and was ended
 };
 
 // Runs the program at HostPath with Arguments and waits for it to end. Its output goes where
@@ -38,16 +39,21 @@ struct ChildStatus {
 // StopRunningChild ends (a signal that ends the caller ends the child too). The terminal is
 // left in the mode it has (the caller must not hold it in raw mode). Returns 0 when the
 // program ran (Status says how it ended), or the DOS error number when it could not be
-// started.
+// started. With a TimeLimit (seconds; 0 for none) a program still running when it is up is
+// ended as StopRunningChild ends it, and Status says timedOut (and signalled, whatever its
+// exit code then), so that a program that hangs cannot hold the caller for ever.
 int RunProgramAt(const std::string& hostPath, const std::vector<std::string>& arguments,
-                 ChildStatus& status);
+                 ChildStatus& status, unsigned timeLimit = 0);
 
 // FindProgram, then RunProgramAt.
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
-               ChildStatus& status);
+               ChildStatus& status, unsigned timeLimit = 0);
 
-// Ends the child that RunProgramAt is waiting for, if any: SIGTERM, then waits up to five
-// seconds for it to clean up and end (SIGKILL after that). Async-signal-safe.
+// How long a child that is asked to end (SIGTERM) is given to clean up before SIGKILL.
+constexpr unsigned kChildGraceMs = 5000;
+
+// Ends the child that RunProgramAt is waiting for, if any: SIGTERM, then waits up to
+// kChildGraceMs for it to clean up and end (SIGKILL after that). Async-signal-safe.
 void StopRunningChild();
 
 }  // namespace platform

@@ -363,6 +363,15 @@ int DosFileSize(DosFile& file, uint32_t& size) {
     return kErrNone;
 }
 
+int DosFileSize(DosFile& file, uint64_t& size) {
+    size = 0;
+    if (file.fd < 0) return kErrFileNotOpen;
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
+    size = static_cast<uint64_t>(st.st_size);
+    return kErrNone;
+}
+
 int DosClose(DosFile& file) {
     if (file.fd < 0) return kErrFileNotOpen;
     int fd = file.fd;

@@ -66,7 +66,10 @@ int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got);
 // Writes Count bytes; a short write is error 101.
 int DosWrite(DosFile& file, const void* buffer, uint32_t count);
 int DosSeek(DosFile& file, uint32_t position);
+// The size as DOS holds it: a file of 4 GiB or more answers 4 GiB - 1.
 int DosFileSize(DosFile& file, uint32_t& size);
+// The true size, for the files (screens) that are copied whole whatever their size.
+int DosFileSize(DosFile& file, uint64_t& size);
 int DosClose(DosFile& file);
 // The file's date and time stamp in the packed DOS form (date in the high word).
 int DosGetFileTime(DosFile& file, uint32_t& packed);

@@ -20,6 +20,7 @@ constexpr unsigned kPollMs = 20;
 
 int g_lockFd = -1;  // open while this process holds the lock
 int g_lastError = kErrNone;
+LockFileKind g_kind = LockFileKind::None;  // after BadFile: what stands at the name
 
 void SleepMs(unsigned ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
@@ -34,28 +35,51 @@ LockResult Refused(int fd, LockResult result, int dosError) {
     return result;
 }
 
+LockResult BadLockFile(int fd, LockFileKind kind) {
+    g_kind = kind;
+    return Refused(fd, LockResult::BadFile, kErrAccessDenied);
+}
+
+// What an entry that is not a regular file is.
+LockFileKind KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return LockFileKind::Folder;
+    if (S_ISLNK(mode)) return LockFileKind::Link;
+    return LockFileKind::Special;
+}
+
 }  // namespace
 
-// The lock file is opened for reading only, which flock needs no more of, so that a lock file
-// made by another user (0666 less that user's umask) serves everyone who may read it. Never
-// through a link, never a FIFO or device (O_NONBLOCK keeps a FIFO from blocking the open),
-// and closed across exec so that child programs never hold it.
+// What is at the name is looked at first (lstat), so that a link is never followed and a
+// FIFO, socket or device never opened. The lock file is then opened for reading only, which
+// flock needs no more of, so that a lock file made by another user (0666 less that user's
+// umask) serves everyone who may read it. The open too refuses a link and never blocks on a
+// FIFO (O_NONBLOCK), for what comes to stand at the name in between; and the descriptor is
+// closed across exec so that child programs never hold the lock.
 LockResult LockDataFolder(unsigned waitMs) {
+    g_kind = LockFileKind::None;
     if (g_lockFd >= 0) {
         g_lastError = kErrNone;
         return LockResult::Held;
     }
+    struct stat st {};
+    const bool there = lstat(kLockFileName, &st) == 0;
+    if (there && !S_ISREG(st.st_mode)) return BadLockFile(-1, KindOf(st.st_mode));
     int fd = open(kLockFileName,
                   O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
-        // ELOOP: a link at the name; ENXIO: a FIFO or socket.
-        const int err =
-            errno == ELOOP || errno == ENXIO ? kErrAccessDenied : DosErrorFromErrno(errno);
-        return Refused(-1, LockResult::Error, err);
+        const int err = errno;
+        if (err == ELOOP) return BadLockFile(-1, LockFileKind::Link);
+        if (err == EISDIR) return BadLockFile(-1, LockFileKind::Folder);
+        if (err == ENXIO) return BadLockFile(-1, LockFileKind::Special);  // a socket
+        // A lock file this user may not read; a lock file that cannot be made (a read-only
+        // folder) is an error of the folder.
+        if ((err == EACCES || err == EPERM) && lstat(kLockFileName, &st) == 0) {
+            return BadLockFile(-1, LockFileKind::NoPermission);
+        }
+        return Refused(-1, LockResult::Error, DosErrorFromErrno(err));
     }
-    struct stat st {};
     if (fstat(fd, &st) != 0) return Refused(fd, LockResult::Error, DosErrorFromErrno(errno));
-    if (!S_ISREG(st.st_mode)) return Refused(fd, LockResult::Error, kErrAccessDenied);
+    if (!S_ISREG(st.st_mode)) return BadLockFile(fd, KindOf(st.st_mode));
     const uint64_t deadline = MonotonicMs() + waitMs;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
@@ -83,6 +107,29 @@ bool HoldsDataFolderLock() {
 
 int LastLockError() {
     return g_lastError;
+}
+
+LockFileKind LastLockFileKind() {
+    return g_kind;
+}
+
+std::string LockFileTrouble() {
+    const std::string name = kLockFileName;
+    switch (g_kind) {
+        case LockFileKind::None:
+            return "";
+        case LockFileKind::Folder:
+            return name + " is a folder, not a lock file: remove it and run again";
+        case LockFileKind::Link:
+            return name + " is a symbolic link, not a lock file: remove it and run again";
+        case LockFileKind::Special:
+            return name + " is a special file (a FIFO, socket or device), not a lock file: " +
+                   "remove it and run again";
+        case LockFileKind::NoPermission:
+            return name + " cannot be read by this user: give it read permission (or remove " +
+                   "it) and run again";
+    }
+    return "";
 }
 
 DataWriteLock::DataWriteLock() {

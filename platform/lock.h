@@ -4,14 +4,26 @@
 // place (removing it would let two programs lock two different files).
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 constexpr const char* kLockFileName = "JUBILO.LCK";
 
 enum class LockResult {
-    Held,   // this process holds the lock (now or already)
-    Busy,   // another process holds it
-    Error,  // the lock file cannot be opened or locked
+    Held,     // this process holds the lock (now or already)
+    Busy,     // another process holds it
+    BadFile,  // JUBILO.LCK is there but is no lock file (LockFileTrouble says what it is)
+    Error,    // the lock file cannot be made or locked (a read-only folder, ...)
+};
+
+// What stands at JUBILO.LCK when it is not a regular file this program can open.
+enum class LockFileKind {
+    None,  // nothing wrong with it (or nothing there)
+    Folder,
+    Link,          // a symbolic link, never followed
+    Special,       // a FIFO, socket or device, never opened
+    NoPermission,  // a regular file this user may not read
 };
 
 // Takes the lock of the current directory for the rest of the program (until
@@ -25,6 +37,12 @@ bool HoldsDataFolderLock();
 // held the lock, else the error of opening or locking the lock file (5 for a lock file that
 // is not a regular file); 0 after Held.
 int LastLockError();
+
+// After BadFile: what stands at JUBILO.LCK, and the line that says so and what to do
+// ("JUBILO.LCK is a folder, not a lock file: remove it and run again"). None and an empty
+// line after any other answer.
+LockFileKind LastLockFileKind();
+std::string LockFileTrouble();
 
 // How long a DataWriteLock waits for another holder (a swapper run) to let go.
 constexpr unsigned kDataWriteWaitMs = 10000;

@@ -1,12 +1,16 @@
 // The exit-action chain, the orderly end of a program and the fatal I/O-error convention.
 #include "platform/runtime.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dosfile.h"
+#include "platform/lock.h"
 #include "platform/safefile.h"
 
 namespace platform {
@@ -46,6 +50,19 @@ void Unwind() {
 
 }  // namespace
 
+void OpenClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lower descriptors are open by now, so the new one is Fd itself.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened < 0) _exit(DosErrorFromErrno(errno));
+        if (opened != fd) {
+            if (dup2(opened, fd) < 0) _exit(DosErrorFromErrno(errno));
+            close(opened);
+        }
+    }
+}
+
 void InstallExitAction(ExitAction action) { Actions().push_back(action); }
 
 void ClearExitActions() {
@@ -78,6 +95,11 @@ void RuntimeError(int code, CodePosition where) {
     if (g_explainer) {
         const std::string text = g_explainer(code);
         if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    // A data file that could not be written for want of the folder's lock: what stands at
+    // the lock file's name, and what to do about it.
+    if (const std::string lock = LockFileTrouble(); !lock.empty() && code == LastLockError()) {
+        std::fprintf(stderr, "%s\n", lock.c_str());
     }
     Leave(code);
 }

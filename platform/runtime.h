@@ -4,8 +4,13 @@
 
 #include <string>
 
-
 namespace platform {
+
+// The first call of every program's main: standard input, output and error that the program
+// was started without (a cron or init that closes them) are opened on /dev/null, so that no
+// file the program opens later takes descriptor 0, 1 or 2 and receives its console lines or
+// reads. A program that cannot even open /dev/null ends at once with the DOS error number.
+void OpenClosedStandardStreams();
 
 // Where in the code an operation failed (the caller's file and line, project-relative).
 struct CodePosition {

@@ -245,7 +245,7 @@ int RunCheck(int argc, char** argv) {
         return kExitProblems;
     }
     BoardData board;
-    if (!ReadBoard(board)) return 12;
+    if (const int status = ReadBoard(board); status != 0) return status;
     if (const std::string stop = RunWouldStop(board); !stop.empty()) problems.push_back(stop);
     const platform::DosDate today = platform::GetDate();
     for (const std::string& line :

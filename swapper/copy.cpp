@@ -3,20 +3,19 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "common/messages.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
+#include "platform/settings.h"
 #include "swapper/state.h"
 
 namespace {
 
 constexpr uint32_t kCopyBlock = 65520;
 constexpr size_t kMaxName = 80;
-constexpr uint64_t kDefaultScreenLimit = 64ull << 20;
 // A source that exists but cannot be opened is tried this often, this far apart: the run is
 // unattended and must not hang on it.
 constexpr int kOpenAttempts = 3;
@@ -29,15 +28,6 @@ void Report(const std::string& line) {
 
 }  // namespace
 
-uint64_t ScreenSizeLimit() {
-    const char* setting = std::getenv("JUBILO_MAX_SCREEN_BYTES");
-    if (setting == nullptr || *setting == '\0') return kDefaultScreenLimit;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(setting, &end, 10);
-    if (*end != '\0' || value == 0 || setting[0] == '-') return kDefaultScreenLimit;
-    return value;
-}
-
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination) {
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]());
@@ -45,6 +35,11 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     uint16_t attributes = 0;
     if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) {
         return CopyResult::SourceMissing;
+    }
+    uint64_t limit = 0;
+    if (std::string error; !platform::ScreenSizeLimit(limit, error)) {
+        Report(error);
+        return CopyResult::Failed;
     }
 
     platform::DosFile from;
@@ -56,18 +51,20 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
         usleep(kOpenPauseMs * 1000);
     }
 
-    uint32_t remaining = 0;
+    uint64_t remaining = 0;
     platform::CheckIo(platform::DosFileSize(from, remaining));
-    if (remaining > ScreenSizeLimit()) {
-        Report(sourceShown + " is larger than " + std::to_string(ScreenSizeLimit()) +
-               " bytes: not a screen (JUBILO_MAX_SCREEN_BYTES raises the limit)");
+    if (remaining > limit) {
+        Report(sourceShown + " is larger than " + std::to_string(limit) + " bytes: not a screen" +
+               (limit < platform::kMaxScreenBytes
+                    ? std::string(" (JUBILO_MAX_SCREEN_BYTES raises the limit)")
+                    : std::string()));
         platform::CheckIo(platform::DosClose(from));
         return CopyResult::Failed;
     }
     bool readFailed = false;
     bool writeFailed = false;
     while (remaining > 0) {
-        const uint32_t n = remaining < kCopyBlock ? remaining : kCopyBlock;
+        const uint32_t n = remaining < kCopyBlock ? static_cast<uint32_t>(remaining) : kCopyBlock;
         uint32_t got = 0;
         if (platform::DosRead(from, buffer.get(), n, got) != platform::kErrNone || got < n) {
             readFailed = true;

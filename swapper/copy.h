@@ -6,11 +6,6 @@
 
 #include "platform/dosfile.h"
 
-// The largest screen the swapper copies or dresses, in bytes: 64 MiB, or the positive
-// number of JUBILO_MAX_SCREEN_BYTES. A screen is text for a terminal; a larger file is not
-// one (a damaged archive, a wrong name) and is refused.
-uint64_t ScreenSizeLimit();
-
 // How a copy ended.
 enum class CopyResult {
     Copied,
@@ -22,7 +17,10 @@ enum class CopyResult {
 // the console lines), and gives it the source's date and time. Every failure is a console
 // line with the error tone: a source that cannot be opened (after a few attempts about a
 // second apart; anything but a regular file is refused so), a source larger than
-// ScreenSizeLimit, a failed read or write. SourceShown is the source's name in the lines.
+// platform::ScreenSizeLimit (a screen is text for a terminal: a larger file is not one, but
+// a damaged archive or a wrong name), a bad JUBILO_MAX_SCREEN_BYTES, a failed read or write.
+// Sizes are 64-bit all the way, so no file is ever cut to a size that fits. SourceShown is the
+// source's name in the lines.
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination);
 

@@ -4,6 +4,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/child.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -28,8 +29,11 @@ int16_t RunExtractor(const std::string& program, const std::vector<std::string>&
     for (const std::string& argument : arguments) words.push_back(Cut(argument));
     // The child runs beside the swapper, so the swap file is only named, never made.
     (void)SwapFileName();
+    unsigned seconds = 0;
+    std::string settingError;
+    platform::ExtractTimeLimit(seconds, settingError);
     ShowCursor(false);  // the child sees a visible cursor
-    const int status = platform::RunProgram(Cut(program), words, child);
+    const int status = platform::RunProgram(Cut(program), words, child, seconds);
     ShowCursor(false);  // and so does the console output after it
     return static_cast<int16_t>(status);
 }

@@ -16,8 +16,10 @@ constexpr int kExtractorNotInArchive = 4;
 std::string SwapFileName();
 
 // Runs Program with Arguments (each cut to 80 characters) as an argument vector, the cursor
-// shown for the child. 0 when it ran (Child says how it ended), otherwise the DOS error
-// number of starting it.
+// shown for the child, for ExtractTimeLimit seconds at most (JUBILO_EXTRACT_SECONDS; the
+// default when the setting is bad, which the run has reported before it gets here): an
+// extractor that is still at work then is ended, and Child says timedOut and signalled. 0
+// when it ran (Child says how it ended), otherwise the DOS error number of starting it.
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,
                      platform::ChildStatus& child);
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments);

@@ -14,6 +14,7 @@
 #include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/safefile.h"
+#include "platform/settings.h"
 #include "swapper/extract.h"
 #include "swapper/state.h"
 #include "swapper/paths.h"
@@ -128,6 +129,13 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
     if (err != platform::kErrNone) {
         return Failed("the extractor " + std::string(kExtractor) +
                       " could not be started: " + IoErrorText(err));
+    }
+    if (child.timedOut) {
+        unsigned seconds = 0;
+        std::string error;
+        platform::ExtractTimeLimit(seconds, error);
+        return Failed("the extractor took more than " + std::to_string(seconds) + " s (" +
+                      platform::kExtractSecondsSetting + ") on " + name + " and was stopped");
     }
     if (child.signalled) return Failed("the extractor was stopped while taking out " + name);
     if (child.exitCode == kExtractorNotInArchive) {

@@ -30,15 +30,22 @@ constexpr char kAbout[] =
     "\n"
     "Exit status:\n"
     "  0   the run did its work\n"
-    "  10  some work was left undone; a line says what\n"
+    "  10  some work was left undone, or a setting below is bad; a line says what\n"
     "  11  archive mode, and no extractor that can be run: nothing was changed\n"
     "  12  another run holds this folder's lock: nothing was changed\n"
+    "  13  what stands at JUBILO.LCK is no lock file (a folder, a link, a special\n"
+    "      file, a file this user cannot read); a line says what to do: nothing\n"
+    "      was changed\n"
     "  N   after \"Runtime error N\": a data file could not be read or written\n"
     "\n"
     "Environment:\n"
     "  JUBILO_DRIVE_X           the Linux folder that is DOS drive X: for the paths\n"
     "                           of JUBILO.INI (JUBILO_DRIVE_C=/srv/bbs/c)\n"
-    "  JUBILO_MAX_SCREEN_BYTES  the largest screen taken, in bytes (default 64 MiB)\n"
+    "  JUBILO_MAX_SCREEN_BYTES  the largest screen taken, in bytes (default 64 MiB,\n"
+    "                           at most 4294967295)\n"
+    "  JUBILO_EXTRACT_SECONDS   how long the extractor may take over one screen\n"
+    "                           (default 60, at most 86400); it is then stopped and\n"
+    "                           the target keeps its old display files\n"
     "  NO_COLOR                 set: the title box without colours (so does\n"
     "                           TERM=dumb)\n"
     "\n"
@@ -52,6 +59,7 @@ constexpr char kAbout[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     if (argc > 1 && std::string(argv[1]) == "--preview") return RunPreview(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--check") return RunCheck(argc, argv);
     if (argc >= 2 && std::string_view(argv[1]) == "--show") {

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/cmdline.h"
 #include "platform/cp437.h"
+#include "platform/folders.h"
 #include "platform/lock.h"
 #include "swapper/lastrun.h"
 #include "swapper/screens.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kMaxPreviewDays = 3 * 365 + 1;
 constexpr int kDefaultPreviewDays = 15;
 constexpr int kExitMissing = 10;
-constexpr int kExitLocked = 12;
 
 constexpr char kUsage[] =
     "usage: swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]";
@@ -45,7 +45,8 @@ constexpr char kHelp[] =
     "  --format tsv       tab-separated rows with a header, for scripts\n"
     "\n"
     "Exit status: 0 shown; 2 a wrong command line; 10 a data file is missing or\n"
-    "cannot be read; 12 another run holds this folder's lock.\n";
+    "cannot be read, or the run would stop on the holiday database; 12 another run\n"
+    "holds this folder's lock; 13 JUBILO.LCK is no lock file.\n";
 
 std::string Utf8(const std::string& cp437) {
     std::string out;
@@ -274,13 +275,20 @@ void ReportToStandardError(const std::string& text) {
 
 }  // namespace
 
-bool ReadBoard(BoardData& board) {
+int ReadBoard(BoardData& board) {
     // The lock only while reading, and only when a lock file is there to take: none is made.
     bool locked = false;
-    if (FileExists(platform::kLockFileName)) {
-        if (platform::LockDataFolder(platform::kDataWriteWaitMs) != platform::LockResult::Held) {
-            std::cerr << "Another swapper run is at work in this folder: try again later.\n";
-            return false;
+    if (platform::HostEntryKind(platform::kLockFileName) != platform::EntryKind::None) {
+        switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
+            case platform::LockResult::Held:
+                break;
+            case platform::LockResult::BadFile:
+                std::cerr << platform::LockFileTrouble() << ".\n";
+                return kRunBadLockFile;
+            case platform::LockResult::Busy:
+            case platform::LockResult::Error:
+                std::cerr << "Another swapper run is at work in this folder: try again later.\n";
+                return kRunLocked;
         }
         locked = true;
     }
@@ -289,7 +297,7 @@ bool ReadBoard(BoardData& board) {
     board.haveHolidays = LoadHolidays(board.holidays);
     if (!board.haveHolidays) board.holidays = HolidayArray{};
     if (locked) platform::UnlockDataFolder();
-    return true;
+    return 0;
 }
 
 std::string RunWouldStop(const BoardData& board) {
@@ -352,7 +360,7 @@ int RunPreview(int argc, char** argv) {
         }
     }
     BoardData board;
-    if (!ReadBoard(board)) return kExitLocked;
+    if (const int status = ReadBoard(board); status != 0) return status;
     if (const std::string stop = RunWouldStop(board); !stop.empty()) {
         std::cerr << stop << "\n";
         return kExitMissing;

@@ -48,9 +48,9 @@ struct BoardData {
 
 // Reads the board's JUBILO.INI, JUBILO.SWP and JUBILO.DAT (which the caller has seen are
 // there) without changing anything: the folder's lock is held only while reading, and only
-// when its lock file exists (none is made). False, with a line on standard error, when another
-// run holds the lock.
-bool ReadBoard(BoardData& board);
+// when its lock file exists (none is made). 0, or with a line on standard error the run's
+// status: 12 when another run holds the lock, 13 when JUBILO.LCK is no lock file.
+int ReadBoard(BoardData& board);
 
 // The reason the daily run on Board would stop before changing anything, or empty: the
 // holiday database needed (RunNeedsHolidays) and not loaded.

@@ -16,6 +16,7 @@
 #include "platform/dosfile.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
 #include "swapper/screens.h"
@@ -129,12 +130,22 @@ void StartSwapper() {
     platform::SetConsoleStamp(RunStamp(date, time));
     platform::ShowConsoleTitle(title);
 
+    std::string settingError;
+    uint64_t screenLimit = 0;
+    unsigned extractSeconds = 0;
+    if (!platform::ScreenSizeLimit(screenLimit, settingError) ||
+        !platform::ExtractTimeLimit(extractSeconds, settingError)) {
+        EndRun(settingError + ": this run changes nothing!", kRunWorkUndone);
+    }
+
     switch (platform::LockDataFolder(0)) {
         case platform::LockResult::Held:
             break;
         case platform::LockResult::Busy:
             EndRun("Another swapper run is at work in this folder: this run changes nothing!",
                    kRunLocked);
+        case platform::LockResult::BadFile:
+            EndRun(platform::LockFileTrouble() + ". This run changes nothing!", kRunBadLockFile);
         case platform::LockResult::Error:
             EndRun("Cannot lock this folder (" + std::string(platform::kLockFileName) +
                        "): this run changes nothing!",

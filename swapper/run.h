@@ -13,8 +13,9 @@ ClearCodes ClearCodesFor(uint8_t type);
 
 // Seeds the generator, reads today's date, draws the title box, takes the data folder's lock,
 // loads the configuration and the swap list (saying which of them it made with defaults) and
-// counts the enabled and flagged targets; the cursor ends on row 6. Ends the program when
-// another run holds the lock or the swap list cannot be allocated.
+// counts the enabled and flagged targets; the cursor ends on row 6. Ends the program when a
+// bounding setting is bad, another run holds the lock, the lock file is no lock file or the
+// swap list cannot be allocated.
 void StartSwapper();
 
 // In archive mode checks first that the extractor can be run (else ends the program, nothing

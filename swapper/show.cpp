@@ -27,6 +27,7 @@
 #include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/safefile.h"
+#include "platform/settings.h"
 #include "swapper/copy.h"
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
@@ -42,7 +43,6 @@ constexpr char kEscape = 0x1b;
 
 constexpr int kShowDone = 0;
 constexpr int kShowNothing = 10;  // no data files, or no screen to show
-constexpr int kShowLocked = 12;   // another run holds this folder's lock
 
 constexpr char kShowUsage[] = "usage: swapper --show TARGET [--date YYYY-MM-DD]\n";
 constexpr char kShowHelp[] =
@@ -58,7 +58,8 @@ constexpr char kShowHelp[] =
     "\n"
     "Exit status: 0 shown; 2 an unknown target or a bad date; 10 nothing to show (no\n"
     "JUBILO.INI or JUBILO.SWP, the run would stop, the target switched off or without\n"
-    "a screen that day, a screen missing); 12 another run holds this folder's lock.\n";
+    "a screen that day, a screen missing, a bad setting); 12 another run holds this\n"
+    "folder's lock; 13 JUBILO.LCK is no lock file.\n";
 
 int Usage(const std::string& why) {
     std::cerr << "swapper --show: " << why << "\n" << kShowUsage;
@@ -117,7 +118,9 @@ bool ReadScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::strin
         }
         std::error_code ec;
         const uint64_t size = host.empty() ? 0 : std::filesystem::file_size(host, ec);
-        const uint64_t limit = ScreenSizeLimit();
+        uint64_t limit = 0;
+        std::string error;
+        platform::ScreenSizeLimit(limit, error);  // a bad setting was refused at the start
         if (host.empty() || ec || platform::HostEntryKind(host) == platform::EntryKind::Other) {
             std::cerr << "Screen " << name << " could not be read\n";
         } else if (size > limit) {
@@ -186,6 +189,14 @@ int RunShow(const std::vector<std::string>& args) {
         }
     }
     if (targetText.empty()) return Usage("no target given (its file name or its number 1..20)");
+    // The settings that bound the extraction, read as the run reads them.
+    uint64_t limit = 0;
+    unsigned seconds = 0;
+    std::string error;
+    if (!platform::ScreenSizeLimit(limit, error) || !platform::ExtractTimeLimit(seconds, error)) {
+        std::cerr << error << "\n";
+        return kShowNothing;
+    }
 
     const platform::DosDate now = platform::GetDate();
     const CalendarDate today{now.year, now.month, now.day};
@@ -213,7 +224,7 @@ int RunShow(const std::vector<std::string>& args) {
     SetDataReports(
         DataReports{[](const std::string& line) { std::cerr << line << "\n"; }, nullptr});
     BoardData board;
-    if (!ReadBoard(board)) return kShowLocked;
+    if (const int status = ReadBoard(board); status != 0) return status;
     const int t = FindTarget(board.list, targetText);
     if (t == 0) return Usage("no target '" + targetText + "' (a file name or a number 1..20)");
     if (const std::string stop = RunWouldStop(board); !stop.empty()) {

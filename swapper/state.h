@@ -46,6 +46,7 @@ enum RunStatus : int {
     kRunWorkUndone = 10,   // an error line left work undone (a screen, the holidays, ...)
     kRunNoExtractor = 11,  // archive mode, and no extractor can be run: nothing touched
     kRunLocked = 12,       // another run holds the data folder: nothing touched
+    kRunBadLockFile = 13,  // JUBILO.LCK is no lock file (a folder, a link, ...): nothing touched
 };
 // The status the run ends with; NoteUndoneWork turns kRunDone into kRunWorkUndone.
 extern int RunExitStatus;

@@ -192,7 +192,11 @@ int Import(const std::string& file, bool checkOnly) {
                     std::string(platform::kLockFileName) + "): nothing written");
             return 1;
         }
-        if (lock->Result() == platform::LockResult::Error) {
+        if (lock->Result() == platform::LockResult::BadFile) {
+            Message(platform::LockFileTrouble() + "; nothing written");
+            return 1;
+        }
+        if (lock->Result() != platform::LockResult::Held) {
             Message("cannot lock this folder (" + std::string(platform::kLockFileName) +
                     "): " + IoErrorText(lock->DosError()));
             return 1;
@@ -226,6 +230,7 @@ int Import(const std::string& file, bool checkOnly) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     platform::SetErrorExplainer(IoErrorText);
     SetDataReports(DataReports{Message, WriteFailure});
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -67,13 +67,13 @@ while read -r p needed; do
         grep -qF -- "$word" "$T/$p--help.out" || fail "$p --help does not tell of $word"
     done
 done <<'EOF'
-swapper JUBILO.INI JUBILO.SWP JUBILO.DAT JUBILO.LCK JUBILO_DRIVE_X JUBILO_MAX_SCREEN_BYTES NO_COLOR
+swapper JUBILO.INI JUBILO.SWP JUBILO.DAT JUBILO.LCK JUBILO_DRIVE_X JUBILO_MAX_SCREEN_BYTES JUBILO_EXTRACT_SECONDS NO_COLOR
 manager JUBILO.INI JUBILO.SWP JUBILO.DAT JUBILO_DRIVE_X NO_COLOR JUBILO_MOUSE JUBILO_LPT1 JUBILO_COM4
 convert52 JUBILO.SWP JubilOld.Swp JUBILO.LCK NO_COLOR
 convert50 JUBILO.DAT JUBILO.INI Swap.Dat JubilOld JUBILO.LCK NO_COLOR
 pkunzip JUBILO_DRIVE_X JUBILO_MAX_SCREEN_BYTES --help --version
 EOF
-for status in 0 10 11 12; do
+for status in 0 10 11 12 13; do
     grep -qE "^  $status +[a-z]" "$T/swapper--help.out" || fail "swapper --help: no exit status $status"
 done
 
@@ -189,7 +189,7 @@ installed_run() {
     echo $?
 }
 check_eq "$(installed_run installed)" 0 "exit code of the installed swapper in archive mode"
-grep -qx 'Extracting: W1.BBS' "$T/installed.out" ||
+grep -qE '^([0-9-]{10} [0-9:]{8} )?Extracting: W1.BBS$' "$T/installed.out" ||
     fail "installed swapper: no extraction:"$'\n'"$(cat "$T/installed.out" "$T/installed.err")"
 printf '@CLS@@0F@welcome\r\n' >"$T/welcome.expect"
 cmp -s "$dir/drive/Disp/WELCOME.BBS" "$T/welcome.expect" ||

@@ -588,17 +588,18 @@ TEST_F(UnzipTest, SizeLimitRefusesLargeEntriesUnwritten) {
 TEST_F(UnzipTest, RefusesASizeSettingThatIsNoNumberOfBytes) {
     MakeFolder("out");
     WriteZip(Path("screens.zip"), {{"SCREEN.ANS", "screen"}});
-    for (const char* setting : {"0", "000", "-1", "+5", "12k", " 12", "1e6", "0x100",
-                                "18446744073709551616", "99999999999999999999999"}) {
+    for (const char* setting :
+         {"0", "000", "-1", "+5", "12k", " 12", "1e6", "0x100", "4294967296",
+          "18446744073709551615", "18446744073709551616", "99999999999999999999999"}) {
         setenv(kMaxEntryBytesSetting, setting, 1);
         EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitUsage) << setting;
-        EXPECT_NE(err_.str().find(std::string("JUBILO_MAX_SCREEN_BYTES=") + setting +
-                                  " is not a positive decimal number of bytes"),
+        EXPECT_NE(err_.str().find(std::string("pkunzip: JUBILO_MAX_SCREEN_BYTES=") + setting +
+                                  " is not a whole number of bytes from 1 to 4294967295\n"),
                   std::string::npos)
             << err_.str();
         EXPECT_EQ(Listing("out"), Names{});
     }
-    setenv(kMaxEntryBytesSetting, "18446744073709551615", 1);
+    setenv(kMaxEntryBytesSetting, "4294967295", 1);
     EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitOk) << err_.str();
 }
 

@@ -214,6 +214,30 @@ TEST_F(DosFileTest, CreateWriteAndReadBack) {
     EXPECT_NE(DosWrite(file, "x", 1), kErrNone);
 }
 
+// A file of 4 GiB or more: the DOS size stops at 4 GiB - 1, the true size is whole. The file
+// is sparse, so the test takes no disk; a filesystem without sparse files skips it.
+TEST_F(DosFileTest, TheTrueSizeOfAFileOver4GiB) {
+    const uint64_t big = (uint64_t{5} << 30) + 7;
+    MakeFile("BIG.BIN", "");
+    std::error_code error;
+    std::filesystem::resize_file(Host("BIG.BIN"), big, error);
+    struct stat st {};
+    if (error || stat(Host("BIG.BIN").c_str(), &st) != 0 || st.st_blocks > 2048) {
+        GTEST_SKIP() << "no sparse files here";
+    }
+    DosFile file;
+    ASSERT_EQ(DosOpen(file, "C:\\BIG.BIN", OpenMode::Read), kErrNone);
+    uint32_t dosSize = 0;
+    ASSERT_EQ(DosFileSize(file, dosSize), kErrNone);
+    EXPECT_EQ(dosSize, 0xFFFFFFFFu);
+    uint64_t size = 0;
+    ASSERT_EQ(DosFileSize(file, size), kErrNone);
+    EXPECT_EQ(size, big);
+    DosClose(file);
+    uint64_t closedSize = 1;
+    EXPECT_EQ(DosFileSize(file, closedSize), 103);
+}
+
 TEST_F(DosFileTest, ClosedFileIsNotOpen) {
     MakeFile("A.TXT", "a");
     DosFile file;

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/dosfile.h"
+#include "platform/runtime.h"
 
 namespace platform {
 namespace {
@@ -179,23 +181,84 @@ TEST_F(LockTest, ChildProgramsDoNotInheritTheLock) {
     waitpid(program, nullptr, 0);
 }
 
-TEST_F(LockTest, ALockFileThatIsNoFileIsAnErrorAndNeverWaitedOn) {
-    ASSERT_EQ(mkfifo(kLockFileName, 0644), 0);
+// Whatever stands at the lock file's name that is not a regular file is told apart from a
+// lock another process holds: said as what it is, never followed, opened or waited on, and
+// left as it was.
+TEST_F(LockTest, ALockFileThatIsNoFileIsSaidAsWhatItIs) {
+    std::filesystem::create_directory("target");
+    struct Case {
+        const char* label;
+        void (*make)();
+        LockFileKind kind;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"folder", [] { std::filesystem::create_directory(kLockFileName); }, LockFileKind::Folder,
+         "JUBILO.LCK is a folder, not a lock file: remove it and run again"},
+        {"dangling link", [] { std::filesystem::create_symlink("elsewhere", kLockFileName); },
+         LockFileKind::Link,
+         "JUBILO.LCK is a symbolic link, not a lock file: remove it and run again"},
+        {"link to a folder", [] { std::filesystem::create_symlink("target", kLockFileName); },
+         LockFileKind::Link,
+         "JUBILO.LCK is a symbolic link, not a lock file: remove it and run again"},
+        {"fifo", [] { mkfifo(kLockFileName, 0644); }, LockFileKind::Special,
+         "JUBILO.LCK is a special file (a FIFO, socket or device), not a lock file: remove it "
+         "and run again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make();
+        EXPECT_EQ(LockDataFolder(10000), LockResult::BadFile);  // answered at once
+        EXPECT_EQ(LastLockError(), kErrAccessDenied);
+        EXPECT_EQ(LastLockFileKind(), c.kind);
+        EXPECT_EQ(LockFileTrouble(), c.line);
+        EXPECT_FALSE(HoldsDataFolderLock());
+        {
+            DataWriteLock write;
+            EXPECT_EQ(write.Result(), LockResult::BadFile);
+            EXPECT_EQ(write.DosError(), kErrAccessDenied);
+        }
+        EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+        EXPECT_TRUE(std::filesystem::is_empty("target"));
+        std::filesystem::remove(kLockFileName);
+    }
+    // Once the name is free again, the lock is had and the trouble forgotten.
+    EXPECT_EQ(LockDataFolder(0), LockResult::Held);
+    EXPECT_EQ(LastLockFileKind(), LockFileKind::None);
+    EXPECT_EQ(LockFileTrouble(), "");
+}
+
+// A lock file this user may not read is a bad lock file; a folder where none can be made is
+// an error of the folder. Permissions do not hold for the superuser.
+TEST_F(LockTest, PermissionsSayWhichIsWrong) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads and writes whatever it likes";
+    { std::ofstream(kLockFileName).put('x'); }
+    chmod(kLockFileName, 0200);
+    EXPECT_EQ(LockDataFolder(0), LockResult::BadFile);
+    EXPECT_EQ(LastLockFileKind(), LockFileKind::NoPermission);
+    EXPECT_EQ(LockFileTrouble(),
+              "JUBILO.LCK cannot be read by this user: give it read permission (or remove it) and "
+              "run again");
+    std::filesystem::remove(kLockFileName);
+    chmod(".", 0500);
     EXPECT_EQ(LockDataFolder(0), LockResult::Error);
     EXPECT_EQ(LastLockError(), kErrAccessDenied);
-    std::filesystem::remove(kLockFileName);
+    EXPECT_EQ(LockFileTrouble(), "");
+    chmod(".", 0700);
+}
 
-    std::filesystem::create_symlink("elsewhere", kLockFileName);
-    EXPECT_EQ(LockDataFolder(0), LockResult::Error);
-    EXPECT_EQ(LastLockError(), kErrAccessDenied);
-    EXPECT_FALSE(std::filesystem::exists("elsewhere"));
-    std::filesystem::remove(kLockFileName);
-
+// A data file that cannot be written for a bad lock file ends the program with the fatal
+// error line and, after it, the line that says what is at the name.
+TEST_F(LockTest, TheFatalErrorOfABadLockFileSaysWhatIsThere) {
     std::filesystem::create_directory(kLockFileName);
-    DataWriteLock write;
-    EXPECT_EQ(write.Result(), LockResult::Error);
-    EXPECT_EQ(write.DosError(), kErrAccessDenied);
-    EXPECT_FALSE(HoldsDataFolderLock());
+    EXPECT_EXIT(
+        {
+            DataWriteLock write;
+            CheckIo(write.DosError());
+        },
+        ::testing::ExitedWithCode(5),
+        "Runtime error 5 at .*\nJUBILO.LCK is a folder, not a lock file: remove it and run "
+        "again\n");
 }
 
 }  // namespace

@@ -91,4 +91,51 @@ TEST_F(SwapperTest, ASourceThatCannotBeOpenedIsGivenUpSoon) {
     EXPECT_FALSE(std::filesystem::exists("DST/D.BBS"));
 }
 
+// A screen of 4 GiB or more is seen at its true size: with the limit at its highest it is
+// refused, never cut to 4 GiB - 1 bytes, and the display file stays as it was. A bad limit is
+// the setting's line, and nothing is copied. The large screen is a sparse file, so the test
+// takes no disk; a filesystem without sparse files skips that case.
+TEST_F(SwapperTest, AScreenOverTheLimitIsRefusedWholeNeverCut) {
+    WriteFile("SRC/SMALL.BBS", "small");
+    WriteFile("DST/D.BBS", "old");
+    struct Case {
+        const char* setting;
+        const char* source;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"4294967295", "SRC\\HUGE.BBS",
+         "SRC\\HUGE.BBS is larger than 4294967295 bytes: not a screen"},
+        {"4", "SRC\\SMALL.BBS",
+         "SRC\\SMALL.BBS is larger than 4 bytes: not a screen (JUBILO_MAX_SCREEN_BYTES raises the "
+         "limit)"},
+        {"4294967296", "SRC\\SMALL.BBS",
+         "JUBILO_MAX_SCREEN_BYTES=4294967296 is not a whole number of bytes from 1 to 4294967295"},
+        {"64M", "SRC\\SMALL.BBS",
+         "JUBILO_MAX_SCREEN_BYTES=64M is not a whole number of bytes from 1 to 4294967295"},
+    };
+    WriteFile("SRC/HUGE.BBS", "");
+    std::error_code error;
+    std::filesystem::resize_file("SRC/HUGE.BBS", (uint64_t{4} << 30) + 1, error);
+    struct stat st {};
+    const bool sparse = !error && stat("SRC/HUGE.BBS", &st) == 0 && st.st_blocks < 2048;
+    if (!sparse) std::filesystem::remove("SRC/HUGE.BBS");
+    for (const Case& c : cases) {
+        if (!sparse && std::string(c.source).find("HUGE") != std::string::npos) continue;
+        SCOPED_TRACE(c.setting);
+        setenv("JUBILO_MAX_SCREEN_BYTES", c.setting, 1);
+        g_lines.clear();
+        EXPECT_FALSE(CopyFile(c.source, "DST\\D.BBS"));
+        EXPECT_EQ(g_lines, std::vector<std::string>{c.line});
+        EXPECT_EQ(ReadFile("DST/D.BBS"), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("DST"),
+                                std::filesystem::directory_iterator()),
+                  1);  // no temporary left
+    }
+    unsetenv("JUBILO_MAX_SCREEN_BYTES");
+    EXPECT_TRUE(CopyFile("SRC\\SMALL.BBS", "DST\\D.BBS"));
+    EXPECT_EQ(ReadFile("DST/D.BBS"), "small");
+    if (!sparse) GTEST_SKIP() << "no sparse files here: the screen over 4 GiB was not tried";
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include "common/messages.h"
@@ -24,6 +26,9 @@
 #include "platform/lock.h"
 #include "swapper/preview.h"
 #include "swapper/run.h"
+#include "platform/safefile.h"
+#include "platform/settings.h"
+#include "swapper/fetch.h"
 #include "swapper/screens.h"
 #include "swapper/swap.h"
 
@@ -65,6 +70,18 @@ std::string UserName() {
     return "uid " + std::to_string(uid);
 }
 
+// Whether screen Name is not a regular file (or a link to one) loose in the screen folder,
+// so that the run takes it from the archive.
+bool LooseAbsent(const ConfigRecord& config, const std::string& name) {
+    std::string host;
+    if (platform::ResolveDosPath(FolderPath(config.SourcePath.Text()) + name, host) !=
+        platform::kErrNone) {
+        return true;
+    }
+    std::error_code ec;
+    return !std::filesystem::is_regular_file(host, ec);
+}
+
 // The folder of a setting: resolved and there, else a problem line.
 bool FolderThere(const std::string& what, const std::string& path,
                  std::vector<std::string>& problems, std::string& host) {
@@ -73,11 +90,13 @@ bool FolderThere(const std::string& what, const std::string& path,
         problems.push_back(Unreachable(what, path, err));
         return false;
     }
-    if (const platform::EntryKind kind = platform::HostEntryKind(host);
-        kind != platform::EntryKind::Folder) {
-        problems.push_back(
-            what + " " + path +
-            (kind == platform::EntryKind::None ? " does not exist" : " is not a folder"));
+    // A link to a folder is that folder, as the run takes it.
+    std::error_code ec;
+    const auto type = std::filesystem::status(host, ec).type();
+    if (type != std::filesystem::file_type::directory) {
+        problems.push_back(what + " " + path +
+                           (type == std::filesystem::file_type::not_found ? " does not exist"
+                                                                          : " is not a folder"));
         return false;
     }
     return true;
@@ -86,7 +105,8 @@ bool FolderThere(const std::string& what, const std::string& path,
 }  // namespace
 
 std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& list,
-                                    const HolidayArray& database, uint16_t year) {
+                                    const HolidayArray& database, uint16_t year,
+                                    bool tryExtract) {
     std::vector<std::string> problems;
     std::string sourceHost;
     std::string targetHost;
@@ -124,6 +144,52 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         }
     }
 
+    // What the run would meet fetching a screen that is there: the extraction (tried into a
+    // private folder, when asked to) and the size limit. Empty when it can be had.
+    uint64_t limit = 0;
+    std::string limitError;
+    platform::ScreenSizeLimit(limit, limitError);
+    std::map<std::string, std::string> troubles;
+    std::error_code tempError;
+    ScreenFetch fetch;
+    fetch.parentHost = std::filesystem::temp_directory_path(tempError).string();
+    if (tempError || fetch.parentHost.empty()) fetch.parentHost = "/tmp";
+    fetch.prefix = "jubilo-check-";
+    fetch.quiet = true;
+    auto fetchTrouble = [&](const std::string& name) -> std::string {
+        if (auto known = troubles.find(name); known != troubles.end()) return known->second;
+        std::string trouble;
+        std::string host;
+        const bool inArchive = index.archiveRead && LooseAbsent(config, name);
+        if (inArchive && !tryExtract) return troubles[name] = "";
+        ScreenSource got = inArchive ? ExtractScreen(config, fetch, name) : LooseScreen(config, name);
+        if (got.had == Had::Failed) {
+            trouble = "cannot be had: " + got.reason;
+        } else if (got.had == Had::Missing) {
+            trouble = "is listed in the archive but the extractor does not find it";
+        } else {
+            host = got.path;
+            if (got.extracted.empty() &&
+                platform::ResolveDosPath(got.path, host) != platform::kErrNone) {
+                host.clear();
+            }
+            std::error_code ec;
+            const uint64_t size = host.empty() ? 0 : std::filesystem::file_size(host, ec);
+            if (!ec && size > limit) {
+                trouble = "is larger than " + std::to_string(limit) + " bytes (" +
+                          platform::kScreenBytesSetting + "): the run refuses it";
+            } else if (ec || (got.extracted.empty() &&
+                              platform::HostEntryKind(host) == platform::EntryKind::Other)) {
+                trouble = "is not a regular file the run can read";
+            }
+        }
+        if (!got.extracted.empty()) {
+            platform::DosErase(got.extracted);
+            platform::UnregisterTemporary(got.extracted);
+        }
+        return troubles[name] = trouble;
+    };
+
     // A screen is there when the archive holds it or the screen folder has it loose; a
     // holiday whose screen is not there is passed over by the run.
     std::set<std::string> reported;
@@ -134,7 +200,17 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                                " is refused by the run");
             return;
         }
-        if (!source || LookUpScreen(index, name) != ScreenState::Missing) return;
+        if (!source) return;
+        const ScreenState state = LookUpScreen(index, name);
+        if (state == ScreenState::There) {
+            if (const std::string trouble = fetchTrouble(name); !trouble.empty()) {
+                const std::string line = owner + ": the " + (graphic ? "graphic " : "") +
+                                         "screen " + Utf8(name) + " " + trouble;
+                if (reported.insert(line).second) problems.push_back(line);
+            }
+            return;
+        }
+        if (state != ScreenState::Missing) return;
         std::string line =
             owner + ": the " + (graphic ? "graphic " : "") + "screen " + Utf8(name) +
             " is not in " +
@@ -164,6 +240,23 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         }
         const std::string named = owner + " " + Utf8(name);
         if (!UsableName(name)) problems.push_back(named + ": the name is refused by the run");
+        for (const std::string& type : {config.AsciiFileType.Text(), config.AnsiFileType.Text(),
+                                        config.GraphicFileType.Text()}) {
+            const std::string display = FolderPath(config.TargetPath.Text()) + name + "." + type;
+            std::string host;
+            if (!UsableName(name + "." + type) ||
+                platform::ResolveDosPath(display, host) != platform::kErrNone) {
+                continue;
+            }
+            const platform::EntryKind kind = platform::HostEntryKind(host);
+            if (kind == platform::EntryKind::Folder) {
+                problems.push_back(named + ": a folder stands at the display file " + display +
+                                   ": the run skips the target");
+            } else if (kind == platform::EntryKind::Other) {
+                problems.push_back(named + ": a special file stands at the display file " +
+                                   display + ": the run cannot replace it");
+            }
+        }
         bool any = false;
         for (const auto& screen : target.SwapScreens) {
             if (screen.Empty()) continue;
@@ -218,6 +311,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             AddDays(date, 1);
         }
     }
+    EndFetch(fetch);
     return problems;
 }
 
@@ -249,7 +343,7 @@ int RunCheck(int argc, char** argv) {
     if (const std::string stop = RunWouldStop(board); !stop.empty()) problems.push_back(stop);
     const platform::DosDate today = platform::GetDate();
     for (const std::string& line :
-         CheckBoard(board.config, board.list, board.holidays, today.year)) {
+         CheckBoard(board.config, board.list, board.holidays, today.year, true)) {
         problems.push_back(line);
     }
     for (const std::string& line : problems) std::cout << line << "\n";

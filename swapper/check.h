@@ -16,9 +16,13 @@
 // graphic flavour) and every switched-on holiday's screen (a holiday whose screen is not
 // there is passed over by the run), the holidays that get no date in
 // Year or Year + 1, and the days of those years with more holidays than flagged switched-on
-// targets. Database: the holiday database as loaded (count 0: none).
+// targets; a folder or a special file at a display name, and a screen over the size limit.
+// TryExtract: each screen the archive holds is taken out into a private temporary folder, so
+// that an entry that does not extract is found too. Database: the holiday database as loaded
+// (count 0: none).
 std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& list,
-                                    const HolidayArray& database, uint16_t year);
+                                    const HolidayArray& database, uint16_t year,
+                                    bool tryExtract = false);
 
 // swapper --check: the exit status (0 no problem, 10 problems found). Argv[1] is "--check".
 int RunCheck(int argc, char** argv);

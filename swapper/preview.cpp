@@ -294,7 +294,8 @@ int ReadBoard(BoardData& board) {
     }
     LoadConfig(board.config);
     LoadSwapList(board.list);
-    board.haveHolidays = LoadHolidays(board.holidays);
+    // No holiday database is no holidays; RunWouldStop says when the run needs one.
+    board.haveHolidays = FileExists(kHolidayFileName) && LoadHolidays(board.holidays);
     if (!board.haveHolidays) board.holidays = HolidayArray{};
     if (locked) platform::UnlockDataFolder();
     return 0;

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
+#include "platform/folders.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -151,6 +152,9 @@ void StartSwapper() {
                        "): this run changes nothing!",
                    kRunLocked);
     }
+    // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
+    // writing), now that no other run can be at work here.
+    platform::RemoveStaleWork(".", ".jubilo-extract-");
 
     LoadOrMake(kConfigFileName, [] { LoadConfig(Config); });
     const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);

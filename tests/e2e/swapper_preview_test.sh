@@ -176,7 +176,8 @@ sub="$T/missing-dat"
 cp -r "$dir" "$sub"
 rm "$sub/JUBILO.DAT" "$sub/JUBILO.LCK"
 check_eq "$(run_in "$sub" "2026-12-23 08:00:00" --preview)" 10 "no JUBILO.DAT: status"
-grep -q "Unable to find JUBILO.DAT" "$T/err" || fail "no JUBILO.DAT: $(cat "$T/err")"
+grep -q "The run would stop on the holiday database (JUBILO.DAT" "$T/err" ||
+    fail "no JUBILO.DAT: $(cat "$T/err")"
 
 # --- Command lines it refuses.
 for args in "--days 0" "--days 1097" "--days x" "--from 2027-02-29" "--from 26-12-01" \
@@ -251,6 +252,45 @@ expect_line "no zip" "The extractor PKUNZIP.Exe not found in the current folder,
 rm "$nozip/JUBILO.SWP"
 check_eq "$(run_in "$nozip" "2026-12-23 08:00:00" --check)" 10 "no JUBILO.SWP: status"
 expect_line "no JUBILO.SWP" "JUBILO.SWP not found in this folder"
+
+# Linked screen and display folders are the folders they lead to, as the run takes them.
+linked="$T/linked"
+mkdir -p "$linked/real"
+cp -r "$clean/SCREENS" "$clean/DISP" "$linked/real/"
+cp "$clean"/JUBILO.* "$linked/"
+ln -s real/SCREENS "$linked/SCREENS"
+ln -s real/DISP "$linked/DISP"
+check_eq "$(run_in "$linked" "2026-12-23 08:00:00" --check)" 0 "linked folders: status"
+check_eq "$(cat "$T/out")" "No problems found." "linked folders: output"
+# What the run would refuse: a folder and a FIFO at display names, an archive entry that does
+# not extract (its data damaged), a screen over the size limit.
+refused="$T/refused"
+cp -r "$zipped" "$refused"
+mkdir "$refused/DISP/BULL1.BBS"
+mkfifo "$refused/DISP/BULL1.SCR"
+python3 - "$refused/SCREENS/HOLISCRN.ZIP" <<'PY'
+import sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path) as old:
+    kept = [(n, old.read(n)) for n in old.namelist() if n != "XMAS.SCR"]
+with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+    for name, data in kept:
+        z.writestr(name, data)
+    z.writestr("XMAS.SCR", "Merry Christmas to all callers! " * 40)
+data = bytearray(open(path, "rb").read())
+at = data.rfind(b"PK\x03\x04")  # the last entry's local header: damage its data
+data[at + 30 + len("XMAS.SCR") + 10] ^= 0xFF
+open(path, "wb").write(bytes(data))
+PY
+printf 'a screen larger than the limit set below\r\n' >"$refused/SCREENS/B.BBS"
+check_eq "$(JUBILO_MAX_SCREEN_BYTES=20 run_in "$refused" "2026-12-23 08:00:00" --check)" 10 \
+    "refused: status"
+expect_line refused "Target #1 BULL1: a folder stands at the display file DISP\BULL1.BBS: the run skips the target"
+expect_line refused "Target #1 BULL1: a special file stands at the display file DISP\BULL1.SCR: the run cannot replace it"
+expect_line refused "Target #1 BULL1: the screen B.BBS is larger than 20 bytes (JUBILO_MAX_SCREEN_BYTES): the run refuses it"
+grep -q "^Holiday XMAS.SCR: the screen XMAS.SCR cannot be had: the extractor failed on XMAS.SCR" \
+    "$T/out" || fail "refused: the damaged entry is not named:"$'\n'"$(cat "$T/out")"
+[ -z "$(ls "${TMPDIR:-/tmp}" | grep '^jubilo-check-')" ] || fail "refused: a work folder is left"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "swapper preview: all checks passed"

@@ -10,6 +10,8 @@
 // The extractor's exit code for "no entry of that name in the archive": the screen does not
 // exist. Any other code but 0 means the screen could not be had.
 constexpr int kExtractorNotInArchive = 4;
+// Its exit code for an entry larger than the size limit (JUBILO_MAX_SCREEN_BYTES).
+constexpr int kExtractorTooLarge = 6;
 
 // The name of the first free swap file in the current directory: "TempSwap.1", "TempSwap.2",
 // ... (the DOS extractor run needed one; here it stays a name and no file is made).

@@ -141,6 +141,13 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
     if (child.exitCode == kExtractorNotInArchive) {
         return LooseScreen(config, name);  // not in the archive: a loose file may stand in
     }
+    if (child.exitCode == kExtractorTooLarge) {
+        uint64_t limit = 0;
+        std::string error;
+        platform::ScreenSizeLimit(limit, error);
+        return Failed(name + " in the archive is larger than " + std::to_string(limit) +
+                      " bytes (" + platform::kScreenBytesSetting + ")");
+    }
     if (child.exitCode != 0) {
         return Failed("the extractor failed on " + name + " (exit code " +
                       std::to_string(child.exitCode) + ")");

@@ -320,6 +320,22 @@ code=$(cd "$dir" && env -u JUBILO_DRIVE_C timeout 60 "$swapper" </dev/null >"$T/
 check_eq "$code" 10 "exit code with an unmapped drive"
 grep -q 'JUBILO_DRIVE_C=' "$T/nodrive.out" || fail "no line naming JUBILO_DRIVE_C: $(cat "$T/nodrive.out")"
 
+# ---- What killed runs left: cleared by the next run and by --show, a live one's kept ----
+dir=$(newboard stale W1.BBS)
+printf 'welcome\n' >"$dir/SCREENS/W1.BBS"
+sh -c 'exit 0' &
+dead=$!
+wait "$dead"
+head -c 30880 /dev/zero >"$dir/.jubilo-$dead-1.tmp"  # a killed run's new JUBILO.SWP
+echo live >"$dir/.jubilo-$$-1.tmp"                    # a process that is still there
+mkdir -p "$T/tmp/jubilo-show-$dead-abcdef"
+echo screen >"$T/tmp/jubilo-show-$dead-abcdef/W1.BBS"  # a killed --show's extraction
+check_eq "$(run "$dir" stale)" 0 "exit code with stale temporaries"
+[ -e "$dir/.jubilo-$dead-1.tmp" ] && fail "a dead run's temporary is left in the data folder"
+[ -e "$dir/.jubilo-$$-1.tmp" ] || fail "a live process's temporary was removed"
+(cd "$dir" && TMPDIR="$T/tmp" timeout 60 "$swapper" --show WELCOME </dev/null >/dev/null 2>&1)
+[ -e "$T/tmp/jubilo-show-$dead-abcdef" ] && fail "a dead --show's folder is left in TMPDIR"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2
     exit 1

@@ -105,6 +105,18 @@ for args in "NOSUCH" "21" "1 --date 2026-02-30" "1 --date 2026-6-1" "1 --date 20
     [ -s "$T/err" ] || fail "--show $args: no message"
     [ -s "$T/out" ] && fail "--show $args: output $(cat "$T/out")"
 done
+# The run's size limit holds for --show too, loose and archived screens alike.
+for target in "1 --date 2026-06-12" "WELCOME"; do
+    # shellcheck disable=SC2086
+    st=$(JUBILO_MAX_SCREEN_BYTES=4 show $target)
+    [ "$st" = 10 ] || fail "over the size limit ($target): status $st"
+    grep -q "is larger than 4 bytes (JUBILO_MAX_SCREEN_BYTES)" "$T/err" ||
+        fail "over the size limit ($target): $(cat "$T/err")"
+    [ -s "$T/out" ] && fail "over the size limit ($target): output $(cat "$T/out")"
+done
+st=$(JUBILO_MAX_SCREEN_BYTES=4k show WELCOME)
+[ "$st" = 10 ] || fail "a bad size limit: status $st"
+grep -q "^JUBILO_MAX_SCREEN_BYTES=4k is not a whole number" "$T/err" || fail "a bad size limit: $(cat "$T/err")"
 # A screen name the run refuses is not read.
 st=$(show BAD)
 [ "$st" = 10 ] || fail "refused name: status $st"

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/render.h"
@@ -16,10 +15,12 @@ namespace {
 bool g_console = false;
 bool g_toTerminal = false;  // console lines go to a terminal (found once, at the start)
 ConsoleSink g_sink = nullptr;
-std::string g_stamp;        // put in front of every line without a terminal
+std::string g_stamp;  // put in front of every line without a terminal
 
 // A closed log must not stop the run: a failing write is passed over.
-void WriteOut(const std::string& bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+void WriteOut(const std::string& bytes) {
+    WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
 
 // Text as UTF-8, every byte through the code page table (control bytes become glyphs).
 std::string Printable(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "data/calendar.h"
 #include "data/names.h"
 #include "data/reports.h"
+#include "data/screens.h"
 #include "platform/child.h"
 #include "platform/clock.h"
 #include "platform/cmdline.h"
@@ -24,12 +25,11 @@
 #include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
-#include "swapper/preview.h"
-#include "swapper/run.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/fetch.h"
-#include "swapper/screens.h"
+#include "swapper/preview.h"
+#include "swapper/run.h"
 #include "swapper/swap.h"
 
 namespace {
@@ -105,8 +105,7 @@ bool FolderThere(const std::string& what, const std::string& path,
 }  // namespace
 
 std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& list,
-                                    const HolidayArray& database, uint16_t year,
-                                    bool tryExtract) {
+                                    const HolidayArray& database, uint16_t year, bool tryExtract) {
     std::vector<std::string> problems;
     std::string sourceHost;
     std::string targetHost;
@@ -162,7 +161,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         std::string host;
         const bool inArchive = index.archiveRead && LooseAbsent(config, name);
         if (inArchive && !tryExtract) return troubles[name] = "";
-        ScreenSource got = inArchive ? ExtractScreen(config, fetch, name) : LooseScreen(config, name);
+        ScreenSource got =
+            inArchive ? ExtractScreen(config, fetch, name) : LooseScreen(config, name);
         if (got.had == Had::Failed) {
             trouble = "cannot be had: " + got.reason;
         } else if (got.had == Had::Missing) {
@@ -298,7 +298,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
             int shown = 0;
             for (const HolidayRecord& holiday : HolidaysOn(resolved[k], day)) {
-                if (LookUpScreen(index, holiday.ScreenTitle.Text()) != ScreenState::Missing) ++shown;
+                if (LookUpScreen(index, holiday.ScreenTitle.Text()) != ScreenState::Missing)
+                    ++shown;
             }
             shown = std::min<int>(shown, kMaxTodaysHolidays);
             if (shown > flaggedOn) {

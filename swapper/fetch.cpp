@@ -9,6 +9,7 @@
 
 #include "common/messages.h"
 #include "common/text.h"
+#include "data/paths.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
@@ -17,7 +18,6 @@
 #include "platform/settings.h"
 #include "swapper/extract.h"
 #include "swapper/state.h"
-#include "swapper/paths.h"
 
 namespace {
 

@@ -43,8 +43,7 @@ ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name);
 // Takes screen Name out of Config's archive (which is there) into Fetch's work folder; a name
 // the archive does not hold is looked for loose. The extracted copy is the program's own, so
 // removing it after use never touches a file of the sysop's.
-ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
-                           const std::string& name);
+ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name);
 
 // Screen Name as a program other than the daily run fetches it: out of the archive when it is
 // there (ExtractScreen), else as a loose file.

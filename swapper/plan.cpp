@@ -1,7 +1,6 @@
 // The rule of the day and the days of the runs to come.
 #include "swapper/plan.h"
 
-
 namespace {
 
 // The first up to ten holidays whose screens are not missing, and those that are.
@@ -66,7 +65,8 @@ DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays
         const int count = line.Count;
         line.Kind = target.SequenceType == 0 ? PlanKind::Random : PlanKind::Sequential;
         if (mode == PlanMode::Done) {
-            line.Entry = target.LastCopied >= 1 && target.LastCopied <= count ? target.LastCopied : 0;
+            line.Entry =
+                target.LastCopied >= 1 && target.LastCopied <= count ? target.LastCopied : 0;
         } else if (line.Kind == PlanKind::Random) {
             if (draw != nullptr) {
                 int r = 1;
@@ -135,8 +135,8 @@ std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDa
 }
 
 std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
-                              const ScreenLookup& lookup, const CalendarDate& today,
-                              bool doneToday, const CalendarDate& from, int count) {
+                              const ScreenLookup& lookup, const CalendarDate& today, bool doneToday,
+                              const CalendarDate& from, int count) {
     std::vector<DayPlan> plans;
     SwapList state = list;
     CalendarDate date{today.Year, today.Month, today.Day};

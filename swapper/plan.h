@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -13,14 +12,9 @@
 
 #include "data/calendar.h"
 #include "data/holidays.h"
+#include "data/screens.h"
 #include "data/swaplist.h"
 #include "swapper/state.h"
-
-// Whether a screen can be had: it is there (in the archive or loose in the screen folder), it
-// is not there, or that cannot be told (an archive that is not readable, a folder that cannot
-// be reached, a name the run refuses): the run then finds out when it fetches the screen.
-enum class ScreenState { There, Missing, Unknown };
-using ScreenLookup = std::function<ScreenState(const std::string& name)>;
 
 // How a target's screen of the day is chosen.
 enum class PlanKind {
@@ -91,8 +85,8 @@ std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDa
 // start tomorrow and Today shows what that run left (Done); else they start Today. The days
 // between the first run to come and From are run through unseen. Random draws are not made.
 std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
-                              const ScreenLookup& lookup, const CalendarDate& today,
-                              bool doneToday, const CalendarDate& from, int count);
+                              const ScreenLookup& lookup, const CalendarDate& today, bool doneToday,
+                              const CalendarDate& from, int count);
 
 // The farthest day the options look at: ten years after today.
 constexpr int64_t kMaxDaysAhead = 3653;

@@ -11,13 +11,13 @@
 #include "data/calendar.h"
 #include "data/config.h"
 #include "data/reports.h"
+#include "data/screens.h"
 #include "platform/clock.h"
 #include "platform/cmdline.h"
 #include "platform/cp437.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "swapper/lastrun.h"
-#include "swapper/screens.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ std::string HolidayColumn(const PreviewDay& day) {
         names.push_back(name);
     }
     for (const HolidayRecord& passed : day.Plan.PassedOver) {
-        names.push_back(Utf8(passed.HolidayName.Text()) + " (passed over: " +
-                        Utf8(passed.ScreenTitle.Text()) + " is not there)");
+        names.push_back(Utf8(passed.HolidayName.Text()) +
+                        " (passed over: " + Utf8(passed.ScreenTitle.Text()) + " is not there)");
     }
     return names.empty() ? "-" : Join(names, "; ");
 }
@@ -149,7 +149,8 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
         randomHeading = true;
         std::vector<std::string> shown;
         for (const std::string& name : screens) {
-            shown.push_back(Utf8(name) + (lookup(name) == ScreenState::Missing ? " (not there)" : ""));
+            shown.push_back(Utf8(name) +
+                            (lookup(name) == ScreenState::Missing ? " (not there)" : ""));
         }
         out += "  " + Pad(Utf8(target.TargetFileName.Text()), 9) + "one of " +
                std::to_string(SwapScreensOf(target).size()) + ": " + Join(shown, " ") + "\n";
@@ -159,8 +160,8 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
                HolidayColumn(day) + "\n";
         bool any = false;
         for (const TargetPlan& line : day.Plan.Targets) {
-            const std::string name = day.Plan.After[static_cast<size_t>(line.Target - 1)]
-                                         .TargetFileName.Text();
+            const std::string name =
+                day.Plan.After[static_cast<size_t>(line.Target - 1)].TargetFileName.Text();
             if (name.empty()) continue;
             any = true;
             out += "  " + Pad(Utf8(name), 9);
@@ -209,8 +210,8 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
             IsoDate(day.Date) + "\t" + DayName(day.Date.DayOfWeek) + "\t" + Join(holidays, "; ");
         bool any = false;
         for (const TargetPlan& line : day.Plan.Targets) {
-            const std::string name = day.Plan.After[static_cast<size_t>(line.Target - 1)]
-                                         .TargetFileName.Text();
+            const std::string name =
+                day.Plan.After[static_cast<size_t>(line.Target - 1)].TargetFileName.Text();
             if (name.empty()) continue;
             any = true;
             std::string kind = "sequential";

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "data/reports.h"
+#include "data/screens.h"
 #include "platform/child.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,7 +21,6 @@
 #include "platform/settings.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
-#include "swapper/screens.h"
 #include "swapper/swap.h"
 
 SwapperToday Today;
@@ -202,8 +202,8 @@ void RunSwapper() {
         const std::vector<HolidayRecord> holidays =
             FlaggedCount > 0 ? FindTodaysHolidays() : std::vector<HolidayRecord>{};
         ScreenIndex screens = IndexScreens(Config);
-        const DayPlan plan = PlanDay(*Swaps, holidays, ScreenLookupOf(screens), &RandomGenerator,
-                                     PlanMode::Run);
+        const DayPlan plan =
+            PlanDay(*Swaps, holidays, ScreenLookupOf(screens), &RandomGenerator, PlanMode::Run);
         for (const HolidayRecord& holiday : plan.PassedOver) {
             ConsoleLine("Holiday " + holiday.HolidayName.Text() + " passed over: its screen " +
                         holiday.ScreenTitle.Text() + " is not there.");
@@ -221,8 +221,7 @@ void RunSwapper() {
     Swaps.reset();
     // What became of the targets: with a new screen, keeping their old display files (a line
     // above says why), and left without a screen, their display files removed.
-    ConsoleLine("Done, exit status " + std::to_string(RunExitStatus) +
-                ": new screen " + std::to_string(tally.placed) + ", old files kept " +
-                std::to_string(tally.kept) + ", files removed " + std::to_string(tally.removed) +
-                ".");
+    ConsoleLine("Done, exit status " + std::to_string(RunExitStatus) + ": new screen " +
+                std::to_string(tally.placed) + ", old files kept " + std::to_string(tally.kept) +
+                ", files removed " + std::to_string(tally.removed) + ".");
 }

@@ -18,6 +18,7 @@
 #include "data/holidays.h"
 #include "data/names.h"
 #include "data/reports.h"
+#include "data/screens.h"
 #include "platform/child.h"
 #include "platform/cleanup.h"
 #include "platform/clock.h"
@@ -32,7 +33,6 @@
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/preview.h"
-#include "swapper/screens.h"
 #include "swapper/swap.h"
 
 namespace {
@@ -240,8 +240,8 @@ int RunShow(const std::vector<std::string>& args) {
     }
     ScreenIndex screens = IndexScreens(board.config);
     const ScreenLookup lookup = ScreenLookupOf(screens);
-    const std::vector<PreviewDay> days = PreviewDays(board.list, board.holidays, lookup,
-                                                     DayOf(today), doneToday, DayOf(date), 1);
+    const std::vector<PreviewDay> days =
+        PreviewDays(board.list, board.holidays, lookup, DayOf(today), doneToday, DayOf(date), 1);
     TargetPlan line;
     for (const TargetPlan& planned : days.front().Plan.Targets) {
         if (planned.Target == t) line = planned;

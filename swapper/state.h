@@ -1,7 +1,7 @@
 // The state of one swapper run, set up at start-up and dropped at the end: today's date, the
 // configuration and the board package's codes, the swap list, the counts of its targets, the
-// random generator and the status the run ends with. The run's parts share it; the day's rule itself
-// (swapper/plan.h) takes everything as arguments.
+// random generator and the status the run ends with. The run's parts share it; the day's rule
+// itself (swapper/plan.h) takes everything as arguments.
 #pragma once
 
 #include <cstdint>

@@ -300,9 +300,8 @@ SwapTally SwapTargets(const DayPlan& plan) {
     const std::string targetFolder = FolderPath(Config.TargetPath.Text());
     ScreenFetch fetch;
     fetch.prefix = kExtractFolderPrefix;
-    if (!plan.Targets.empty() &&
-        platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder, fetch.parentHost) ==
-            platform::kErrNone) {
+    if (!plan.Targets.empty() && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
+                                                          fetch.parentHost) == platform::kErrNone) {
         platform::RemoveStaleWork(fetch.parentHost, kExtractFolderPrefix);
     }
     for (const TargetPlan& line : plan.Targets) {

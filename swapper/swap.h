@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/names.h"
-#include "swapper/paths.h"
+#include "data/paths.h"
 #include "swapper/plan.h"
 
 // UsableName, and otherwise the console line that refuses Name for target T.

@@ -1,9 +1,10 @@
 // The board packages' codes, today's holidays, and the choice of every target's screen.
+#include "swapper/plan.h"
+
 #include <map>
 #include <set>
 
 #include "data/calendar.h"
-#include "swapper/plan.h"
 #include "swapper_fixture.h"
 
 namespace {
@@ -118,7 +119,8 @@ TEST_F(SwapperTest, HolidaysGoLastFoundFirstToFlaggedTargets) {
         Target(t, t == 2 ? "" : "T" + std::to_string(t), {"A.BBS", "B.BBS"}, 1, 1, 1);
     Target(3, "T3", {"A.BBS"}, 1, 0, 1).OnOffSwitch = 0;
     std::vector<HolidayRecord> holidays;
-    for (int i = 1; i <= 3; ++i) holidays.push_back(Holiday("HOL" + std::to_string(i) + ".BBS", 1, 1));
+    for (int i = 1; i <= 3; ++i)
+        holidays.push_back(Holiday("HOL" + std::to_string(i) + ".BBS", 1, 1));
     const DayPlan plan = PlanDay(*Swaps, holidays, AllThereBut(), nullptr, PlanMode::Run);
     const auto choices = Choices(plan);
     EXPECT_EQ(choices[0], "HOL3.BBS");
@@ -206,7 +208,8 @@ TEST_F(SwapperTest, PlanDaysCountsTheRunsFromTheNextOne) {
     const CalendarDate today{2026, 12, 30};
     auto screens = [&](bool done, CalendarDate from, int count) {
         std::vector<std::string> out;
-        for (const DayPlan& plan : PlanDays(*Swaps, calendar, AllThereBut(), today, done, from, count))
+        for (const DayPlan& plan :
+             PlanDays(*Swaps, calendar, AllThereBut(), today, done, from, count))
             out.push_back(plan.Targets[0].Screen);
         return out;
     };

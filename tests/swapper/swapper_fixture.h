@@ -16,8 +16,8 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
-#include "swapper/run.h"
 #include "swapper/plan.h"
+#include "swapper/run.h"
 #include "swapper/swap.h"
 
 namespace swaptest {

@@ -1,5 +1,5 @@
 // Which of a board's screens can be had.
-#include "swapper/screens.h"
+#include "data/screens.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,10 +7,10 @@
 
 #include "common/text.h"
 #include "data/names.h"
+#include "data/paths.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "platform/folders.h"
-#include "swapper/paths.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ ScreenState LookUpScreen(ScreenIndex& index, const std::string& name) {
             std::string host;
             const int err =
                 platform::ResolveDosPath(FolderPath(index.config.SourcePath.Text()) + name, host);
-            platform::EntryKind kind =
-                err == platform::kErrNone ? platform::HostEntryKind(host) : platform::EntryKind::Other;
+            platform::EntryKind kind = err == platform::kErrNone ? platform::HostEntryKind(host)
+                                                                 : platform::EntryKind::Other;
             if (kind == platform::EntryKind::Link) {
                 // A screen kept as a link to a file is that file; a dangling link is none.
                 std::error_code ec;

@@ -1,4 +1,4 @@
-// The names the swapper forms from the data files: a stored folder as a prefix, and a screen
+// The names formed from the data files: a stored folder as a prefix, and a screen
 // name's extension and stem.
 #pragma once
 

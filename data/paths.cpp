@@ -1,5 +1,5 @@
 // The names the swapper forms from the data files.
-#include "swapper/paths.h"
+#include "data/paths.h"
 
 std::string FolderPath(const std::string& path) {
     if (path.empty()) return path;

@@ -1,26 +1,34 @@
 // Which of a board's screens can be had, told without fetching them: the names of the screen
 // archive's entries, read once from its central directory, and the loose files of the screen
-// folder. The daily run, --preview, --show and --check all ask it.
+// folder. The swapper's run and its options, and the board tool, all ask it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/config.h"
-#include "swapper/plan.h"
+
+// Whether a screen can be had: it is there (in the archive or loose in the screen folder), it
+// is not there, or that cannot be told (an archive that is not readable, a folder that cannot
+// be reached, a name the run refuses): the run then finds out when it fetches the screen.
+enum class ScreenState { There, Missing, Unknown };
+using ScreenLookup = std::function<ScreenState(const std::string& name)>;
 
 // The names of the entries of the ZIP archive at HostPath, from its end-of-central-directory
 // record and central headers. False when the file cannot be read or is not a ZIP archive.
 bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names);
 
+// What is known of a board's screens: its configuration, its archive's entries, and the
+// answers given so far.
 struct ScreenIndex {
     ConfigRecord config;
-    bool archiveMode = false;             // an archive is configured
-    bool archiveThere = false;            // it exists
-    bool archiveRead = false;             // and its entries could be read
-    std::set<std::string> inArchive;      // its entries' base names, in capitals
+    bool archiveMode = false;                  // an archive is configured
+    bool archiveThere = false;                 // it exists
+    bool archiveRead = false;                  // and its entries could be read
+    std::set<std::string> inArchive;           // its entries' base names, in capitals
     std::map<std::string, ScreenState> known;  // the answers given so far
 };
 

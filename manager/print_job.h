@@ -56,12 +56,13 @@ CountedLine CountLine(PrintPosition& position, uint8_t pageLength);
 // The status box's line: "Page: P  Line: L".
 std::string StatusText(uint16_t page, uint16_t lineNo);
 
-// LoadPrinterDefaults and LoadPrinterCodes, then Print.Tmp created anew; false (after its
-// file-error text) when it cannot be created.
+// LoadPrinterDefaults and LoadPrinterCodes, then a new Print.Tmp begun beside the old one;
+// false (after its file-error text) when it cannot be created.
 bool StartPrintJob();
 // Appends Text and CR LF to Print.Tmp; an I/O error is fatal.
 void WritePrintLine(const std::string& text);
-// Closes Print.Tmp (an I/O error is fatal) and prints it.
+// Puts the new Print.Tmp in place of the old one (a symbolic link there is replaced, never
+// followed; an I/O error is fatal) and prints it.
 void FinishPrintJob();
 
 // The print engine: the options screen, the readiness test, then the lines of FileName (its

@@ -239,7 +239,12 @@ void SendLine(const std::string& text, KeyCode& key) {
 
 void AbortPrompt(KeyCode& key) {
     (void)ReadKey();
-    key = KeyAskYesNo("Abort Print Job?", false) ? kKeyEsc : 0;
+    // Input that has ended (a hang-up), before the question or while it is open, stops the
+    // job: nobody is there to let it go on, and the program is to end rather than print the
+    // rest unattended.
+    bool abort = InputEnded();
+    if (!abort) abort = KeyAskYesNo("Abort Print Job?", false) || InputEnded();
+    key = abort ? kKeyEsc : 0;
 }
 
 void PrintFile(const std::string& name) {

@@ -75,5 +75,6 @@ bool PrintOptions();
 // "Printer not responding. Please check!": Esc gives it up and goes on with the next, any
 // other key sends it again; Key receives the last answer.
 void SendLine(const std::string& text, KeyCode& key);
-// "Abort Print Job?" after the waiting key is taken: Key becomes Esc for Yes, 0 for No.
+// "Abort Print Job?" after the waiting key is taken: Key becomes Esc for Yes, 0 for No. Once
+// the input has ended (nothing is asked then) Key becomes Esc: the job ends after this line.
 void AbortPrompt(KeyCode& key);

@@ -262,6 +262,19 @@ TEST_F(PrintJobTest, AKeyDuringPrintingAsksWhetherToAbort) {
     EXPECT_EQ(ports->sent[0], "one\r\n");
 }
 
+// The input ends (a hang-up) with "Abort Print Job?" open: the job ends after the line, as
+// for Yes, instead of printing the rest for nobody.
+TEST_F(PrintJobTest, TheEndOfInputDuringPrintingEndsTheJob) {
+    ports->onCharacter = [this](uint8_t, uint8_t ch) {
+        if (ch == 'o') backend->TypeAhead('k');
+    };
+    Keys({kKeyEnter});
+    Job({"one", "two", "three"});
+    FinishPrintJob();
+    EXPECT_TRUE(Shown("Abort Print Job?"));
+    EXPECT_EQ(ports->sent[0], "one\r\n");
+}
+
 TEST_F(PrintJobTest, EscOnTheOptionsScreenPrintsNothing) {
     Keys({'q', kKeyEsc});
     Job({"one"});

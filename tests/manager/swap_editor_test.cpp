@@ -424,4 +424,19 @@ TEST_F(SwapEditorTest, SavingKeepsTheRotationOfARunMadeWhileTheEditorWasOpen) {
     EXPECT_EQ(FileBytes(), Encoded(expected));
 }
 
+// The input ends (a hang-up) with "Saving New Data. Are you sure?" open: its default Yes is
+// not taken, and JUBILO.SWP is not written.
+TEST_F(SwapEditorTest, TheEndOfInputAtTheSaveQuestionWritesNothing) {
+    WriteFile(BaseList());
+    const ino_t before = Inode();
+    WatchQuestions();
+    // Target 3's switch toggled, DONE, OK.
+    Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnd,
+          kKeyEnter});
+    EditSwapDatabase();
+    EXPECT_EQ(questions, std::vector<std::string>{kSaveQuestion});
+    EXPECT_EQ(FileBytes(), Encoded(BaseList()));
+    EXPECT_EQ(Inode(), before);
+}
+
 }  // namespace

@@ -69,6 +69,8 @@ KeyCode ReadKey() { return NormaliseKey(platform::BiosReadKeystroke(), true); }
 
 bool KeyPressed() { return platform::BiosKeystrokeWaiting(); }
 
+bool InputEnded() { return platform::InputHasEnded(); }
+
 void StartKeyboard() {
     platform::BiosDataArea& bios = platform::BiosData();
     EnhancedKeyboard = false;

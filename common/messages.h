@@ -27,6 +27,9 @@ extern bool ExtendedKey;
 
 KeyCode ReadKey();
 bool KeyPressed();
+// True once the input has ended (a hang-up, or standard input at its end): every key read
+// answers Esc from then on, typed by nobody, so nothing may be taken as confirmed.
+bool InputEnded();
 
 struct MouseEvent {
     uint16_t column = 0;

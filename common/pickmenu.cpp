@@ -405,12 +405,15 @@ MenuFlavour KeyFlavour() {
     return MenuFlavour{false, false, false, KeyMenuColours, kKeyMenuMaxRows};
 }
 
-// The Yes/No question on the menu of Flavour: Esc or no memory gives the default.
+// The Yes/No question on the menu of Flavour: Esc or no memory gives the default. Once the
+// input has ended (a hang-up, or standard input at its end) the answer is No: the Esc that
+// ended the menu was typed by nobody, and a default Yes would save or add what nobody
+// confirmed.
 bool AskWith(const MenuFlavour& flavour, const std::string& question, bool defaultAnswer) {
     std::unique_ptr<PickItem[]> block(new (std::nothrow) PickItem[2]());
     if (!block) {
         ShowMessage("Not enough memory for Check Menu!");
-        return defaultAnswer;
+        return defaultAnswer && !InputEnded();
     }
     SetItemText(block[0], "Yes");
     SetItemText(block[1], "No");
@@ -419,6 +422,7 @@ bool AskWith(const MenuFlavour& flavour, const std::string& question, bool defau
     PickItem* items = block.get();
     RunMenu(flavour, {.Title = question, .CentreItems = true, .CentreX = 40, .TopY = 6}, items, 2,
             selected, key);
+    if (InputEnded()) return false;
     return key == kKeyEnter ? selected == 1 : defaultAnswer;
 }
 

@@ -70,6 +70,7 @@ void PickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count
 void KeyPickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count,
                  int16_t& selected, KeyCode& key);
 
-// "Yes"/"No" under Question; Esc (or no memory for the two items) gives the default.
+// "Yes"/"No" under Question; Esc (or no memory for the two items) gives the default. After
+// the input has ended (InputEnded) the answer is always No.
 bool AskYesNo(const std::string& question, bool defaultAnswer);
 bool KeyAskYesNo(const std::string& question, bool defaultAnswer);

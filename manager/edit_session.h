@@ -20,6 +20,8 @@ class EditSession {
 
     void NoteChange() { changed_ = true; }
     bool Changed() const { return changed_; }
+    // The data as it was when the editor opened.
+    const Data& Kept() const { return kept_; }
     // Puts the kept copy back over the working data.
     void Restore() { data_ = kept_; }
 

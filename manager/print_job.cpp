@@ -15,6 +15,7 @@
 #include "platform/dosfile.h"
 #include "platform/printer_port.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ static_assert(sizeof kPlainLines - 1 == 218 - 179 + 1);
 
 constexpr size_t kMaxLine = 255;
 
-// Print.Tmp while its lines are written.
-platform::DosFile g_printFile;
+// The new Print.Tmp while its lines are written: a file of its own beside the old one, put in
+// place when the job is complete, so a link at Print.Tmp is replaced, never written through.
+platform::FileReplacement g_printFile;
 
 std::string Cut(const std::string& s, size_t n) {
     return s.size() > n ? s.substr(0, n) : s;
@@ -178,7 +180,7 @@ std::string StatusText(uint16_t page, uint16_t lineNo) {
 bool StartPrintJob() {
     LoadPrinterDefaults();
     LoadPrinterCodes();
-    const int rc = platform::DosCreate(g_printFile, kPrintFileName);
+    const int rc = platform::BeginReplacement(g_printFile, kPrintFileName);
     if (rc != 0) {
         KeyCode key = 0;
         ShowIoError(static_cast<int16_t>(rc), key);
@@ -189,12 +191,13 @@ bool StartPrintJob() {
 
 void WritePrintLine(const std::string& text) {
     const std::string line = text + "\r\n";
-    platform::CheckIo(
-        platform::DosWrite(g_printFile, line.data(), static_cast<uint32_t>(line.size())));
+    platform::CheckReplacementIo(
+        g_printFile,
+        platform::DosWrite(g_printFile.file, line.data(), static_cast<uint32_t>(line.size())));
 }
 
 void FinishPrintJob() {
-    platform::CheckIo(platform::DosClose(g_printFile));
+    platform::CheckIo(platform::CommitReplacement(g_printFile));
     PrintFile(kPrintFileName);
 }
 
@@ -236,7 +239,12 @@ void SendLine(const std::string& text, KeyCode& key) {
 
 void AbortPrompt(KeyCode& key) {
     (void)ReadKey();
-    key = KeyAskYesNo("Abort Print Job?", false) ? kKeyEsc : 0;
+    // Input that has ended (a hang-up), before the question or while it is open, stops the
+    // job: nobody is there to let it go on, and the program is to end rather than print the
+    // rest unattended.
+    bool abort = InputEnded();
+    if (!abort) abort = KeyAskYesNo("Abort Print Job?", false) || InputEnded();
+    key = abort ? kKeyEsc : 0;
 }
 
 void PrintFile(const std::string& name) {

@@ -56,12 +56,13 @@ CountedLine CountLine(PrintPosition& position, uint8_t pageLength);
 // The status box's line: "Page: P  Line: L".
 std::string StatusText(uint16_t page, uint16_t lineNo);
 
-// LoadPrinterDefaults and LoadPrinterCodes, then Print.Tmp created anew; false (after its
-// file-error text) when it cannot be created.
+// LoadPrinterDefaults and LoadPrinterCodes, then a new Print.Tmp begun beside the old one;
+// false (after its file-error text) when it cannot be created.
 bool StartPrintJob();
 // Appends Text and CR LF to Print.Tmp; an I/O error is fatal.
 void WritePrintLine(const std::string& text);
-// Closes Print.Tmp (an I/O error is fatal) and prints it.
+// Puts the new Print.Tmp in place of the old one (a symbolic link there is replaced, never
+// followed; an I/O error is fatal) and prints it.
 void FinishPrintJob();
 
 // The print engine: the options screen, the readiness test, then the lines of FileName (its
@@ -74,5 +75,6 @@ bool PrintOptions();
 // "Printer not responding. Please check!": Esc gives it up and goes on with the next, any
 // other key sends it again; Key receives the last answer.
 void SendLine(const std::string& text, KeyCode& key);
-// "Abort Print Job?" after the waiting key is taken: Key becomes Esc for Yes, 0 for No.
+// "Abort Print Job?" after the waiting key is taken: Key becomes Esc for Yes, 0 for No. Once
+// the input has ended (nothing is asked then) Key becomes Esc: the job ends after this line.
 void AbortPrompt(KeyCode& key);

@@ -10,6 +10,8 @@
 #include "common/pickmenu.h"
 #include "common/text.h"
 #include "manager/prompt.h"
+#include "platform/lock.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -119,6 +121,26 @@ void AskLastCopied(SwapTarget& target) {
 
 }  // namespace
 
+void KeepDailyRuns(SwapList& working, const SwapList& opened, const SwapList& now) {
+    for (size_t n = 0; n < kSwapTargetCount; ++n) {
+        if (working[n].LastCopied == opened[n].LastCopied) {
+            working[n].LastCopied = now[n].LastCopied;
+        }
+    }
+}
+
+void SaveEditedSwapList(SwapList& working, const SwapList& opened) {
+    platform::DataWriteLock lock;
+    platform::CheckIo(lock.DosError());
+    // A file removed since the editor opened holds no rotation to keep.
+    if (FileExists(kSwapFileName)) {
+        SwapList now{};
+        LoadSwapList(now);
+        KeepDailyRuns(working, opened, now);
+    }
+    SaveSwapList(working);
+}
+
 void EditSwapScreens(SwapList& list, uint8_t t) {
     std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kScreenItems]());
     if (!table) {
@@ -219,7 +241,7 @@ void EditSwapDatabase() {
         } else if (key == kKeyEnter && selected == kListCancel) {
             if (session.Cancel()) break;
         } else if (key == kKeyEnter && selected == kListOk) {
-            session.Ok([&] { SaveSwapList(*working); });
+            session.Ok([&] { SaveEditedSwapList(*working, session.Kept()); });
             break;
         }
     }

@@ -15,3 +15,15 @@ void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session);
 
 // The swap screen list of target T of List; leaving it closes the gaps between the names.
 void EditSwapScreens(SwapList& list, uint8_t t);
+
+// The rotation the daily runs stored while the editor was open: every target of Working whose
+// LastCopied is still the one it had when the editor opened (Opened) takes the LastCopied of
+// the file as it is now (Now). A LastCopied the sysop changed is kept, and so is every other
+// field of Working.
+void KeepDailyRuns(SwapList& working, const SwapList& opened, const SwapList& now);
+
+// "OK" answered Yes: under the data folder lock, JUBILO.SWP is read again for the daily runs'
+// rotation (KeepDailyRuns) and Working is saved. The lock is held for the save only, so a
+// daily run never waits for an open editor; one that runs at the moment of saving is waited
+// for, and its rotation kept too.
+void SaveEditedSwapList(SwapList& working, const SwapList& opened);

@@ -1,6 +1,7 @@
 // The active backend, and the rule for programs that keep reading after their input ended.
 #include "platform/backend.h"
 
+#include "platform/bios.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -32,5 +33,7 @@ void SetBackend(Backend* backend) {
 void NoteEndOfInputRead() {
     if (++g_endReads > kEndOfInputReads) ProgramExit(0);
 }
+
+bool InputHasEnded() { return g_endReads > 0; }
 
 }  // namespace platform

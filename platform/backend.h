@@ -49,5 +49,6 @@ bool MessageAfterScreen();
 constexpr unsigned kEndOfInputReads = 1000;
 // A backend calls this for each Esc it answers because its input has ended.
 void NoteEndOfInputRead();
+// (InputHasEnded, in bios.h, tells the programs that such an answer has been given.)
 
 }  // namespace platform

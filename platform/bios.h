@@ -61,6 +61,11 @@ uint16_t BiosExtendedShiftState();
 uint16_t BiosReadKeystroke();
 // Keyboard services 01h/11h: true when a keystroke is waiting (it stays waiting).
 bool BiosKeystrokeWaiting();
+// True once a key read has been answered Esc because the input ended (a hang-up, or
+// standard input at its end; every read answers Esc from then on): nobody typed that Esc, and
+// nobody is there to answer what comes after it. A question then takes the answer that
+// changes nothing, never its default.
+bool InputHasEnded();
 // Blocks until a keystroke is waiting or the mouse handler has been called since the
 // last wait; the idle point of every input loop. Shows the screen first.
 void WaitForActivity();

@@ -258,8 +258,12 @@ class HostPrinterPorts : public PrinterPorts {
         return ready;
     }
 
+    // Opens a file port for appending without waiting: a named pipe that nobody reads does
+    // not open (the port is not ready) instead of blocking the manager for ever. Its writes
+    // are then as a device's: a full pipe is waited on for the write time-out only.
     static int OpenFile(const std::string& path) {
-        return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+        return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0666);
     }
 
     static int OpenDevice(const std::string& path) {

@@ -748,20 +748,20 @@ TEST_F(PickMenuTest, YesNoQuestions) {
     // "Exit Without Saving. Are you sure?": W = 38, columns 21..58, Yes on row 9, No on 10.
     // clang-format off
     const std::vector<AskCase> cases = {
-        {"Esc gives the default (Yes)", false, true, {}, true},
-        {"Esc gives the default (No)", false, false, {}, false},
+        {"Esc gives the default (Yes)", false, true, {K(kKeyEsc)}, true},
+        {"Esc gives the default (No)", false, false, {K(kKeyEsc)}, false},
         {"Enter on the default Yes", false, true, {K(kKeyEnter)}, true},
         {"choosing No", false, true, {K(kKeyDown), K(kKeyEnter)}, false},
         {"Enter on the default No", false, false, {K(kKeyEnter)}, false},
         {"choosing Yes", false, false, {K(kKeyUp), K(kKeyEnter)}, true},
         {"typing y", false, false, {K('y'), K(kKeyEnter)}, true},
-        {"keypad Enter does not choose", false, false, {K(kKeyUp), K(0xE00D)}, false},
+        {"keypad Enter does not choose", false, false, {K(kKeyUp), K(0xE00D), K(kKeyEsc)}, false},
         {"two clicks on Yes", false, false, {L(40, 9), L(40, 9)}, true},
         {"the close mark gives the default", false, true, {K(kKeyDown), L(23, 6)}, true},
         {"key menu: choosing No", true, true, {K(kKeyDown), K(kKeyEnter)}, false},
-        {"key menu: Esc gives the default", true, true, {K(kKeyDown)}, true},
+        {"key menu: Esc gives the default", true, true, {K(kKeyDown), K(kKeyEsc)}, true},
         {"key menu: keypad Enter chooses", true, false, {K(kKeyUp), K(0xE00D)}, true},
-        {"key menu: the mouse is not read", true, false, {L(40, 9), L(40, 9)}, false},
+        {"key menu: the mouse is not read", true, false, {L(40, 9), L(40, 9), K(kKeyEsc)}, false},
     };
     // clang-format on
     for (const AskCase& c : cases) {
@@ -771,7 +771,25 @@ TEST_F(PickMenuTest, YesNoQuestions) {
         EXPECT_EQ(c.keyMenu ? KeyAskYesNo(q, c.defaultAnswer) : AskYesNo(q, c.defaultAnswer),
                   c.answer);
         EXPECT_EQ(backend.Text(), "");
+        EXPECT_EQ(backend.endOfInputReads, 0u) << "an answer of the user's, not of the end";
     }
+}
+
+// Once the input has ended (a hang-up) every question is answered No, whatever its default
+// and whichever menu asks it: nobody typed the Esc that ends it.
+TEST_F(PickMenuTest, AfterTheEndOfInputEveryQuestionIsAnsweredNo) {
+    const std::string q = "Saving New Data. Are you sure?";
+    Push({K(kKeyEnter)});
+    EXPECT_TRUE(AskYesNo(q, true)) << "a user's Enter on the default";
+    EXPECT_FALSE(InputEnded());
+    for (const bool keyMenu : {false, true}) {
+        for (const bool def : {true, false}) {
+            SCOPED_TRACE(std::string(keyMenu ? "key " : "") + (def ? "Yes" : "No"));
+            EXPECT_FALSE(keyMenu ? KeyAskYesNo(q, def) : AskYesNo(q, def));
+            EXPECT_TRUE(InputEnded());
+        }
+    }
+    EXPECT_EQ(backend.Text(), "");
 }
 
 TEST_F(PickMenuTest, YesNoPanels) {
@@ -790,6 +808,7 @@ TEST_F(PickMenuTest, YesNoPanels) {
             SCOPED_TRACE(std::string(keyMenu ? "key " : "") + (def ? "Yes" : "No"));
             snaps.clear();
             const std::string q = "Exit Without Saving. Are you sure?";
+            Push({K(kKeyEsc)});
             EXPECT_EQ(keyMenu ? KeyAskYesNo(q, def) : AskYesNo(q, def), def);
             ASSERT_EQ(snaps.size(), 1u);
             for (int i = 0; i < 6; ++i) {

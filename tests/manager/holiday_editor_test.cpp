@@ -392,8 +392,10 @@ TEST_F(HolidayEditor, TheFormShowsTheRecordAndTheLinesDate) {
 TEST_F(HolidayEditor, DeleteRefusesAsksAndRewrites) {
     const Bytes before = Open();
     screens.clear();
+    Keys({kKeyEnter});  // the message
     EXPECT_FALSE(DeleteHoliday(1));
     EXPECT_EQ(Seen("Unable to delete an internal holiday!"), 1);
+    Keys({kKeyEnter});
     EXPECT_FALSE(DeleteHoliday(2));
     EXPECT_EQ(Seen("Unable to delete selected holiday. Locked by Author!"), 1);
     EXPECT_EQ(Seen("OK to delete"), 0);
@@ -451,6 +453,20 @@ TEST_F(HolidayEditor, AddAsksStepByStepAndAppends) {
     EXPECT_EQ(File(), before);
     EXPECT_EQ(Seen("Select Holiday Type"), 0);
     EXPECT_EQ(Seen("OK to add new holiday to database?"), 0);
+}
+
+// The input ends (a hang-up) with the screen title typed into its prompt, the name entered:
+// the prompt is left as with Esc and the question's default Yes is not taken, so nothing is
+// appended.
+TEST_F(HolidayEditor, TheEndOfInputInAddNewHolidayAppendsNothing) {
+    const Bytes before = Open();
+    Type(*backend, "Hangup Day");
+    backend->PushKey(kKeyEnter);
+    Type(*backend, "HANG");
+    screens.clear();
+    EXPECT_FALSE(AddHoliday());
+    EXPECT_EQ(File(), before);
+    EXPECT_GT(Seen("Enter Screen Title"), 0);
 }
 
 TEST_F(HolidayEditor, AFullDatabaseTakesNoMoreHolidays) {

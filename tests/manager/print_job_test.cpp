@@ -262,6 +262,19 @@ TEST_F(PrintJobTest, AKeyDuringPrintingAsksWhetherToAbort) {
     EXPECT_EQ(ports->sent[0], "one\r\n");
 }
 
+// The input ends (a hang-up) with "Abort Print Job?" open: the job ends after the line, as
+// for Yes, instead of printing the rest for nobody.
+TEST_F(PrintJobTest, TheEndOfInputDuringPrintingEndsTheJob) {
+    ports->onCharacter = [this](uint8_t, uint8_t ch) {
+        if (ch == 'o') backend->TypeAhead('k');
+    };
+    Keys({kKeyEnter});
+    Job({"one", "two", "three"});
+    FinishPrintJob();
+    EXPECT_TRUE(Shown("Abort Print Job?"));
+    EXPECT_EQ(ports->sent[0], "one\r\n");
+}
+
 TEST_F(PrintJobTest, EscOnTheOptionsScreenPrintsNothing) {
     Keys({'q', kKeyEsc});
     Job({"one"});
@@ -321,6 +334,34 @@ TEST_F(PrintJobTest, AMissingFileIsReportedAndNothingPrinted) {
     PrintFile("Gone.Tmp");
     EXPECT_TRUE(Shown("Unable to find Gone.Tmp"));
     EXPECT_EQ(ports->jobsBegun, 0u);
+}
+
+// A symbolic link at Print.Tmp, to a file of the sysop's or to nothing: the job writes a
+// regular Print.Tmp of its own and prints it; what the link named is left as it was.
+TEST_F(PrintJobTest, ALinkAtPrintTmpIsReplacedNeverWrittenThrough) {
+    WriteFile("kept.txt", "the sysop's file\n");
+    struct Case {
+        const char* name;
+        const char* target;
+    };
+    for (const Case& c :
+         {Case{"a link to a file", "kept.txt"}, Case{"a dangling link", "made.txt"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("Print.Tmp");
+        std::filesystem::create_symlink(c.target, "Print.Tmp");
+        ports->sent[0].clear();
+        Keys({kKeyEnter});
+        Job({"line"});
+        FinishPrintJob();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("Print.Tmp")));
+        EXPECT_EQ(ReadFile("Print.Tmp"), "line\r\n");
+        EXPECT_EQ(ports->sent[0], "line\r\n");
+    }
+    EXPECT_EQ(ReadFile("kept.txt"), "the sysop's file\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("made.txt")));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".jubilo-")) << entry.path();
+    }
 }
 
 TEST_F(PrintJobTest, APrintTmpThatCannotBeCreatedStopsTheJob) {

@@ -363,4 +363,80 @@ TEST_F(SwapEditorTest, OnlyOkAndYesWritesAndOnlyAfterAChange) {
     }
 }
 
+// The daily runs' rotation survives a save: each target whose LastCopied the sysop left as it
+// was at opening takes the file's number of now; a LastCopied the sysop changed wins, and so
+// does every other field of the working copy.
+TEST(KeepDailyRuns, UntouchedLastCopiedTakesTheFilesChangedOnesWin) {
+    SwapList opened{};
+    for (uint8_t n = 0; n < kSwapTargetCount; ++n) opened[n].LastCopied = n;
+    SwapList working = opened;
+    working[1].LastCopied = 9;   // the sysop's number
+    working[2].OnOffSwitch = 1;  // another field changed, LastCopied not
+    working[3].LastCopied = 17;  // the sysop's number, the same as the run's
+    SwapList now = opened;
+    now[0].LastCopied = 5;  // runs moved targets 1 to 4
+    now[1].LastCopied = 6;
+    now[2].LastCopied = 7;
+    now[3].LastCopied = 17;
+    now[4].TargetFileName.Assign("OTHER");  // only LastCopied is taken from the file
+
+    KeepDailyRuns(working, opened, now);
+
+    SwapList expected = opened;
+    expected[0].LastCopied = 5;
+    expected[1].LastCopied = 9;
+    expected[2].LastCopied = 7;
+    expected[2].OnOffSwitch = 1;
+    expected[3].LastCopied = 17;
+    EXPECT_EQ(working, expected);
+}
+
+// A daily run while the editor is open (it rewrites JUBILO.SWP at the first key read, as the
+// swapper does under its lock), then OK and Yes: the run's numbers stay for the targets whose
+// Last Copied the sysop did not change; target 3's new number and target 1's switch are saved.
+TEST_F(SwapEditorTest, SavingKeepsTheRotationOfARunMadeWhileTheEditorWasOpen) {
+    SwapList opened{};
+    for (uint8_t t : {1, 3, 5}) {
+        opened[t - 1].TargetFileName.Assign("T" + std::to_string(t));
+        opened[t - 1].OnOffSwitch = 1;
+        opened[t - 1].SequenceType = 1;
+        opened[t - 1].LastCopied = 1;
+    }
+    WriteFile(opened);
+    SwapList afterRun = opened;
+    for (uint8_t t : {1, 3, 5}) afterRun[t - 1].LastCopied = 2;
+    bool ran = false;
+    backend->onKeyRead = [&] {
+        if (ran) return;
+        ran = true;
+        WriteFile(afterRun);
+    };
+    // Target 1: the switch toggled. Target 3: Last Copied 7. Then OK and Yes.
+    Push({kKeyEnter, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
+    Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, "7",
+          kKeyEnter, kKeyEnd, kKeyEnter});
+    Push({kKeyEnd, kKeyEnter, kKeyEnter});
+    ReadsAllInput([] { EditSwapDatabase(); });
+
+    SwapList expected = afterRun;
+    expected[0].OnOffSwitch = 0;
+    expected[2].LastCopied = 7;
+    EXPECT_EQ(FileBytes(), Encoded(expected));
+}
+
+// The input ends (a hang-up) with "Saving New Data. Are you sure?" open: its default Yes is
+// not taken, and JUBILO.SWP is not written.
+TEST_F(SwapEditorTest, TheEndOfInputAtTheSaveQuestionWritesNothing) {
+    WriteFile(BaseList());
+    const ino_t before = Inode();
+    WatchQuestions();
+    // Target 3's switch toggled, DONE, OK.
+    Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnd,
+          kKeyEnter});
+    EditSwapDatabase();
+    EXPECT_EQ(questions, std::vector<std::string>{kSaveQuestion});
+    EXPECT_EQ(FileBytes(), Encoded(BaseList()));
+    EXPECT_EQ(Inode(), before);
+}
+
 }  // namespace

@@ -122,6 +122,32 @@ TEST_F(HostPortTest, PortsWithoutAPrinterAreNotReadyAndNameTheirSetting) {
     EXPECT_NE(ports.PrinterStatus(1) & 0x90, 0x90);
 }
 
+// A file port that is a named pipe nobody reads is not ready at once on either kind of port
+// (opening it must not wait for a reader); once read, it takes the bytes.
+TEST_F(HostPortTest, AFilePortOnAPipeWithoutAReaderIsNotReady) {
+    const auto fifo = dir_ / "printer.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string setting = "file:" + fifo.string();
+    setenv("JUBILO_LPT1", setting.c_str(), 1);
+    setenv("JUBILO_COM2", setting.c_str(), 1);
+    auto& ports = ActivePrinterPorts();
+    EXPECT_EQ(ports.PrinterStatus(0), platform::kPrinterFailedStatus);
+    EXPECT_EQ(ports.InitSerial(1, 0xE3) >> 8, platform::kLineTimeOut);
+    ports.BeginPrintJob("pipe");
+    EXPECT_EQ(ports.PrintCharacter(0, 'x') & 0x09, 0x09);
+    EXPECT_EQ(ports.SendSerial(1, 'x'), platform::kLineTimeOut);
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(ports.PrinterStatus(0), platform::kPrinterReadyStatus);
+    EXPECT_EQ(ports.PrintCharacter(0, 'y'), platform::kPrinterReadyStatus);
+    ports.EndPrintJob();
+    char buf[8];
+    EXPECT_EQ(read(reader, buf, sizeof buf), 1);
+    EXPECT_EQ(buf[0], 'y');
+    close(reader);
+}
+
 // A pseudo-terminal pair: the program's side is the serial line, the master the printer.
 struct Pty {
     int master = -1;

@@ -22,7 +22,6 @@
 #include "platform/dosfile.h"
 
 int16_t HolidayListSelection = 0;
-bool (*HolidayAllocationFails)(HolidayBlock block) = nullptr;
 
 namespace {
 
@@ -31,10 +30,6 @@ constexpr char kLine = '\xC4';  // the box-drawing horizontal line
 constexpr uint16_t kOptionItems = 8;
 constexpr int16_t kOptionExit = 8;
 
-bool AllocationFails(HolidayBlock block) {
-    return HolidayAllocationFails != nullptr && HolidayAllocationFails(block);
-}
-
 void ShowFileError(int code) {
     KeyCode key = 0;
     ShowIoError(static_cast<int16_t>(code), key);
@@ -42,7 +37,7 @@ void ShowFileError(int code) {
 
 // Room for Count lines in the HolidayMenu.
 bool ReserveHolidayMenu(size_t count) {
-    if (AllocationFails(HolidayBlock::HolidayMenu)) return false;
+    if (HolidayAllocationRefused(HolidayBlock::HolidayMenu)) return false;
     try {
         HolidayMenu.reserve(count);
     } catch (const std::bad_alloc&) {
@@ -188,11 +183,6 @@ void AskDayOfMonth(HolidayRecord& record) {
 }
 
 }  // namespace
-
-std::unique_ptr<PickItem[]> AllocateHolidayItems(uint16_t count, HolidayBlock block) {
-    if (AllocationFails(block)) return nullptr;
-    return std::unique_ptr<PickItem[]>(new (std::nothrow) PickItem[count]());
-}
 
 void FreeHolidayMenu() {
     std::vector<PickItem>().swap(HolidayMenu);

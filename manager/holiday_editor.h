@@ -8,6 +8,7 @@
 
 #include "common/pickmenu.h"
 #include "data/holidays.h"
+#include "manager/holiday_blocks.h"
 
 constexpr const char* kSaveHolidayQuestion = "Saving New Holiday. Are you sure?";
 
@@ -41,21 +42,3 @@ void EditHolidayItem(HolidayRecord& record, uint8_t item);
 // refuses internal and author-locked holidays. True when the file was rewritten.
 bool DeleteHoliday(int32_t recordNumber);
 
-// The item blocks of the holiday editor, each allocated when its menu opens.
-enum class HolidayBlock {
-    HolidayMenu,
-    OptionMenu,
-    EditForm,
-    TypeMenu,
-    MonthMenu,
-    DayOfWeekMenu,
-    WeekMenu,
-    SortMenu,
-};
-
-// Count items filled with zero bytes; null when the memory cannot be had.
-std::unique_ptr<PickItem[]> AllocateHolidayItems(uint16_t count, HolidayBlock block);
-
-// For the tests: when set, asked before each block is allocated; true makes that allocation
-// fail as a shortage of memory would.
-extern bool (*HolidayAllocationFails)(HolidayBlock block);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/screen.h"
-#include "manager/holiday_editor.h"
+#include "manager/holiday_blocks.h"
 #include "manager/holiday_lines.h"
 #include "manager/holiday_menu.h"
 

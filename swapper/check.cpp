@@ -342,6 +342,12 @@ int RunCheck(int argc, char** argv) {
     BoardData board;
     if (const int status = ReadBoard(board); status != 0) return status;
     if (const std::string stop = RunWouldStop(board); !stop.empty()) problems.push_back(stop);
+    uint64_t limit = 0;
+    unsigned seconds = 0;
+    std::string error;
+    if (!platform::ScreenSizeLimit(limit, error) || !platform::ExtractTimeLimit(seconds, error)) {
+        problems.push_back(error + ": the run would stop and change nothing");
+    }
     const platform::DosDate today = platform::GetDate();
     for (const std::string& line :
          CheckBoard(board.config, board.list, board.holidays, today.year, true)) {

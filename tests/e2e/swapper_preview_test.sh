@@ -288,9 +288,16 @@ check_eq "$(JUBILO_MAX_SCREEN_BYTES=20 run_in "$refused" "2026-12-23 08:00:00" -
 expect_line refused "Target #1 BULL1: a folder stands at the display file DISP\BULL1.BBS: the run skips the target"
 expect_line refused "Target #1 BULL1: a special file stands at the display file DISP\BULL1.SCR: the run cannot replace it"
 expect_line refused "Target #1 BULL1: the screen B.BBS is larger than 20 bytes (JUBILO_MAX_SCREEN_BYTES): the run refuses it"
+expect_line refused "Holiday XMAS.SCR: the screen XMAS.SCR cannot be had: XMAS.SCR in the archive is larger than 20 bytes (JUBILO_MAX_SCREEN_BYTES)"
+check_eq "$(run_in "$refused" "2026-12-23 08:00:00" --check)" 10 "refused, no limit: status"
 grep -q "^Holiday XMAS.SCR: the screen XMAS.SCR cannot be had: the extractor failed on XMAS.SCR" \
     "$T/out" || fail "refused: the damaged entry is not named:"$'\n'"$(cat "$T/out")"
 [ -z "$(ls "${TMPDIR:-/tmp}" | grep '^jubilo-check-')" ] || fail "refused: a work folder is left"
+# A setting the run refuses stops it: --check says so.
+check_eq "$(JUBILO_EXTRACT_SECONDS=soon run_in "$clean" "2026-12-23 08:00:00" --check)" 10 \
+    "bad setting: status"
+grep -q "^JUBILO_EXTRACT_SECONDS=soon is not a whole number.*: the run would stop and change nothing$" \
+    "$T/out" || fail "bad setting: $(cat "$T/out")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "swapper preview: all checks passed"

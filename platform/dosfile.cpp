@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dosname.h"
@@ -31,20 +34,93 @@ std::string JoinHost(const std::string& folder, std::string_view name) {
     return path;
 }
 
+// The folders whose names were read for a case-insensitive look-up, by device and inode:
+// each name in lower case with its first spelling in byte order, and the folder's time stamps
+// when it was read. A folder whose stamps changed is read again; one that changed too shortly
+// before it was read (the stamps' clock is coarse) is read again each time until it is quiet.
+// What this program itself creates, renames and removes is noted in the listing at once
+// (NoteFolderEntry), so that a run's own work never costs it a new read.
+struct FolderListing {
+    timespec mtime{};
+    timespec ctime{};
+    bool trusted = false;
+    std::vector<std::string> names;  // as the folder gives them
+};
+std::map<std::pair<dev_t, ino_t>, FolderListing> g_listings;
+
+// How long a change must lie back before a listing read after it is trusted: two ticks of
+// the coarse clock the file system stamps changes with (a change in the same tick as the
+// read would carry the same stamp as one before it).
+long QuietNanoseconds() {
+    static const long quiet = [] {
+        timespec tick{};
+        if (clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || tick.tv_sec != 0) return 50'000'000L;
+        return 2 * tick.tv_nsec + 1'000'000L;
+    }();
+    return quiet;
+}
+
+bool SameStamp(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether a change at Stamp lies far enough back from now.
+bool Quiet(const timespec& stamp) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long gone = (static_cast<long long>(now.tv_sec) - stamp.tv_sec) * 1'000'000'000LL +
+                           (now.tv_nsec - stamp.tv_nsec);
+    return gone > QuietNanoseconds();
+}
+
+void Remember(FolderListing& listing, const struct stat& folder) {
+    listing.mtime = folder.st_mtim;
+    listing.ctime = folder.st_ctim;
+    listing.trusted = Quiet(folder.st_mtim) && Quiet(folder.st_ctim);
+}
+
+bool ReadListing(const std::string& folder, const struct stat& st, FolderListing& listing) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return false;
+    listing.names.clear();
+    while (const dirent* entry = readdir(dir)) listing.names.emplace_back(entry->d_name);
+    closedir(dir);
+    Remember(listing, st);
+    return true;
+}
+
+// The listing of Folder, read again unless the one kept is known to be true; null when the
+// folder cannot be read.
+const FolderListing* ListingOf(const std::string& folder) {
+    struct stat st {};
+    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return nullptr;
+    }
+    FolderListing& listing = g_listings[{st.st_dev, st.st_ino}];
+    if (!listing.trusted || !SameStamp(listing.mtime, st.st_mtim) ||
+        !SameStamp(listing.ctime, st.st_ctim)) {
+        if (!ReadListing(folder, st, listing)) {
+            g_listings.erase({st.st_dev, st.st_ino});
+            return nullptr;
+        }
+    }
+    return &listing;
+}
+
 // Looks for a name in Folder equal to Name ignoring ASCII case; among several, the first in
 // byte order. False when the folder holds none (or cannot be read).
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return false;
+    const FolderListing* listing = ListingOf(folder);
+    if (listing == nullptr) return false;
+    // A scan is cheaper than any index for the few names a run looks for: most entries
+    // differ in length.
     bool any = false;
-    while (const dirent* entry = readdir(dir)) {
-        std::string_view candidate(entry->d_name);
-        if (!EqualIgnoringCase(candidate, name)) continue;
+    for (const std::string& candidate : listing->names) {
+        if (candidate.size() != name.size() || !EqualIgnoringCase(candidate, name)) continue;
         // char_traits<char> compares as unsigned bytes, so this is byte sort order.
-        if (!any || candidate < std::string_view(found)) found.assign(candidate);
+        if (!any || candidate < std::string_view(found)) found = candidate;
         any = true;
     }
-    closedir(dir);
     return any;
 }
 
@@ -311,7 +387,9 @@ int DosOpen(DosFile& file, std::string_view name, OpenMode mode) {
 }
 
 int DosCreate(DosFile& file, std::string_view name) {
-    return OpenHost(file, name, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    const int err = OpenHost(file, name, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (err == kErrNone) NoteFolderEntry(file.hostPath);
+    return err;
 }
 
 int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
@@ -413,6 +491,8 @@ int DosRename(std::string_view from, std::string_view to) {
     if (lstat(target.c_str(), &existing) == 0) return kErrAccessDenied;
 
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        NoteFolderEntry(source);
+        NoteFolderEntry(target);
         return kErrNone;
     }
     int err = errno;
@@ -426,6 +506,8 @@ int DosRename(std::string_view from, std::string_view to) {
                 unlink(target.c_str());
                 return DosErrorFromErrno(err);
             }
+            NoteFolderEntry(source);
+            NoteFolderEntry(target);
             return kErrNone;
         }
         err = errno;
@@ -433,6 +515,8 @@ int DosRename(std::string_view from, std::string_view to) {
     }
     // No hard links here (or a folder): the existence check above has to do.
     if (rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
+    NoteFolderEntry(source);
+    NoteFolderEntry(target);
     return kErrNone;
 }
 
@@ -440,7 +524,54 @@ int DosErase(std::string_view name) {
     std::string host;
     if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
     if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
+    NoteFolderEntry(host);
     return kErrNone;
+}
+
+bool FolderNamesStartingWith(const std::string& folderHost, std::string_view prefix,
+                             std::vector<std::string>& names) {
+    names.clear();
+    const FolderListing* listing = ListingOf(folderHost);
+    if (listing == nullptr) return false;
+    for (const std::string& name : listing->names) {
+        if (std::string_view(name).substr(0, prefix.size()) == prefix) names.push_back(name);
+    }
+    return true;
+}
+
+void NoteFolderEntry(const std::string& hostPath) {
+    if (g_listings.empty()) return;
+    const size_t slash = hostPath.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : hostPath.substr(0, slash + (slash == 0));
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(hostPath)
+                                      : std::string_view(hostPath).substr(slash + 1);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return;
+    const auto cached = g_listings.find({st.st_dev, st.st_ino});
+    if (cached == g_listings.end()) return;
+    FolderListing& listing = cached->second;
+    if (!listing.trusted) return;  // it is read again at the next look-up anyway
+    // A name may be listed twice (a file renamed over one that was there): the look-ups take
+    // the first spelling in byte order, so it does no harm, and a name that goes goes whole.
+    // What the run adds and removes again (its temporaries) sits at the end of the list.
+    struct stat entry {};
+    if (lstat(hostPath.c_str(), &entry) == 0) {
+        listing.names.emplace_back(name);
+    } else {
+        // A temporary is made once (exclusively): the first found from the end is the one.
+        const bool temporary = name.substr(0, 8) == ".jubilo-";
+        for (auto at = listing.names.end(); at != listing.names.begin();) {
+            --at;
+            if (*at != name) continue;
+            at = listing.names.erase(at);
+            if (temporary) break;
+        }
+    }
+    // The folder's new stamps are this program's own change.
+    listing.mtime = st.st_mtim;
+    listing.ctime = st.st_ctim;
 }
 
 int DosGetAttributes(std::string_view name, uint16_t& attributes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +36,17 @@ int DosErrorFromErrno(int err, IoDirection direction = IoDirection::Other);
 // last component is kept as spelled (for creating it); a missing folder before it gives 3.
 // Under a mapped drive ".." never climbs above the drive's root.
 int ResolveDosPath(std::string_view dosPath, std::string& hostPath);
+
+// The names in the folder FolderHost that begin with Prefix (exactly), from the listing the
+// case-insensitive look-up keeps (read when it is not known to be true). False when the folder
+// cannot be read.
+bool FolderNamesStartingWith(const std::string& folderHost, std::string_view prefix,
+                             std::vector<std::string>& names);
+
+// Tells the case-insensitive look-up that this program has just created, renamed or removed
+// the entry at HostPath, so that a folder listing it keeps stays true without a new read.
+// Every operation of the platform that changes a folder calls it.
+void NoteFolderEntry(const std::string& hostPath);
 
 // The drive letter (upper case) of the last path that failed with 15 because its drive is
 // not mapped; 0 when none has.

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/cleanup.h"
 #include "platform/dosfile.h"
@@ -60,6 +62,7 @@ int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std
     if (mkdtemp(pattern.data()) == nullptr) return DosErrorFromErrno(errno, IoDirection::Write);
     made = pattern;
     RegisterTemporaryFolder(made);
+    NoteFolderEntry(made);
     return kErrNone;
 }
 
@@ -73,22 +76,32 @@ void RemoveWorkFolder(const std::string& hostPath) {
     }
     rmdir(hostPath.c_str());
     UnregisterTemporaryFolder(hostPath);
+    NoteFolderEntry(hostPath);
 }
 
 void RemoveStaleWork(const std::string& parentHost, const std::string& prefix) {
-    DIR* dir = opendir(parentHost.c_str());
-    if (dir == nullptr) return;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name(entry->d_name);
+    // Only names of the program's own work can be stale: the listing the path look-ups keep
+    // gives them without another read of a folder of thousands of files.
+    std::vector<std::string> names;
+    std::vector<std::string> temporaries;
+    if (!FolderNamesStartingWith(parentHost, prefix, names) ||
+        !FolderNamesStartingWith(parentHost, kTemporaryPrefix, temporaries)) {
+        return;
+    }
+    for (const std::string& name : temporaries) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    for (const std::string& name : names) {
         const std::string path = Join(parentHost, name);
         if (const pid_t pid = PidAfter(name, prefix); pid > 0 && ProcessGone(pid)) {
             if (HostEntryKind(path) == EntryKind::Folder) RemoveWorkFolder(path);
         } else if (const pid_t owner = PidAfter(name, kTemporaryPrefix);
                    owner > 0 && ProcessGone(owner)) {
-            if (HostEntryKind(path) == EntryKind::File) unlink(path.c_str());
+            if (HostEntryKind(path) == EntryKind::File && unlink(path.c_str()) == 0) {
+                NoteFolderEntry(path);
+            }
         }
     }
-    closedir(dir);
 }
 
 }  // namespace platform

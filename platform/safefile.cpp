@@ -93,6 +93,7 @@ int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
             return DosErrorFromErrno(errno);
         }
         RegisterTemporary(temp);
+        NoteFolderEntry(temp);
         r.file.fd = fd;
         r.file.hostPath = temp;
         r.tempHost = std::move(temp);
@@ -133,6 +134,8 @@ int CommitReplacement(FileReplacement& r) {
         return err;
     }
     UnregisterTemporary(r.tempHost);
+    NoteFolderEntry(r.tempHost);
+    NoteFolderEntry(r.finalHost);
     r.tempHost.clear();
     FlushFolder(r.finalHost);
     return kErrNone;
@@ -146,6 +149,7 @@ void AbandonReplacement(FileReplacement& r) {
     if (r.tempHost.empty()) return;
     unlink(r.tempHost.c_str());
     UnregisterTemporary(r.tempHost);
+    NoteFolderEntry(r.tempHost);
     r.tempHost.clear();
 }
 
@@ -191,6 +195,8 @@ int ReplaceWithCopyOf(std::string_view to, std::string_view from) {
             const int err = moved ? kErrNone : DosErrorFromErrno(errno, IoDirection::Write);
             unlink(temp.c_str());
             UnregisterTemporary(temp);
+            NoteFolderEntry(temp);
+            NoteFolderEntry(toHost);
             if (moved) FlushFolder(toHost);
             return err;
         }

@@ -30,7 +30,8 @@ void Report(const std::string& line) {
 
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination) {
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]());
+    // Every byte of it is read before it is written: no need to clear it first.
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]);
     if (!buffer) return CopyResult::Failed;
     uint16_t attributes = 0;
     if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) {

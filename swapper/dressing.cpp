@@ -16,14 +16,14 @@ constexpr uint32_t kBlock = 65520;
 int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view prefix,
               bool& reading) {
     ScreenDresser dresser(prefix);
-    std::string buffer(kBlock, '\0');
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);  // filled by each read before use
     std::string out;
     reading = true;
     if (int err = platform::DosSeek(from, 0); err != platform::kErrNone) return err;
     for (;;) {
         uint32_t got = 0;
         reading = true;
-        if (int err = platform::DosRead(from, buffer.data(), kBlock, got);
+        if (int err = platform::DosRead(from, buffer.get(), kBlock, got);
             err != platform::kErrNone) {
             return err;
         }
@@ -31,7 +31,7 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
         if (got == 0) {
             dresser.Finish(out);
         } else {
-            dresser.Feed(std::string_view(buffer.data(), got), out);
+            dresser.Feed(std::string_view(buffer.get(), got), out);
         }
         reading = false;
         if (!out.empty()) {

@@ -36,10 +36,16 @@ bool RunNeedsHolidays(const SwapList& list) {
     return enabled && flagged;
 }
 
-DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays,
-                const ScreenLookup& lookup, std::mt19937* draw, PlanMode mode) {
-    DayPlan plan;
-    plan.After = list;
+namespace {
+
+// PlanDay with List moved on in place and Plan's After left alone: the days run through
+// unseen cost no copy of the list.
+void PlanDayInto(SwapList& list, const std::vector<HolidayRecord>& holidays,
+                 const ScreenLookup& lookup, std::mt19937* draw, PlanMode mode, DayPlan& plan) {
+    plan.Holidays.clear();
+    plan.PassedOver.clear();
+    plan.Handed = 0;
+    plan.Targets.clear();
     bool flaggedOn = false;
     for (const SwapTarget& target : list) {
         flaggedOn = flaggedOn || (target.OnOffSwitch == 1 && target.FlaggedForHoliday == 1);
@@ -47,7 +53,7 @@ DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays
     TakeHolidays(holidays, lookup, flaggedOn, plan);
     size_t left = plan.Holidays.size();
     for (size_t i = 0; i < kSwapTargetCount; ++i) {
-        SwapTarget& target = plan.After[i];
+        SwapTarget& target = list[i];
         if (target.OnOffSwitch != 1) continue;
         TargetPlan line;
         line.Target = static_cast<int>(i) + 1;
@@ -91,6 +97,15 @@ DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays
         }
         plan.Targets.push_back(line);
     }
+}
+
+}  // namespace
+
+DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays,
+                const ScreenLookup& lookup, std::mt19937* draw, PlanMode mode) {
+    DayPlan plan;
+    plan.After = list;
+    PlanDayInto(plan.After, holidays, lookup, draw, mode, plan);
     return plan;
 }
 
@@ -110,25 +125,43 @@ SwapperToday DayOf(const CalendarDate& date) {
 }
 
 std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDate& date) {
-    std::vector<HolidayRecord> found;
-    if (calendar.database.count == 0) return found;
-    auto year = calendar.resolved.find(date.Year);
-    if (year == calendar.resolved.end()) {
+    if (calendar.database.count == 0) return {};
+    auto year = calendar.years.find(date.Year);
+    if (year == calendar.years.end()) {
         const uint16_t savedYear = CurrentYear;
         HolidayArray resolved = calendar.database;
         CurrentYear = date.Year;
         ResolveHolidayDates(resolved);
         CurrentYear = savedYear;
-        year = calendar.resolved.emplace(date.Year, std::move(resolved)).first;
+        RunCalendar::Year days;
+        for (uint16_t n = 1; n <= resolved.count; ++n) {
+            const HolidayRecord record = GetHoliday(resolved, n);
+            if (record.OnOffSwitch != 1) continue;
+            if (HasFridayThirteenthCode(record)) days.fridayThirteenth.emplace_back(n, record);
+            days.byDate[record.Month * 32 + record.Day].emplace_back(n, record);
+        }
+        year = calendar.years.emplace(date.Year, std::move(days)).first;
     }
-    const HolidayArray& resolved = year->second;
-    const bool fridayThirteenth = date.Day == 13 && DayOfWeek(date) == 5;
-    for (uint16_t n = 1; n <= resolved.count; ++n) {
-        const HolidayRecord record = GetHoliday(resolved, n);
-        if (record.OnOffSwitch != 1) continue;
-        if ((HasFridayThirteenthCode(record) && fridayThirteenth) ||
-            (record.Month == date.Month && record.Day == date.Day)) {
-            found.push_back(record);
+    const RunCalendar::Year& days = year->second;
+    static const RunCalendar::Placed kNone;
+    const auto on = days.byDate.find(date.Month * 32 + date.Day);
+    const RunCalendar::Placed& dated = on == days.byDate.end() ? kNone : on->second;
+    const RunCalendar::Placed& friday =
+        date.Day == 13 && DayOfWeek(date) == 5 ? days.fridayThirteenth : kNone;
+    // The two lists merged in file order, each holiday once.
+    std::vector<HolidayRecord> found;
+    size_t i = 0;
+    size_t k = 0;
+    while (i < dated.size() || k < friday.size()) {
+        const bool fromDated =
+            k == friday.size() || (i < dated.size() && dated[i].first <= friday[k].first);
+        const auto& next = fromDated ? dated[i] : friday[k];
+        if (fromDated && k < friday.size() && friday[k].first == next.first) ++k;
+        found.push_back(next.second);
+        if (fromDated) {
+            ++i;
+        } else {
+            ++k;
         }
     }
     return found;
@@ -143,12 +176,16 @@ std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
     const CalendarDate first{from.Year, from.Month, from.Day};
     if (DayNumber(first) < DayNumber(date)) return plans;  // a past day's run is not known
     bool showing = date == first;
+    DayPlan unseen;  // the plan of a day before From, made and dropped
     while (static_cast<int>(plans.size()) < count) {
         const bool done = doneToday && date == CalendarDate{today.Year, today.Month, today.Day};
-        DayPlan plan = PlanDay(state, HolidaysOfDay(calendar, date), lookup, nullptr,
-                               done ? PlanMode::Done : PlanMode::Run);
-        state = plan.After;
-        if (showing) plans.push_back(std::move(plan));
+        const PlanMode mode = done ? PlanMode::Done : PlanMode::Run;
+        if (showing) {
+            plans.push_back(PlanDay(state, HolidaysOfDay(calendar, date), lookup, nullptr, mode));
+            state = plans.back().After;
+        } else {
+            PlanDayInto(state, HolidaysOfDay(calendar, date), lookup, nullptr, mode, unseen);
+        }
         AddDays(date, 1);
         showing = showing || date == first;
     }

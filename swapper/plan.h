@@ -74,7 +74,14 @@ DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays
 // database resolved once per year) and the swap list moved on run by run.
 struct RunCalendar {
     HolidayArray database;  // as loaded, not resolved (count 0: no holidays)
-    std::map<uint16_t, HolidayArray> resolved;
+    // Each year met: its switched-on holidays, resolved, by date (month * 32 + day), and those
+    // that fall on every Friday the 13th; each with its place in the file, in file order.
+    using Placed = std::vector<std::pair<uint16_t, HolidayRecord>>;
+    struct Year {
+        std::map<int, Placed> byDate;
+        Placed fridayThirteenth;
+    };
+    std::map<uint16_t, Year> years;
 };
 
 // The switched-on holidays of Database that fall on Date by the calendar of Date's year.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -379,6 +380,75 @@ TEST_F(DosFileTest, FileTheUserCannotWriteIsReadOnly) {
     uint16_t attributes = 0;
     ASSERT_EQ(DosGetAttributes("C:\\FILE.TXT", attributes), kErrNone);
     EXPECT_EQ(attributes, 0x01);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The folder listings kept for the case-insensitive look-up: what this program creates,
+// renames and removes is seen at once, however fast it follows; a change of another program's
+// shows at the next look-up; the case rules are those of a fresh read.
+class FolderListingTest : public DosFileTest {
+  protected:
+    std::string Resolve(const std::string& dos) {
+        std::string host;
+        EXPECT_EQ(ResolveDosPath(dos, host), kErrNone) << dos;
+        return host.substr(host.rfind('/') + 1);
+    }
+    // The folder's stamps put an hour back, so that a listing read now is kept.
+    void Quieten(const std::string& rel) {
+        const timespec back[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, Host(rel).c_str(), back, 0), 0);
+    }
+};
+
+TEST_F(FolderListingTest, OwnChangesAreSeenAtOnce) {
+    MakeFolder("DISP");
+    MakeFile("DISP/WELCOME.BBS");
+    for (int n = 0; n < 300; ++n) MakeFile("DISP/other" + std::to_string(n));
+    Quieten("DISP");
+    EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "WELCOME.BBS");
+    EXPECT_EQ(DosErase("C:\\DISP\\welcome.bbs"), kErrNone);
+    EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "welcome.bbs") << "gone: kept as spelled";
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "C:\\DISP\\Welcome.Bbs"), kErrNone);
+    DosClose(file);
+    EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.bbs"), "Welcome.Bbs");
+    ASSERT_EQ(DosRename("C:\\DISP\\welcome.BBS", "C:\\DISP\\Menu.Bbs"), kErrNone);
+    EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.BBS"), "WELCOME.BBS") << "renamed away";
+    EXPECT_EQ(Resolve("C:\\DISP\\MENU.BBS"), "Menu.Bbs");
+    // Two spellings: the first in byte order, and the other once it is gone.
+    MakeFile("DISP/menu.bbs");
+    NoteFolderEntry(Host("DISP/menu.bbs"));
+    EXPECT_EQ(Resolve("C:\\DISP\\MENU.bbs"), "Menu.Bbs");
+    ASSERT_EQ(DosErase("C:\\DISP\\Menu.Bbs"), kErrNone);
+    EXPECT_EQ(Resolve("C:\\DISP\\MENU.bbs"), "menu.bbs");
+}
+
+TEST_F(FolderListingTest, AnotherProgramsChangeShowsAtTheNextLookUp) {
+    MakeFolder("SCR");
+    MakeFile("SCR/A.SCR");
+    Quieten("SCR");
+    EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "x.scr");  // read now, and kept
+    MakeFile("SCR/X.SCR");                          // not told: the folder's stamps change
+    EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "X.SCR");
+    ASSERT_EQ(unlink(Host("SCR/X.SCR").c_str()), 0);
+    EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "x.scr");
+}
+
+TEST_F(FolderListingTest, TheProgramsOwnWorkNamesAreListed) {
+    MakeFolder("D");
+    MakeFile("D/.jubilo-1-1.tmp");
+    MakeFile("D/.jubilo-extract-1-abc");
+    MakeFile("D/keep");
+    std::vector<std::string> names;
+    ASSERT_TRUE(FolderNamesStartingWith(Host("D"), ".jubilo-", names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".jubilo-1-1.tmp", ".jubilo-extract-1-abc"}));
+    EXPECT_FALSE(FolderNamesStartingWith(Host("NONE"), ".", names));
 }
 
 }  // namespace

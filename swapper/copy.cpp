@@ -5,11 +5,14 @@
 
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "common/messages.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
+#include "swapper/dresser.h"
 #include "swapper/state.h"
 
 namespace {
@@ -29,7 +32,8 @@ void Report(const std::string& line) {
 }  // namespace
 
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
-                    platform::DosFile& to, const std::string& destination) {
+                    platform::DosFile& to, const std::string& destination,
+                    const std::string* dressPrefix) {
     // Every byte of it is read before it is written: no need to clear it first.
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]);
     if (!buffer) return CopyResult::Failed;
@@ -64,6 +68,12 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     }
     bool readFailed = false;
     bool writeFailed = false;
+    std::optional<ScreenDresser> dresser;
+    if (dressPrefix != nullptr) dresser.emplace(*dressPrefix);
+    std::string dressed;
+    auto put = [&](const void* bytes, size_t count) {
+        return platform::DosWrite(to, bytes, static_cast<uint32_t>(count)) == platform::kErrNone;
+    };
     while (remaining > 0) {
         const uint32_t n = remaining < kCopyBlock ? static_cast<uint32_t>(remaining) : kCopyBlock;
         uint32_t got = 0;
@@ -71,13 +81,27 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
             readFailed = true;
             break;
         }
-        if (platform::DosWrite(to, buffer.get(), n) != platform::kErrNone) {
+        bool written = true;
+        if (dresser) {
+            dressed.clear();
+            dresser->Feed(std::string_view(reinterpret_cast<const char*>(buffer.get()), n),
+                          dressed);
+            written = put(dressed.data(), dressed.size());
+        } else {
+            written = put(buffer.get(), n);
+        }
+        if (!written) {
             writeFailed = true;
             break;
         }
         remaining -= n;
     }
-    if (!readFailed && !writeFailed) {
+    if (dresser && !readFailed && !writeFailed) {
+        dressed.clear();
+        dresser->Finish(dressed);
+        writeFailed = !put(dressed.data(), dressed.size());
+    }
+    if (!dresser && !readFailed && !writeFailed) {
         uint32_t stamp = 0;
         if (platform::DosGetFileTime(from, stamp) == platform::kErrNone) {
             platform::DosSetFileTime(to, stamp);

@@ -21,8 +21,11 @@ enum class CopyResult {
 // a damaged archive or a wrong name), a bad JUBILO_MAX_SCREEN_BYTES, a failed read or write.
 // Sizes are 64-bit all the way, so no file is ever cut to a size that fits. SourceShown is the
 // source's name in the lines.
+// With DressPrefix the screen is dressed on the way (ScreenDresser), in the one pass, and the
+// new file keeps the time of the dressing instead of the source's.
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
-                    platform::DosFile& to, const std::string& destination);
+                    platform::DosFile& to, const std::string& destination,
+                    const std::string* dressPrefix = nullptr);
 
 // Copies Source to Destination (each cut to 80 characters) with the source's date and time.
 // The new file is written beside the destination and renamed over it when complete, so that

@@ -8,8 +8,10 @@ constexpr char kEndOfFile = 26;
 }  // namespace
 
 void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
-    for (const char ch : chunk) {
+    size_t i = 0;
+    while (i < chunk.size()) {
         if (ended_) return;
+        const char ch = chunk[i];
         if (ch == kEndOfFile) {
             ended_ = true;
             return;
@@ -23,6 +25,7 @@ void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
             if (ch == '\n') {
                 out += "\r\n";
                 atLineEnd_ = true;
+                ++i;
                 continue;
             }
             out += '\r';  // a lone CR is text
@@ -30,12 +33,21 @@ void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
         }
         if (ch == '\r') {
             pendingCr_ = true;
+            ++i;
         } else if (ch == '\n') {
             out += "\r\n";
             atLineEnd_ = true;
+            ++i;
         } else {
-            out += ch;
+            // A run of plain text goes out whole, up to the next byte that means something.
+            size_t end = i + 1;
+            while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n' &&
+                   chunk[end] != kEndOfFile) {
+                ++end;
+            }
+            out.append(chunk.data() + i, end - i);
             atLineEnd_ = false;
+            i = end;
         }
     }
 }

@@ -46,13 +46,9 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
 
 }  // namespace
 
-bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
-    ConsoleLine("One moment please...");
-    ConsoleLine("Adding 'CLS' to " + s + "...");
+bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
     const std::string ascii = Config.AsciiFileType.Text();
     const std::string ansi = Config.AnsiFileType.Text();
-    std::string type;
-    std::string prefix;
     if (!ascii.empty() && s.find(ascii) != std::string::npos) {
         type = ascii;
         prefix = ClearCode + ColourResetCode;
@@ -60,8 +56,17 @@ bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
         type = ansi;
         prefix = ClearCode + kAnsiReset;
     } else {
-        return true;
+        return false;
     }
+    return true;
+}
+
+bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
+    ConsoleLine("One moment please...");
+    ConsoleLine("Adding 'CLS' to " + s + "...");
+    std::string type;
+    std::string prefix;
+    if (!DressingOf(s, type, prefix)) return true;
     NewDisplayFile* copy = nullptr;
     for (NewDisplayFile& file : made) {
         if (platform::EqualIgnoringCase(file.extension, type)) copy = &file;
@@ -71,6 +76,7 @@ bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
         ConsoleLine("HOLISCRN.ZIP or your screens subdirectory!");
         return true;
     }
+    if (copy->dressed) return true;
     auto dressed = std::make_unique<platform::FileReplacement>();
     int err = platform::BeginReplacementHost(*dressed, copy->file->finalHost);
     bool reading = false;

@@ -104,10 +104,11 @@ struct TargetSwap {
     ScreenFetch* fetch = nullptr;
 };
 
-// Makes the new display file of extension Ext from screen ScreenName. Found: the file is
-// made; Missing: the screen does not exist; Failed: Reason says why.
+// Makes the new display file of extension Ext from screen ScreenName, dressed on the way with
+// DressPrefix when given. Found: the file is made; Missing: the screen does not exist;
+// Failed: Reason says why.
 Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::string& ext,
-                    bool graphic, std::string& reason) {
+                    bool graphic, std::string& reason, const std::string* dressPrefix = nullptr) {
     const std::string shownDestination =
         FolderPath(Config.TargetPath.Text()) + swap.name + "." + ext;
     std::string resolved;
@@ -129,12 +130,13 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
         ConsoleLine("Error #" + std::to_string(err) + " while creating " + shownDestination);
         reason = "the new display file could not be made";
         had = Had::Failed;
-    } else if (CopyInto(source.path, source.shown, file->file, shownDestination) !=
+    } else if (CopyInto(source.path, source.shown, file->file, shownDestination, dressPrefix) !=
                CopyResult::Copied) {
         reason = "the copy of " + screenName + " failed";
         had = Had::Failed;
     } else {
-        swap.made.push_back(NewDisplayFile{ext, std::move(file), shownDestination});
+        swap.made.push_back(
+            NewDisplayFile{ext, std::move(file), shownDestination, dressPrefix != nullptr});
         swap.sources.push_back(screenName);
     }
     if (!source.extracted.empty()) {
@@ -173,7 +175,12 @@ bool MakeDisplayFiles(TargetSwap& swap, const std::string& s, std::string& reaso
         reason = "refused name";
         return false;
     }
-    const Had had = MakeDisplayFile(swap, s, ext, false, reason);
+    // The main flavour is dressed as it is copied when it is the flavour the dressing takes.
+    std::string dressType;
+    std::string prefix;
+    const bool dressed = !ClearCode.empty() && DressingOf(s, dressType, prefix) &&
+                         platform::EqualIgnoringCase(dressType, ext);
+    const Had had = MakeDisplayFile(swap, s, ext, false, reason, dressed ? &prefix : nullptr);
     if (had == Had::Failed) return false;
     if (had == Had::Missing) {
         ConsoleLine(NotThereLine(s));

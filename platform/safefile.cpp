@@ -110,7 +110,11 @@ int BeginReplacement(FileReplacement& r, std::string_view dosName) {
     return BeginReplacementHost(r, host);
 }
 
-int CommitReplacement(FileReplacement& r) {
+namespace {
+
+// The part of a commit before the rename: the new file flushed, given the old one's
+// permissions and owner, and closed. On a failure the temporary is removed.
+int ReadyReplacement(FileReplacement& r) {
     if (r.tempHost.empty() || r.file.fd < 0) {
         AbandonReplacement(r);
         return kErrFileNotOpen;
@@ -126,10 +130,14 @@ int CommitReplacement(FileReplacement& r) {
     // Whatever replaced the old file since the replacement began must still be replaceable.
     if (err == kErrNone) err = CheckFinalName(r.finalHost);
     if (err == kErrNone) err = DosClose(r.file);
-    if (err == kErrNone && rename(r.tempHost.c_str(), r.finalHost.c_str()) != 0) {
-        err = DosErrorFromErrno(errno, IoDirection::Write);
-    }
-    if (err != kErrNone) {
+    if (err != kErrNone) AbandonReplacement(r);
+    return err;
+}
+
+// The rename of a ready replacement over its final name.
+int PutInPlace(FileReplacement& r) {
+    if (rename(r.tempHost.c_str(), r.finalHost.c_str()) != 0) {
+        const int err = DosErrorFromErrno(errno, IoDirection::Write);
         AbandonReplacement(r);
         return err;
     }
@@ -137,8 +145,40 @@ int CommitReplacement(FileReplacement& r) {
     NoteFolderEntry(r.tempHost);
     NoteFolderEntry(r.finalHost);
     r.tempHost.clear();
+    return kErrNone;
+}
+
+}  // namespace
+
+int CommitReplacement(FileReplacement& r) {
+    if (int err = ReadyReplacement(r); err != kErrNone) return err;
+    if (int err = PutInPlace(r); err != kErrNone) return err;
     FlushFolder(r.finalHost);
     return kErrNone;
+}
+
+int CommitReplacements(const std::vector<FileReplacement*>& all, std::vector<int>& errors) {
+    errors.assign(all.size(), kErrNone);
+    int first = kErrNone;
+    for (size_t n = 0; n < all.size(); ++n) {
+        errors[n] = ReadyReplacement(*all[n]);
+        if (first == kErrNone) first = errors[n];
+    }
+    if (first != kErrNone) {
+        for (size_t n = 0; n < all.size(); ++n) {
+            AbandonReplacement(*all[n]);
+            if (errors[n] == kErrNone) errors[n] = first;
+        }
+        return first;
+    }
+    for (size_t n = 0; n < all.size(); ++n) {
+        errors[n] = PutInPlace(*all[n]);
+        if (first == kErrNone) first = errors[n];
+    }
+    for (size_t n = 0; n < all.size(); ++n) {
+        if (errors[n] == kErrNone) FlushFolder(all[n]->finalHost);
+    }
+    return first;
 }
 
 void AbandonReplacement(FileReplacement& r) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
@@ -41,6 +42,14 @@ int BeginReplacement(FileReplacement& r, std::string_view dosName);
 // removed, the old file stays as it was, and the DOS error is returned (101 for a write that
 // could not be flushed).
 int CommitReplacement(FileReplacement& r);
+
+// Commits several replacements that belong together (the flavours of one display file): each
+// is flushed and made ready first, and only when all are ready are they renamed into place,
+// one right after the other, so that a kill can leave them mixed only in the instant between
+// two renames. When one cannot be made ready none is put in place (all are abandoned) and
+// its error is returned (and is the error of each of the others); a rename that fails leaves
+// that one out. Errors: each one's own.
+int CommitReplacements(const std::vector<FileReplacement*>& all, std::vector<int>& errors);
 
 // Removes the temporary, if any, and forgets it; the old file stays as it was.
 void AbandonReplacement(FileReplacement& r);

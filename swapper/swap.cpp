@@ -251,21 +251,28 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         why = "today's screen " + s + " has no such flavour";
     }
 
-    // All of the target's new files are whole: they go into place one right after the other.
+    // All of the target's new files are whole and flushed before the first goes into place,
+    // and then they go one right after the other.
+    std::vector<platform::FileReplacement*> files;
+    for (NewDisplayFile& file : swap.made) files.push_back(file.file.get());
+    std::vector<int> errors;
+    const int err = platform::CommitReplacements(files, errors);
     std::vector<std::string> placed;
     for (size_t k = 0; k < swap.made.size(); ++k) {
-        NewDisplayFile& file = swap.made[k];
-        if (int err = platform::CommitReplacement(*file.file); err != platform::kErrNone) {
+        if (errors[k] != platform::kErrNone) {
             Beep();
-            ConsoleLine("Problem writing to " + file.shownName + ": " + IoErrorText(err));
-            NoteUndoneWork();
+            ConsoleLine("Problem writing to " + swap.made[k].shownName + ": " +
+                        IoErrorText(errors[k]));
             continue;
         }
-        placed.push_back(file.file->finalHost);
+        placed.push_back(swap.made[k].file->finalHost);
+        ConsoleLine(BaseName(placed.back()) + " <- " + swap.sources[k]);
     }
-    for (size_t k = 0; k < placed.size(); ++k) {
-        ConsoleLine(BaseName(placed[k]) + " <- " + swap.sources[k]);
+    if (err != platform::kErrNone && placed.empty()) {
+        keep("its new display files could not be put in place");
+        return;
     }
+    if (err != platform::kErrNone) NoteUndoneWork();
     int removed = 0;
     for (const DisplayFile& file : swap.files) {
         if (!Exists(file)) continue;
@@ -279,10 +286,8 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
     }
     if (!placed.empty()) {
         ++tally.placed;
-    } else if (s.empty()) {
-        if (removed > 0) ++tally.removed;
-    } else {
-        ++tally.kept;  // every new file failed to go into place, each with its line
+    } else if (removed > 0) {
+        ++tally.removed;
     }
 }
 

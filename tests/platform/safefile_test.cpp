@@ -368,5 +368,37 @@ TEST_F(SafeFileTest, ReplaceWithCopyOfChangesNothingWhenItFails) {
     }
 }
 
+// The flavours of one display file go into place together or not at all.
+TEST_F(SafeFileTest, ReplacementsThatBelongTogetherGoInTogetherOrNotAtAll) {
+    Write("W.SCR", "old scr");
+    Write("W.RIP", "old rip");
+    FileReplacement scr;
+    FileReplacement rip;
+    ASSERT_EQ(BeginReplacementHost(scr, Host("W.SCR")), kErrNone);
+    ASSERT_EQ(BeginReplacementHost(rip, Host("W.RIP")), kErrNone);
+    ASSERT_EQ(DosWrite(scr.file, "new scr", 7), kErrNone);
+    ASSERT_EQ(DosWrite(rip.file, "new rip", 7), kErrNone);
+    // One of them can no longer go where it was to go: neither does.
+    ASSERT_EQ(unlink(Host("W.RIP").c_str()), 0);
+    ASSERT_EQ(mkdir(Host("W.RIP").c_str(), 0755), 0);
+    std::vector<int> errors;
+    EXPECT_NE(CommitReplacements({&scr, &rip}, errors), kErrNone);
+    EXPECT_EQ(errors, (std::vector<int>{kErrAccessDenied, kErrAccessDenied}));
+    EXPECT_EQ(Contents("W.SCR"), "old scr");
+    EXPECT_TRUE(Temporaries().empty());
+
+    ASSERT_EQ(rmdir(Host("W.RIP").c_str()), 0);
+    FileReplacement scr2;
+    FileReplacement rip2;
+    ASSERT_EQ(BeginReplacementHost(scr2, Host("W.SCR")), kErrNone);
+    ASSERT_EQ(BeginReplacementHost(rip2, Host("W.RIP")), kErrNone);
+    ASSERT_EQ(DosWrite(scr2.file, "new scr", 7), kErrNone);
+    ASSERT_EQ(DosWrite(rip2.file, "new rip", 7), kErrNone);
+    EXPECT_EQ(CommitReplacements({&scr2, &rip2}, errors), kErrNone);
+    EXPECT_EQ(Contents("W.SCR"), "new scr");
+    EXPECT_EQ(Contents("W.RIP"), "new rip");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
 }  // namespace
 }  // namespace platform

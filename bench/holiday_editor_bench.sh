@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The manager with a full holiday database (700 records, a Friday-the-13th holiday among them)
 # open in the holiday editor, in tmux at 80 x 25: the bytes sent to the terminal by one move of
-# the highlight bar in the holiday list, and the manager's peak memory (/usr/bin/time -v).
+# the highlight bar in the holiday list, and the manager's peak memory (/usr/bin/time -v)
+# against its goal of 6 MiB. Nothing is printed, so libcups is never loaded.
 # Run from the repository after a build: bench/holiday_editor_bench.sh
+# Exit status 1 when the peak is over the goal.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -83,4 +85,10 @@ rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
 echo "holiday list of $(grep -c . "$work/holidays.txt") records"
 echo "bytes sent by one move of the bar: $move"
 echo "bytes sent by one scroll of the list: $scroll"
+goal=$((6 * 1024))
 echo "peak memory of the manager: $rss KB"
+awk -v rss="$rss" -v goal="$goal" 'BEGIN {
+    printf "peak against the goal of %d KB (6 MiB): %.2f (%s)\n", goal, rss / goal,
+        rss <= goal ? "met" : "missed"
+}'
+[ "$rss" -le "$goal" ]

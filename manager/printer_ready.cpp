@@ -7,10 +7,17 @@
 
 namespace {
 
-// After a not-ready answer of a port that has no printer because it has no setting: the
-// line that names the setting to make.
-void ShowMissingSetting(uint8_t printerPort) {
-    const std::string setting = platform::ActivePrinterPorts().MissingPortSetting(printerPort);
+// After a not-ready answer of a port that has no printer because it has no setting, or
+// because it is a CUPS destination and libcups could not be loaded: the line that says so.
+void ShowWhatThePortLacks(uint8_t printerPort) {
+    platform::PrinterPorts& ports = platform::ActivePrinterPorts();
+    const std::string library = ports.MissingCupsLibrary(printerPort);
+    if (!library.empty()) {
+        ShowMessage(PortName(printerPort) + " not ready: libcups could not be loaded (" + library +
+                    ")");
+        return;
+    }
+    const std::string setting = ports.MissingPortSetting(printerPort);
     if (setting.empty()) return;
     ShowMessage(PortName(printerPort) + " has no printer: set " + setting +
                 " to cups:QUEUE, a device or file:PATH");
@@ -52,7 +59,7 @@ bool PrinterReady() {
             return true;
         }
         ShowMessage(PortName(d.PrinterPort) + " not ready. Please check!");
-        ShowMissingSetting(d.PrinterPort);
+        ShowWhatThePortLacks(d.PrinterPort);
         return false;
     }
     // A port number beyond COM4 is a parallel port that never answers.
@@ -61,7 +68,7 @@ bool PrinterReady() {
         if ((status & platform::kPrinterReadyStatus) == platform::kPrinterReadyStatus) return true;
         KeyCode key = 0;
         ShowIoError(160, key);
-        ShowMissingSetting(d.PrinterPort);
+        ShowWhatThePortLacks(d.PrinterPort);
         if (key == kKeyEsc) return false;
     }
 }

@@ -1,9 +1,11 @@
 // The printer and serial ports on Linux: each port's setting names a CUPS destination, a
 // device or a file; the BIOS questions get their answers from it, and the characters of a
-// print job go to it. The test double records them instead.
+// print job go to it. libcups is loaded only when a port needs it. The test double records
+// the characters instead.
 #include "platform/printer_port.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -132,6 +134,65 @@ int WriteByte(int fd, uint8_t ch, unsigned timeoutMs) {
     return result;
 }
 
+// libcups, loaded when a port first needs a CUPS destination: a manager that never prints to
+// one never maps it, nor the dozens of libraries it brings. The header gives the functions'
+// types; the program does not link the library.
+struct CupsLibrary {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    decltype(&cupsCancelJob) cancelJob = nullptr;
+};
+
+constexpr char kCupsLibraryName[] = "libcups.so.2";
+// A test setting: the name of the library loaded in place of libcups.so.2, so that a test
+// can see the ports of a machine without it.
+constexpr char kCupsLibrarySetting[] = "JUBILO_TEST_CUPS_LIBRARY";
+
+std::string CupsLibraryName() {
+    const char* name = std::getenv(kCupsLibrarySetting);
+    return name != nullptr && *name != 0 ? name : kCupsLibraryName;
+}
+
+template <typename Function>
+bool Resolve(void* handle, const char* symbol, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(handle, symbol));
+    return function != nullptr;
+}
+
+// The CUPS library, loaded by the first call that finds it; null while it cannot be loaded.
+// A failed load is tried again at the next call, so a library installed while the manager
+// runs is found. A library once loaded stays mapped: a test that names another one loads
+// that one, and a job still open keeps the functions it began with.
+const CupsLibrary* Cups() {
+    static CupsLibrary library;
+    static std::string loadedName;  // empty: not loaded
+    const std::string name = CupsLibraryName();
+    if (name == loadedName) return &library;
+    loadedName.clear();
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    CupsLibrary l;
+    if (!Resolve(handle, "cupsGetNamedDest", l.getNamedDest) ||
+        !Resolve(handle, "cupsFreeDests", l.freeDests) ||
+        !Resolve(handle, "cupsGetOption", l.getOption) ||
+        !Resolve(handle, "cupsCreateJob", l.createJob) ||
+        !Resolve(handle, "cupsStartDocument", l.startDocument) ||
+        !Resolve(handle, "cupsWriteRequestData", l.writeRequestData) ||
+        !Resolve(handle, "cupsFinishDocument", l.finishDocument) ||
+        !Resolve(handle, "cupsCancelJob", l.cancelJob)) {
+        dlclose(handle);
+        return nullptr;
+    }
+    library = l;
+    loadedName = name;
+    return &library;
+}
+
 // The machine's ports.
 class HostPrinterPorts : public PrinterPorts {
   public:
@@ -212,13 +273,23 @@ class HostPrinterPorts : public PrinterPorts {
         return PortSettingName(printerPort);
     }
 
+    std::string MissingCupsLibrary(uint8_t printerPort) override {
+        if (printerPort >= kPrinterPortCount) return "";
+        if (ParsePortSetting(std::getenv(PortSettingName(printerPort).c_str())).kind !=
+            PortKind::Cups) {
+            return "";
+        }
+        return Cups() == nullptr ? CupsLibraryName() : "";
+    }
+
   private:
     struct Connection {
         PortKind kind = PortKind::None;
         int fd = -1;
         std::string destination;  // the CUPS destination of an open job
         bool jobOpen = false;
-        uint8_t parameters = 0;  // the serial line's settings, once initialised
+        const CupsLibrary* cups = nullptr;  // the library of the open job
+        uint8_t parameters = 0;             // the serial line's settings, once initialised
         bool configured = false;
         bool cts = false;  // the line reported CTS on: RTS/CTS handshake
     };
@@ -237,24 +308,29 @@ class HostPrinterPorts : public PrinterPorts {
         return static_cast<uint16_t>((kLineReadyStatus << 8) | modem);
     }
 
+    // There is a CUPS default destination (none without the CUPS library).
     static bool DefaultDestinationExists() {
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        const CupsLibrary* cups = Cups();
+        if (cups == nullptr) return false;
+        cups_dest_t* dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
         if (dest == nullptr) return false;
-        cupsFreeDests(1, dest);
+        cups->freeDests(1, dest);
         return true;
     }
 
-    // The destination Name (empty: the default) exists and accepts jobs. Destination
-    // receives its name.
+    // The destination Name (empty: the default) exists and accepts jobs; never without the
+    // CUPS library. Destination receives its name.
     static bool CupsReady(const std::string& name, std::string* destination = nullptr) {
+        const CupsLibrary* cups = Cups();
+        if (cups == nullptr) return false;
         cups_dest_t* dest =
-            cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr);
+            cups->getNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr);
         if (dest == nullptr) return false;
         const char* accepting =
-            cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+            cups->getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         const bool ready = accepting == nullptr || std::strcmp(accepting, "false") != 0;
         if (destination != nullptr) *destination = dest->name;
-        cupsFreeDests(1, dest);
+        cups->freeDests(1, dest);
         return ready;
     }
 
@@ -325,17 +401,19 @@ class HostPrinterPorts : public PrinterPorts {
             case PortKind::Cups: {
                 std::string name;
                 if (!CupsReady(setting.target, &name)) return false;
+                const CupsLibrary* cups = Cups();
                 const int job =
-                    cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title_.c_str(), 0, nullptr);
+                    cups->createJob(CUPS_HTTP_DEFAULT, name.c_str(), title_.c_str(), 0, nullptr);
                 if (job <= 0) return false;
-                if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title_.c_str(),
-                                      CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-                    cupsCancelJob(name.c_str(), job);
+                if (cups->startDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title_.c_str(),
+                                        CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+                    cups->cancelJob(name.c_str(), job);
                     return false;
                 }
                 c.kind = PortKind::Cups;
                 c.destination = name;
                 c.jobOpen = true;
+                c.cups = cups;
                 return true;
             }
             case PortKind::File:
@@ -369,7 +447,7 @@ class HostPrinterPorts : public PrinterPorts {
         if (c.fd < 0 && !c.jobOpen && !Open(p)) return false;
         if (c.jobOpen) {
             const char byte = static_cast<char>(ch);
-            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, &byte, 1) == HTTP_STATUS_CONTINUE) {
+            if (c.cups->writeRequestData(CUPS_HTTP_DEFAULT, &byte, 1) == HTTP_STATUS_CONTINUE) {
                 return true;
             }
             Close(c);
@@ -381,8 +459,9 @@ class HostPrinterPorts : public PrinterPorts {
     }
 
     static void Close(Connection& c) {
-        if (c.jobOpen) cupsFinishDocument(CUPS_HTTP_DEFAULT, c.destination.c_str());
+        if (c.jobOpen) c.cups->finishDocument(CUPS_HTTP_DEFAULT, c.destination.c_str());
         c.jobOpen = false;
+        c.cups = nullptr;
         c.destination.clear();
         if (c.fd >= 0) close(c.fd);
         c.fd = -1;
@@ -466,6 +545,10 @@ void RecordingPrinterPorts::EndPrintJob() {
 
 std::string RecordingPrinterPorts::MissingPortSetting(uint8_t printerPort) {
     return printerPort < kPrinterPortCount ? missingSetting[printerPort] : "";
+}
+
+std::string RecordingPrinterPorts::MissingCupsLibrary(uint8_t printerPort) {
+    return printerPort < kPrinterPortCount ? missingCupsLibrary[printerPort] : "";
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // The printer and serial ports: the BIOS printer service (status, print a character) and
 // serial service (initialise, send a character) as the print job uses them, answered on
 // Linux from the port settings JUBILO_LPT1..JUBILO_LPT4 and JUBILO_COM1..JUBILO_COM4: a
-// CUPS destination (one raw job per print job), a device (a USB or parallel printer, a
-// serial line) or a file the bytes are appended to. A test double takes the bytes instead.
+// CUPS destination (one raw job per print job, through libcups, loaded when a port first
+// needs it), a device (a USB or parallel printer, a serial line) or a file the bytes are
+// appended to. A test double takes the bytes instead.
 #pragma once
 
 #include <termios.h>
@@ -86,6 +87,9 @@ class PrinterPorts {
     // The variable a sysop sets to give port PrinterPort (0..7) a printer, when the port has
     // no printer because it has no setting; empty when it has one.
     virtual std::string MissingPortSetting(uint8_t printerPort) = 0;
+    // The name of the CUPS library, when port PrinterPort is set to a CUPS destination and
+    // the library could not be loaded (the port is then never ready); empty otherwise.
+    virtual std::string MissingCupsLibrary(uint8_t printerPort) = 0;
 };
 
 // The ports in use: the machine's own unless a test double is installed.
@@ -114,6 +118,7 @@ class RecordingPrinterPorts : public PrinterPorts {
     uint16_t serialStatus[4] = {0x6030, 0x6030, 0x6030, 0x6030};
     int serialParameters[4] = {-1, -1, -1, -1};  // the byte of the last InitSerial
     std::string missingSetting[kPrinterPortCount];
+    std::string missingCupsLibrary[kPrinterPortCount];
     // One answer per character tried, oldest first: true = not taken. Empty: taken.
     std::deque<bool> refusals;
     unsigned attempts = 0;  // characters tried, taken or not
@@ -131,6 +136,7 @@ class RecordingPrinterPorts : public PrinterPorts {
     void BeginPrintJob(const std::string& jobTitle) override;
     void EndPrintJob() override;
     std::string MissingPortSetting(uint8_t printerPort) override;
+    std::string MissingCupsLibrary(uint8_t printerPort) override;
 
   private:
     bool Take(uint8_t printerPort, uint8_t ch);

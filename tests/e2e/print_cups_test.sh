@@ -3,7 +3,8 @@
 # of its own: a raw queue whose device is a listener of the test's own, which keeps the bytes
 # of the job; they are the golden bytes of the file port, codes included. Then LPT1 without
 # a setting is the scheduler's default destination, and a queue that refuses jobs is a
-# printer that is not ready.
+# printer that is not ready. The programs do not link libcups: it is loaded when the job
+# asks for the destination, and a port whose library cannot be loaded says so.
 set -u
 . "$(dirname "$0")/lib.sh"
 demo="$JUBILO_TESTBIN/print_list_demo"
@@ -85,6 +86,10 @@ golden_bytes_in() {
     [ -e "$1" ] && helper same "$golden/print_list_epson.golden" "$1" >/dev/null && echo same
 }
 
+for program in "$JUBILO_BIN/manager" "$demo"; do
+    readelf -d "$program" | grep -q 'NEEDED.*libcups' && e2e_fail "$program links libcups"
+done
+
 # Prints with the environment settings given and waits for the job's bytes at the listener.
 print_to_queue() {
     local out=$1
@@ -94,6 +99,11 @@ print_to_queue() {
     e2e_wait_eq yes "the printer listening" bash -c "[ -e '$out.listening' ] && echo yes"
     e2e_start "$board" env "$@" "$demo" 2015
     e2e_wait_for "Begin Printing"
+    # Up to the print job's first look at the port, libcups is not loaded.
+    local pid
+    pid=$(pgrep -P "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')" -x print_list_demo)
+    [ -n "$pid" ] || e2e_fail "no print_list_demo process"
+    grep -q libcups "/proc/$pid/maps" && e2e_fail "libcups is loaded before the job"
     e2e_keys Enter
     expect_eq "$(e2e_wait_exit)" 0 "exit status"
     e2e_wait_for "print demo done"
@@ -113,6 +123,25 @@ lpadmin -d jubilo-test
 print_to_queue "$E2E_TMP/default.prn"
 print_to_queue "$E2E_TMP/cups-default.prn" JUBILO_LPT1=cups:
 e2e_wait_eq 3 "a job each" jobs_done
+
+# The same queue when libcups cannot be loaded: not responding, then the line that says so
+# each time; Esc gives up and nothing is printed.
+e2e_start "$board" env JUBILO_TEST_CUPS_LIBRARY=libcups-none.so.2 JUBILO_LPT1=cups:jubilo-test \
+    "$demo" 2015
+e2e_wait_for "Begin Printing"
+e2e_keys Enter
+e2e_wait_for "Printer not responding. Please check!"
+e2e_keys x
+e2e_wait_for "LPT1 not ready: libcups could not be loaded \(libcups-none.so.2\)"
+e2e_keys Enter
+e2e_wait_for "Printer not responding. Please check!"
+e2e_keys Escape
+e2e_wait_for "LPT1 not ready: libcups could not be loaded"
+sleep 0.2  # longer than the Esc timeout
+e2e_keys Enter
+expect_eq "$(e2e_wait_exit)" 0 "exit status without libcups"
+e2e_screen | grep -q "Printing Print.Tmp" && e2e_fail "the job began without libcups"
+e2e_wait_eq 3 "no job without libcups" jobs_done
 
 # A queue that refuses jobs: the printer is not responding, and Esc prints nothing.
 cupsreject jubilo-test 2>/dev/null || lpadmin -p jubilo-test -o printer-is-accepting-jobs=false

@@ -420,6 +420,41 @@ TEST_F(PrintJobTest, ASerialPortIsInitialisedAndTakesTheJob) {
     EXPECT_EQ(ports->sent[6], "");
 }
 
+// A port set to a CUPS destination whose library could not be loaded: after the not-ready
+// message, the line that says so, in place of the setting to make; nothing printed.
+TEST_F(PrintJobTest, APortWithoutTheCupsLibrarySaysSo) {
+    struct Case {
+        uint8_t port;
+        const char* notReady;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "Printer not responding. Please check!",
+         "LPT1 not ready: libcups could not be loaded (libcups.so.2)"},
+        {6, "COM3 not ready. Please check!",
+         "COM3 not ready: libcups could not be loaded (libcups.so.2)"},
+    };
+    for (const Case& c : cases) {
+        ports.reset();  // the fresh double installs itself once the old one has gone
+        ports = std::make_unique<platform::RecordingPrinterPorts>();
+        screens.clear();
+        ports->printerStatus[0] = platform::kPrinterFailedStatus;
+        ports->serialStatus[2] = platform::kLineTimeOut << 8;
+        ports->missingSetting[c.port] = "JUBILO_X";  // the library's line comes first
+        ports->missingCupsLibrary[c.port] = "libcups.so.2";
+        PrinterDefaultsRecord d = DefaultPrinterDefaults();
+        d.PrinterPort = c.port;
+        WriteDefaults(d);
+        Keys({kKeyEnter, kKeyEsc, kKeyEnter});
+        Job({"one"});
+        FinishPrintJob();
+        EXPECT_TRUE(Shown(c.notReady)) << c.line;
+        EXPECT_TRUE(Shown(c.line));
+        EXPECT_FALSE(Shown("has no printer")) << c.line;
+        EXPECT_EQ(ports->sent[c.port], "") << c.line;
+    }
+}
+
 TEST(LineParameters, TheSettingsInTheirBits) {
     struct Case {
         uint8_t baud, parity, data, stop, byte;

@@ -68,6 +68,7 @@ class HostPortTest : public ::testing::Test {
         ActivePrinterPorts().EndPrintJob();
         for (uint8_t p = 0; p < 8; ++p) unsetenv(platform::PortSettingName(p).c_str());
         unsetenv("CUPS_SERVER");
+        unsetenv("JUBILO_TEST_CUPS_LIBRARY");
         platform::SetPrinterWriteTimeoutMs(platform::kPrinterWriteTimeoutMs);
         std::filesystem::remove_all(dir_);
     }
@@ -120,6 +121,45 @@ TEST_F(HostPortTest, PortsWithoutAPrinterAreNotReadyAndNameTheirSetting) {
     // A setting that names nothing the ports know.
     setenv("JUBILO_LPT2", "lp0", 1);
     EXPECT_NE(ports.PrinterStatus(1) & 0x90, 0x90);
+}
+
+// A CUPS port where the CUPS library cannot be loaded (not there, or without its functions)
+// is never ready and names the library; the same port with the library is not ready only
+// because no scheduler answers. LPT1 without a setting then has no default destination, and
+// names its setting as before.
+TEST_F(HostPortTest, ACupsPortWithoutTheLibraryNamesIt) {
+    struct Case {
+        const char* library;  // null: the machine's libcups
+        bool loads;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"libjubilo-no-such-cups.so.2", false},
+        {"libm.so.6", false},
+    };
+    auto& ports = ActivePrinterPorts();
+    for (const Case& c : cases) {
+        const std::string name = c.library != nullptr ? c.library : "libcups.so.2";
+        if (c.library != nullptr) {
+            setenv("JUBILO_TEST_CUPS_LIBRARY", c.library, 1);
+        } else {
+            unsetenv("JUBILO_TEST_CUPS_LIBRARY");
+        }
+        unsetenv("JUBILO_LPT1");
+        EXPECT_EQ(ports.MissingCupsLibrary(0), "") << name << ": no setting, no CUPS port";
+        EXPECT_EQ(ports.MissingPortSetting(0), "JUBILO_LPT1") << name;
+        setenv("JUBILO_LPT1", "cups:office", 1);
+        setenv("JUBILO_COM2", "cups:", 1);
+        EXPECT_EQ(ports.MissingCupsLibrary(0), c.loads ? "" : name);
+        EXPECT_EQ(ports.MissingCupsLibrary(5), c.loads ? "" : name);
+        EXPECT_EQ(ports.MissingCupsLibrary(1), "") << name << ": LPT2 has no setting";
+        EXPECT_EQ(ports.MissingPortSetting(0), "") << name;
+        EXPECT_EQ(ports.PrinterStatus(0), platform::kPrinterFailedStatus) << name;
+        ports.BeginPrintJob("test");
+        EXPECT_EQ(ports.PrintCharacter(0, 'x'), platform::kPrinterFailedStatus) << name;
+        EXPECT_EQ(ports.InitSerial(1, 0xE3) >> 8, platform::kLineTimeOut) << name;
+        ports.EndPrintJob();
+    }
 }
 
 // A file port that is a named pipe nobody reads is not ready at once on either kind of port

@@ -30,25 +30,30 @@ constexpr const char* kHelp = R"(usage: board [--import | --check] DESCRIPTION
        board --export
        board --help | --version
 
-Lays out the board of the current folder (its JUBILO.INI and JUBILO.SWP)
-from the text DESCRIPTION ("-": standard input), or writes the text of that
-board to standard output.
+Lays out the board of the current folder (its JUBILO.INI, JUBILO.SWP and
+JUBILO.DAT) from the text DESCRIPTION ("-": standard input), or writes the
+text of that board to standard output.
 
   [--import] DESCRIPTION
-          puts the description into JUBILO.INI and JUBILO.SWP, creating them
-          when they are missing. Over an existing board, what the text does
-          not set is kept: a key left out keeps its field, the reserved bytes
-          are kept, and a field keeps its bytes when the text gives it the
-          value it means already.
+          puts the description into JUBILO.INI, JUBILO.SWP and JUBILO.DAT,
+          creating them when they are missing, and prints one line of what
+          it created or changed ("JUBILO.INI: 2 fields, JUBILO.SWP: 3
+          targets, JUBILO.DAT: 47 switches, 1 holiday added"). Over an
+          existing board, what the text does not set is kept: a key left out
+          keeps its field, the reserved bytes are kept, and a field keeps its
+          bytes when the text gives it the value it means already. A file the
+          text does not change is not written.
   --check DESCRIPTION
-          checks the description against the board and writes nothing.
+          checks the description against the board, writes nothing, and
+          prints "no problems" or the problems.
   --export
-          writes the description of the board to standard output. Imported
-          over the same board it gives the same bytes; imported in an empty
-          folder, it exports as the same text again.
+          writes the description of the board to standard output, the
+          holiday database as record lines. Imported over the same board it
+          changes no byte; imported in an empty folder, it gives the same
+          three files (the package aside, when it is none of the six).
 
 Every bad line is reported as FILE:LINE: what is wrong; then nothing is
-written.
+written. Two slots of one display file are refused on the second.
 
 The description has one statement per line. Blanks separate words; a word
 is quoted to hold blanks or to begin with a quote or "#" ("a b"; inside
@@ -100,6 +105,40 @@ matched in any case; each is given at most once, but for slot.
                   the last one are free. Without slot lines the swap list
                   stays as it is.
 
+Holidays (JUBILO.DAT), in the order of the text:
+
+  holidays on|off every holiday's switch, internal ones too
+  holidays with-screens
+                  every holiday whose screen is in the board's archive or
+                  source folder (in any case) switched on, every other off
+  holiday NAME on|off
+                  the switch of the holiday NAME (matched in any case; every
+                  holiday of that name). NAME is quoted when it holds blanks.
+  holiday NAME on|off constant MM/DD [shift N] SCREEN
+  holiday NAME on|off variable MONTH WEEKDAY WEEK [shift N] SCREEN
+                  a holiday of the board's own, as the manager's holiday
+                  editor makes it: added after the last holiday when none has
+                  that name (at most 700), else that holiday set to it; an
+                  internal or author-locked holiday can only be switched.
+                  MM/DD is checked as the editor checks it (February 29 only
+                  in a leap year); MONTH 1 to 12 or its name; WEEKDAY sunday
+                  to saturday; WEEK 1st 2nd 3rd 4th last; the shift moves the
+                  date by N days (-128 to 127); SCREEN is stored in capitals,
+                  without blanks, \ and /.
+  record NAME on|off TYPE TITLE [locked] [FIELD=VALUE...]
+                  one record of the database as it is, the way --export
+                  writes it; the record lines give the whole database, in
+                  file order, and are taken as they are (the holiday lines
+                  after them change it). TYPE is constant M/D, variable MONTH
+                  WEEKDAY WEEK, internal or default, each with [shift N];
+                  locked is the author lock. What the words cannot say is
+                  given as fields: switch=N and lock=N (a value other than 0
+                  or 1), type=N, month=N, day=N, week=N, and in hex digits
+                  name-bytes=, title-bytes= (the whole field with its length
+                  byte, where it holds other bytes behind the text) and
+                  reserved= (zeros at the end left out).
+  record-tail HEX the bytes of an incomplete last record, after the records
+
 Names are stored as the editors store them: upper case, without blanks, \
 and /, and a target name or a file type also without dots (welcome. is
 WELCOME). A name the swapper would refuse is refused: one that is not a
@@ -119,6 +158,8 @@ Example:
   package "Wildcat! 3.x"
   slot WELCOME on holiday random WELCOME1.SCR WELCOME2.SCR
   slot GOODBYE on - sequential GOODBYE1.BBS GOODBYE2.BBS
+  holidays with-screens
+  holiday "Lighthouse Day" on constant 06/21 LIGHT.SCR
 
 Exit status: 0 done; 1 the board could not be had (--export without a
 JUBILO.INI, another program holding the folder's lock, a failed write);

@@ -186,15 +186,30 @@ void AppendHoliday(const HolidayRecord& record) {
     Finish(file, old);
 }
 
+namespace {
+
+// A new file of the first Keep bytes of the array, nothing of the old file kept.
+void WriteNewHolidayFile(const HolidayArray& holidays, uint32_t keep,
+                         platform::CodePosition where = platform::CodePosition::current()) {
+    platform::DataWriteLock lock;
+    CheckLock(lock, where);
+    platform::FileReplacement file;
+    platform::CheckIo(platform::BeginReplacement(file, kHolidayFileName), where);
+    platform::CheckReplacementIo(file, platform::DosWrite(file.file, holidays.bytes.data(), keep),
+                                 where);
+    platform::CheckIo(platform::CommitReplacement(file), where);
+}
+
+}  // namespace
+
 // A new file of the array less its last record.
 void RewriteHolidays(const HolidayArray& holidays) {
-    platform::DataWriteLock lock;
-    CheckLock(lock);
-    platform::FileReplacement file;
-    platform::CheckIo(platform::BeginReplacement(file, kHolidayFileName));
-    uint32_t keep = holidays.size > kHolidayRecordSize ? holidays.size - kHolidayRecordSize : 0;
-    platform::CheckReplacementIo(file, platform::DosWrite(file.file, holidays.bytes.data(), keep));
-    platform::CheckIo(platform::CommitReplacement(file));
+    WriteNewHolidayFile(
+        holidays, holidays.size > kHolidayRecordSize ? holidays.size - kHolidayRecordSize : 0);
+}
+
+void ReplaceHolidays(const HolidayArray& holidays) {
+    WriteNewHolidayFile(holidays, holidays.size);
 }
 
 std::string HolidayTypeName(uint8_t type) {

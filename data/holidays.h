@@ -105,6 +105,10 @@ void AppendHoliday(const HolidayRecord& record);
 // CloseHolidayGap). I/O errors are fatal.
 void RewriteHolidays(const HolidayArray& holidays);
 
+// Replaces JUBILO.DAT by the whole array, nothing of the old file kept (a database given
+// whole, by the board tool). I/O errors are fatal.
+void ReplaceHolidays(const HolidayArray& holidays);
+
 // "Default", "Constant", "Variable", "Internal" for the values 0 to 3; empty for others.
 std::string HolidayTypeName(uint8_t type);
 

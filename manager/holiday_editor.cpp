@@ -13,6 +13,7 @@
 #include "common/pickmenu.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/holiday_edits.h"
 #include "manager/edit_session.h"
 #include "manager/editors.h"
 #include "manager/holiday_lines.h"
@@ -175,7 +176,7 @@ void AskDayOfMonth(HolidayRecord& record) {
         PromptBox(22, "Enter Day in the Month", day, 2, false, key);
         if (key == kKeyEsc) return;
         if (day >= 1 && day <= last) {
-            record.Day = static_cast<uint16_t>((record.Day & 0xFF00) | static_cast<uint8_t>(day));
+            SetDayOfMonth(record, static_cast<uint8_t>(day));
             return;
         }
         ShowMessage(ValidDaysMessage(record.Month, CurrentYear));
@@ -208,12 +209,8 @@ bool BuildHolidayMenu() {
 }
 
 void EditHolidayItem(HolidayRecord& record, uint8_t item) {
-    if (record.HolidayType == kHolidayInternal) {
-        ShowMessage("Unable to edit an internal holiday!");
-        return;
-    }
-    if (record.AuthorLock == 1 && item != 3 && item != 4) {
-        ShowMessage("Unable to edit holiday. Author lock!");
+    if (const char* refusal = HolidayEditRefusal(record, item)) {
+        ShowMessage(refusal);
         return;
     }
     if (item == 7 && record.HolidayType == kHolidayVariable) {
@@ -227,7 +224,7 @@ void EditHolidayItem(HolidayRecord& record, uint8_t item) {
             break;
         case 2:
             PromptBox(18, "Enter Screen Title", record.ScreenTitle, 12, true, key);
-            record.ScreenTitle.Assign(StripChars(record.ScreenTitle.Text(), " \\/"));
+            record.ScreenTitle.Assign(StripChars(record.ScreenTitle.Text(), kTitleStrippedChars));
             break;
         case 3:
             record.AuthorLock = ToggledFlag(record.AuthorLock);
@@ -257,7 +254,7 @@ void EditHolidayItem(HolidayRecord& record, uint8_t item) {
 
 bool AddHoliday() {
     if (Holidays.count >= kMaxHolidays) {
-        ShowMessage("Unable to add holiday: JUBILO.DAT holds 700 holidays!");
+        ShowMessage(kFullDatabaseRefusal);
         return false;
     }
     HolidayRecord record;  // 64 zero bytes

@@ -107,28 +107,3 @@ std::array<std::string, kFormItems> HolidayFormTexts(const HolidayRecord& record
     texts[11] = Center("OK", width);
     return texts;
 }
-
-uint8_t LastValidDay(uint16_t month, uint16_t year) {
-    const uint8_t length = MonthLength(month, year);
-    return length == 0 ? 31 : length;
-}
-
-std::string ValidDaysMessage(uint16_t month, uint16_t year) {
-    const std::string last = std::to_string(LastValidDay(month, year));
-    if (month < 1 || month > 12) return "Valid days are 1 thru " + last + "!";
-    return "Valid days in " + MonthName(month) + " are 1 thru " + last + "!";
-}
-
-void SwitchHolidayType(HolidayRecord& record) {
-    if (record.HolidayType == kHolidayConstant) {
-        record.HolidayType = kHolidayVariable;
-        if (record.Day > 6) record.Day = 6;
-        record.Week = 1;
-    } else {
-        record.HolidayType = kHolidayConstant;
-    }
-}
-
-uint8_t ToggledFlag(uint8_t flag) {
-    return flag == 0 ? 1 : 0;  // logical negation, as every editor toggles
-}

@@ -1,6 +1,6 @@
 // The texts of the holiday editor that follow from a record alone: the lines of the holiday
-// menu with their dates in the current year, the values of the edit form, the days a month
-// allows and the change of type. Nothing here draws or reads a key.
+// menu with their dates in the current year and the values of the edit form (the rules of an
+// edit are the data layer's, data/holiday_edits.h). Nothing here draws or reads a key.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/pickmenu.h"
+#include "data/holiday_edits.h"
 #include "data/holidays.h"
 
 // The holiday menu holds at most this many lines: 700 records and the further dates of a
@@ -41,17 +42,3 @@ void AddHolidayLines(std::vector<PickItem>& lines, const HolidayRecord& record, 
 constexpr uint16_t kFormItems = 12;
 std::array<std::string, kFormItems> HolidayFormTexts(const HolidayRecord& record,
                                                      const std::string& lineDate);
-
-// The last day the day prompt accepts in Month of Year: the month's length, 29 for February of
-// a leap year, and 31 for a month outside 1 to 12.
-uint8_t LastValidDay(uint16_t month, uint16_t year);
-// The message for a day outside 1 to LastValidDay.
-std::string ValidDaysMessage(uint16_t month, uint16_t year);
-
-// Item 5 of the form: a Constant holiday becomes Variable (a day above 6 lowered to Saturday,
-// the first week); any other becomes Constant, keeping its day.
-void SwitchHolidayType(HolidayRecord& record);
-
-// The two booleans toggled by the form, by logical negation as every editor toggles: 0
-// becomes 1, any other value 0.
-uint8_t ToggledFlag(uint8_t flag);

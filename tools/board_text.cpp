@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "common/text.h"
-#include "platform/cp437.h"
 #include "data/names.h"
+#include "platform/cp437.h"
+#include "tools/board_words.h"
 
 namespace board {
 
@@ -22,140 +23,8 @@ constexpr uint8_t kTypeCapacity = ShortString<3>::kCapacity;
 constexpr uint8_t kTargetCapacity = ShortString<8>::kCapacity;
 constexpr uint8_t kScreenCapacity = ShortString<12>::kCapacity;
 constexpr const char* kKeys =
-    "sysop, board, source, target, archive, types, graphics, package, slot";
-
-// The fault of the line being read: thrown by the readers of its words, caught per line.
-struct LineFault {
-    std::string text;
-};
-[[noreturn]] void Fail(std::string text) {
-    throw LineFault{std::move(text)};
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// One word of a line, as written (UTF-8) but without its quotes.
-struct Word {
-    std::string text;
-    bool quoted = false;
-    size_t begin = 0;  // its place in the line, quotes included
-    size_t end = 0;
-};
-
-// The words of Line up to its comment. A quote opens a quoted word only at the start of a
-// word; inside one, "" stands for a quote.
-std::vector<Word> SplitWords(const std::string& line) {
-    for (char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t') || byte == 0x7F) Fail("the line holds a control character");
-    }
-    std::vector<Word> words;
-    size_t i = 0;
-    for (;;) {
-        while (i < line.size() && IsBlank(line[i])) ++i;
-        if (i == line.size() || line[i] == '#') return words;
-        Word word;
-        word.begin = i;
-        if (line[i] == '"') {
-            word.quoted = true;
-            for (++i;; ++i) {
-                if (i == line.size()) Fail("a quote is not closed");
-                if (line[i] != '"') {
-                    word.text += line[i];
-                } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                    word.text += '"';
-                    ++i;
-                } else {
-                    break;
-                }
-            }
-            ++i;
-            if (i < line.size() && !IsBlank(line[i])) Fail("a closing quote must end its word");
-        } else {
-            while (i < line.size() && !IsBlank(line[i])) word.text += line[i++];
-        }
-        word.end = i;
-        words.push_back(std::move(word));
-    }
-}
-
-// UTF-8 text as code page 437 bytes (the data files' characters).
-std::string ToCp437(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        size_t n = 1;
-        char32_t cp = lead;
-        if (lead >= 0xF0 && lead < 0xF8) {
-            n = 4;
-            cp = lead & 0x07;
-        } else if (lead >= 0xE0) {
-            n = 3;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xC2) {
-            n = 2;
-            cp = lead & 0x1F;
-        } else if (lead >= 0x80) {
-            Fail("the line is not UTF-8 text");
-        }
-        if (lead >= 0xF8 || i + n > utf8.size()) Fail("the line is not UTF-8 text");
-        for (size_t k = 1; k < n; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) Fail("the line is not UTF-8 text");
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        uint8_t ch = 0;
-        if (!platform::UnicodeToCp437(cp, ch))
-            Fail("the character " + utf8.substr(i, n) + " has no code page 437 form");
-        out += static_cast<char>(ch);
-        i += n;
-    }
-    return out;
-}
-
-std::string ToUtf8(const std::string& cp437) {
-    std::string out;
-    for (char c : cp437) out += platform::Cp437ToUtf8(static_cast<uint8_t>(c));
-    return out;
-}
-
-// Name in a message: quoted, in UTF-8.
-std::string Shown(const std::string& cp437) {
-    return "\"" + ToUtf8(cp437) + "\"";
-}
-
-// Why the swapper would refuse a stored name that UsableName does not take.
-std::string WhyRefused(const std::string& name) {
-    if (name.find_first_of("*?") != std::string::npos) return "holds a wildcard (* or ?)";
-    if (name[0] == '-') return "begins with \"-\"";
-    return "is not a plain file name";
-}
-
-// A name word in its stored form: bare "-" is the empty name; otherwise the name as the
-// editors strip it, refused when it is longer than its field or the swapper would refuse it.
-std::string NameWord(const Word& word, bool withoutDots, uint8_t capacity,
-                     const std::string& what) {
-    if (!word.quoted && word.text == "-") return "";
-    const std::string typed = ToCp437(word.text);
-    const std::string stored = StoredName(typed, withoutDots);
-    if (stored.size() > capacity) {
-        std::string why = what + " " + Shown(stored) + " is longer than the " +
-                          std::to_string(capacity) + " characters of its field";
-        if (withoutDots && typed.find('.') != std::string::npos)
-            why += " (it is stored without its dots: give the name without an extension)";
-        Fail(why);
-    }
-    if (!stored.empty() && !UsableName(stored))
-        Fail(what + " " + Shown(stored) + " " + WhyRefused(stored) + ": the swapper refuses it");
-    return stored;
-}
+    "sysop, board, source, target, archive, types, graphics, package, slot, holidays, holiday, "
+    "record, record-tail";
 
 std::string PathWord(const Word& word, const std::string& what) {
     const std::string stored = StoredPath(ToCp437(word.text));
@@ -163,22 +32,6 @@ std::string PathWord(const Word& word, const std::string& what) {
         Fail(what + " " + Shown(stored) + " is longer than the " + std::to_string(kPathCapacity) +
              " characters of its field");
     return stored;
-}
-
-// A whole number of at most three digits, or -1.
-int Number(const std::string& word) {
-    if (word.empty() || word.size() > 3) return -1;
-    for (char c : word)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    return std::stoi(word);
-}
-
-// Which of two words Word is (any case): true for Yes, false for No.
-bool Choice(const Word& word, const char* yes, const char* no, const std::string& what) {
-    const std::string w = Lower(word.text);
-    if (w == yes) return true;
-    if (w == no) return false;
-    Fail(what + " is " + yes + " or " + no + ", not \"" + word.text + "\"");
 }
 
 // The statements of one description, with the lines that set each key already.
@@ -192,6 +45,10 @@ class Reader {
         const std::string key = Lower(words[0].text);
         const std::vector<Word> args(words.begin() + 1, words.end());
         if (key == "slot") return ReadSlot(args, number);
+        if (key == "holidays") return ReadHolidaysLine(args, number, text_);
+        if (key == "holiday") return ReadHolidayLine(args, number, text_);
+        if (key == "record") return ReadRecordLine(args, text_);
+        if (key == "record-tail") return ReadRecordTailLine(args, text_);
         if (key != "sysop" && key != "board" && key != "source" && key != "target" &&
             key != "archive" && key != "types" && key != "graphics" && key != "package")
             Fail("unknown key \"" + words[0].text + "\" (the keys: " + kKeys + ")");
@@ -263,6 +120,12 @@ class Reader {
         Slot slot;
         slot.line = number;
         slot.name = NameWord(args[0], true, kTargetCapacity, "target name");
+        // Two targets of one display file would overwrite each other's screens.
+        if (!slot.name.empty()) {
+            if (const auto first = slotLines_.find(slot.name); first != slotLines_.end())
+                Fail("target name " + Shown(slot.name) + " is given twice (first on line " +
+                     std::to_string(first->second) + ")");
+        }
         slot.on = Choice(args[1], "on", "off", "the switch");
         slot.holiday = Choice(args[2], "holiday", "-", "the holiday flag");
         slot.sequential = !Choice(args[3], "random", "sequential", "the sequence");
@@ -280,34 +143,14 @@ class Reader {
                 Fail("more than " + std::to_string(kSwapScreenCount) + " swap screens");
             slot.screens.push_back(NameWord(word, false, kScreenCapacity, "swap screen"));
         }
+        if (!slot.name.empty()) slotLines_.emplace(slot.name, number);
         text_.slots.push_back(std::move(slot));
     }
 
     Description& text_;
     std::map<std::string, int> lines_;
+    std::map<std::string, int> slotLines_;  // the line of each target name
 };
-
-// UTF-8 Text as a quoted word.
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
-// A word of a written description: quoted when it would not read back as itself.
-std::string Quoted(const std::string& cp437, bool dashIsEmpty) {
-    const std::string text = ToUtf8(cp437);
-    bool plain = !text.empty() && text[0] != '#' && !(dashIsEmpty && text == "-");
-    for (char c : text) plain = plain && !IsBlank(c) && c != '"';
-    return plain ? text : Quote(text);
-}
-
-// A name written as a word: "-" when empty, quoted when it would read as a last= word.
-std::string NameOut(const std::string& cp437) {
-    if (cp437.empty()) return "-";
-    if (Lower(cp437).starts_with("last=")) return Quote(ToUtf8(cp437));
-    return Quoted(cp437, true);
-}
 
 // The rest-of-line names: quoted only when the line would not give them back.
 std::string RestOut(const std::string& cp437) {
@@ -322,11 +165,6 @@ std::string RestOut(const std::string& cp437) {
 template <uint8_t N>
 void Put(ShortString<N>& field, const std::optional<std::string>& value) {
     if (value && field.Text() != *value) field.Assign(*value);
-}
-
-// A 1-byte switch that the programs read as on only when it is 1.
-void PutSwitch(uint8_t& byte, bool on) {
-    if ((byte == 1) != on) byte = on ? 1 : 0;
 }
 
 // A target is blank when its line would be "slot - off - random": nothing to write for it.
@@ -434,7 +272,7 @@ void ApplyDescription(const Description& text, ConfigRecord& config, SwapList& l
 
 std::string WriteDescription(const ConfigRecord& config, const SwapList& list) {
     std::ostringstream out;
-    out << "# A Jubilo board: JUBILO.INI and JUBILO.SWP as text (board --export).\n"
+    out << "# A Jubilo board: JUBILO.INI, JUBILO.SWP and JUBILO.DAT as text (board --export).\n"
         << "# \"board FILE\" in the board's folder puts it back; \"board --help\" tells every "
            "line.\n";
     out << "sysop " << RestOut(config.SysopName.Text()) << '\n';

@@ -1,6 +1,6 @@
-// The board description: a board's JUBILO.INI and JUBILO.SWP as lines of text, read into the
-// stored forms the editors give each field and written back from the files, so that a sysop
-// can lay a board out, or keep one in version control, as text.
+// The board description: a board's JUBILO.INI, JUBILO.SWP and JUBILO.DAT as lines of text, read
+// into the stored forms the editors give each field and written back from the files, so that a
+// sysop can lay a board out, or keep one in version control, as text.
 //
 // One statement per line; blanks separate words; a word may be quoted ("a b", with "" for a
 // quote inside); "#" at the start of a word begins a comment; a bare "-" stands for an empty
@@ -14,6 +14,11 @@
 //   package NAME|1..6                ClearScreenType: a package of BBSPackageTable
 //   slot NAME on|off holiday|- random|sequential [last=N] [SCREEN...]
 //                                    the next target of the swap list
+//   holidays on|off|with-screens     every holiday's switch
+//   holiday NAME on|off [constant MM/DD | variable MONTH WEEKDAY WEEK] [shift N] SCREEN]
+//                                    one holiday switched, or defined as the editor defines it
+//   record NAME on|off TYPE ... TITLE [locked] [FIELD=VALUE...]
+//   record-tail HEX                  the holiday database record by record, as it is (export)
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,8 @@
 #include <vector>
 
 #include "data/config.h"
+#include "data/holidays.h"
+#include "data/screens.h"
 #include "data/swaplist.h"
 
 namespace board {
@@ -44,6 +51,25 @@ struct Slot {
     std::vector<std::string> screens;  // entries 1 on; empty texts are empty entries
 };
 
+// One holiday line, taken in the order of the text.
+struct HolidayStatement {
+    enum class Kind {
+        AllOn,        // holidays on
+        AllOff,       // holidays off
+        WithScreens,  // holidays with-screens
+        Switch,       // holiday NAME on|off
+        Define,       // holiday NAME on|off constant|variable ... SCREEN
+    };
+    Kind kind = Kind::Switch;
+    int line = 0;
+    std::string name;  // Switch, Define: the name (code page 437), matched in any case
+    bool on = false;   // Switch, Define
+    // Define: the holiday as the editor adds it (type, month, day, week, shift, title, name and
+    // switch set, every other byte zero).
+    HolidayRecord record;
+    std::string typedTitle;  // Define: the screen as the text gives it (code page 437)
+};
+
 // What a description sets, in stored form; an unset field keeps what the file holds.
 struct Description {
     std::optional<std::string> sysop, bbs, source, target, archive;
@@ -54,6 +80,12 @@ struct Description {
     // The slot lines set the whole swap list: target n from the nth slot line, the targets
     // behind the last one free. Without any slot line the swap list stays as it is.
     std::vector<Slot> slots;
+    // The record lines give the whole holiday database: its bytes, record by record in file
+    // order, then those of an incomplete last record. Without them the database stays as it
+    // is, and the holiday lines go into it.
+    bool recordsGiven = false;
+    std::vector<uint8_t> recordBytes;
+    std::vector<HolidayStatement> holidays;
 };
 
 // Reads a description. Every bad line adds one problem (its first fault) to Problems.
@@ -69,6 +101,32 @@ void ApplyDescription(const Description& text, ConfigRecord& config, SwapList& l
 // The description of a board: every field the text can hold, in the order of the keys above,
 // the swap list up to its last target that is not a blank free slot.
 std::string WriteDescription(const ConfigRecord& config, const SwapList& list);
+
+// What the holiday lines need to know of the board besides its database.
+struct HolidayBoard {
+    bool fileThere = false;  // JUBILO.DAT is there
+    bool tooLarge = false;   // it holds more than 700 records, which no program here changes
+    // Which screens are there, for "holidays with-screens", and why that cannot be told (the
+    // screen folder cannot be reached, the archive cannot be read), empty when it can.
+    ScreenLookup screens;
+    std::string screensUnknown;
+};
+
+// Puts the record lines and then the holiday lines of Text, in their order, into Database
+// (the file's bytes as loaded; empty when there is none). A holiday line changes only what it
+// says, by the holiday editor's rules; every line it refuses adds a problem.
+void ApplyHolidays(const Description& text, HolidayArray& database, const HolidayBoard& board,
+                   std::vector<Problem>& problems);
+
+// The holiday database as record lines: one for every record in file order, and a record-tail
+// line for the bytes of an incomplete last record; read back they give the same bytes.
+std::string WriteHolidays(const HolidayArray& database);
+
+// The record line of one record.
+std::string RecordLine(const HolidayRecord& record);
+
+// Whether two holiday names are the same in any case (the letters A to Z).
+bool SameHolidayName(const std::string& a, const std::string& b);
 
 // The stored forms, as the editors make them from what is typed (code page 437 texts):
 // a path upper case, trimmed, with a closing "\"; a name upper case without blanks, "\" and

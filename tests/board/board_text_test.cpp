@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -323,7 +324,7 @@ TEST(BoardText, WritesEveryFieldSoThatItReadsBack) {
     list[2].SequenceType = 1;
     list[2].SwapScreens[0].Assign("LAST=1");
     EXPECT_EQ(board::WriteDescription(config, list),
-              "# A Jubilo board: JUBILO.INI and JUBILO.SWP as text (board --export).\n"
+              "# A Jubilo board: JUBILO.INI, JUBILO.SWP and JUBILO.DAT as text (board --export).\n"
               "# \"board FILE\" in the board's folder puts it back; \"board --help\" tells "
               "every line.\n"
               "sysop \" Jo \"\"Ace\"\"\"\n"
@@ -366,8 +367,11 @@ class RandomBoard {
         Bytes list(kSwapListSize);
         for (auto& b : list) b = Byte();
         DecodeSwapList(list.data(), l);
+        std::set<std::string> taken;  // two targets of one display file are refused
         for (SwapTarget& t : l) {
-            t.TargetFileName.Assign(Pick(3) ? Name(8, true) : "");
+            std::string target = Pick(3) ? Name(8, true) : "";
+            if (!taken.insert(target).second) target.clear();
+            t.TargetFileName.Assign(target);
             t.LastCopied = static_cast<uint8_t>(Below(101));
             const size_t screens = Below(2) ? Below(101) : Below(4);
             for (size_t k = 0; k < kSwapScreenCount; ++k) {

@@ -2,8 +2,11 @@
 # The board tool on real folders: its command line (--help, --version, wrong calls), a table of
 # bad lines (each refused with exit status 2 and FILE:LINE, nothing written), the stored forms
 # in the written bytes, export and import back to the same bytes with non-zero reserved bytes
-# kept, an import over a board that keeps what its text does not set, and a description
-# through standard input.
+# kept, an import over a board that keeps what its text does not set, a description through
+# standard input, two slots of one display file; and the holidays: switched to the board's
+# screens on a loose and an archive board (swapper --check then misses none), a holiday of the
+# board's own in the bytes the holiday editor writes, a refusal, and odd databases through the
+# text and back.
 set -u
 export LC_ALL=C.UTF-8
 board="$JUBILO_BIN/board"
@@ -132,7 +135,7 @@ slot - off - random
 slot GOODBYE off - random last=2 A.SCR - B.SCR
 EOF
 check_eq "$(run "$dir" board.txt)" 0 "stored forms: status"
-[ -s "$T/out" ] || [ -s "$T/err" ] && fail "stored forms: output [$(cat "$T/out" "$T/err")]"
+check_eq "$(cat "$T/out" "$T/err")" "JUBILO.INI: created, JUBILO.SWP: created" "stored forms: output"
 ini="$dir/JUBILO.INI"
 swp="$dir/JUBILO.SWP"
 check_eq "$(stat -c %s "$ini") $(stat -c %s "$swp")" "300 30880" "stored forms: file sizes"
@@ -207,8 +210,145 @@ cmp -s "$copy/JUBILO.SWP" "$dir/JUBILO.SWP" || fail "a bad description over a bo
 # --check reads and writes nothing.
 dir=$(newdir check)
 check_eq "$(run "$dir" --check "$JUBILO_SOURCE/demo/board.txt")" 0 "--check: status"
+check_eq "$(cat "$T/out")" "no problems" "--check: its line"
 check_eq "$(listing "$dir")" "" "--check: files"
 check_eq "$(run "$dir" --check "$T/bad.txt")" 2 "--check of a bad description: status"
+
+# Two slots of one display file: the second line is refused.
+dir=$(newdir twice)
+printf 'slot WELCOME on - random\nslot welcome off - random\n' >"$dir/board.txt"
+check_eq "$(run "$dir" board.txt)" 2 "two slots of one file: status"
+check_eq "$(cat "$T/err")" 'board.txt:2: target name "WELCOME" is given twice (first on line 1)' \
+    "two slots of one file"
+
+# ---- Holidays ----
+supplied="$JUBILO_SHARE/JUBILO.DAT"
+# The switch bytes of JUBILO.DAT in folder $1, as one word of 0 and 1.
+switches() {
+    python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print("".join(str(d[i + 45]) for i in range(0, len(d) - 63, 64)))' "$1/JUBILO.DAT"
+}
+# The holidays switched on in folder $1, by screen title.
+on_titles() {
+    python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read()
+print(" ".join(d[i + 32:i + 32 + d[i + 31]].decode("cp437") for i in range(0, len(d) - 63, 64) if d[i + 45] == 1))' "$1/JUBILO.DAT"
+}
+# A board in a new folder $1 with the supplied database, its screens SCREENS\ and its display
+# folder DISP\, described by board.txt with the lines after $1 below the board's own.
+holiday_board() {
+    local dir
+    dir=$(newdir "$1")
+    shift
+    mkdir -p "$dir/SCREENS" "$dir/DISP"
+    cp "$supplied" "$dir/JUBILO.DAT"
+    touch "$dir/SCREENS/W1.BBS"
+    printf 'source SCREENS\ntarget DISP\ntypes SCR BBS RIP\ngraphics no\npackage ansi\n' >"$dir/board.txt"
+    printf 'slot WELCOME on holiday random W1.BBS\n' >>"$dir/board.txt"
+    printf '%s\n' "$@" >>"$dir/board.txt"
+    echo "$dir"
+}
+# swapper --check in folder $1: the lines of holiday screens that are not there.
+missing_holiday_screens() {
+    (cd "$1" && timeout 60 "$JUBILO_BIN/swapper" --check </dev/null 2>&1) | grep '^Holiday .* is not in' || true
+}
+
+# A loose board: the screens there in any case, switched on with one line; every other off.
+dir=$(holiday_board loose 'archive -' 'holidays with-screens')
+touch "$dir/SCREENS/xmas.scr" "$dir/SCREENS/Easter.Scr" "$dir/SCREENS/NOTAHOLI.SCR"
+check_eq "$(run "$dir" board.txt)" 0 "holidays with-screens, loose: status"
+check_eq "$(cat "$T/out")" "JUBILO.INI: created, JUBILO.SWP: created, JUBILO.DAT: 48 switches" \
+    "holidays with-screens, loose: the summary"
+check_eq "$(on_titles "$dir")" "EASTER.SCR XMAS.SCR" "holidays with-screens, loose: the holidays on"
+check_eq "$(missing_holiday_screens "$dir")" "" "holidays with-screens, loose: swapper --check"
+# Again: nothing changes, nothing is written.
+ln "$dir/JUBILO.DAT" "$T/loose.dat"
+check_eq "$(run "$dir" board.txt)" 0 "holidays with-screens again: status"
+check_eq "$(cat "$T/out")" "JUBILO.INI: unchanged, JUBILO.SWP: unchanged, JUBILO.DAT: unchanged" \
+    "holidays with-screens again: the summary"
+check_eq "$(stat -c %h "$dir/JUBILO.DAT")" 2 "holidays with-screens again: JUBILO.DAT rewritten"
+
+# An archive board: the archive's entries in mixed case (one in a folder of the archive).
+dir=$(holiday_board archive 'archive Holiscrn.Zip' 'holidays with-screens' \
+    'holiday "halloween" on')
+python3 - "$dir/SCREENS/HOLISCRN.ZIP" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    for name in ('newyear.scr', 'sub/Valentin.Scr', 'HALLOWEN.SCR'):
+        z.writestr(name, 'screen\r\n')
+PY
+check_eq "$(run "$dir" board.txt)" 0 "holidays with-screens, archive: status"
+check_eq "$(on_titles "$dir")" "NEWYEAR.SCR VALENTIN.SCR HALLOWEN.SCR" \
+    "holidays with-screens, archive: the holidays on"
+check_eq "$(missing_holiday_screens "$dir")" "" "holidays with-screens, archive: swapper --check"
+# A folder that cannot be reached tells nothing: refused, nothing written.
+dir=$(holiday_board nofolder 'holidays with-screens')
+rmdir "$dir/SCREENS" 2>/dev/null || rm -rf "$dir/SCREENS"
+check_eq "$(run "$dir" board.txt)" 2 "holidays with-screens, no screen folder: status"
+check_eq "$(cat "$T/err")" "board.txt:7: holidays with-screens cannot tell which screens are there: the screen folder SCREENS\\ cannot be reached" \
+    "holidays with-screens, no screen folder"
+cmp -s "$dir/JUBILO.DAT" "$supplied" || fail "holidays with-screens, no screen folder: JUBILO.DAT changed"
+
+# A holiday of the board's own: the bytes the holiday editor appends for the same answers
+# (editors_holiday_test.sh: Kappa Day, March 17, shift 1), after the bulk switch.
+dir=$(holiday_board own 'holidays off' 'holiday "Kappa Day" on constant 03/17 shift 1 kappa.scr')
+check_eq "$(run "$dir" board.txt)" 0 "a holiday of its own: status"
+check_eq "$(cat "$T/out")" "JUBILO.INI: created, JUBILO.SWP: created, JUBILO.DAT: 50 switches, 1 holiday added" \
+    "a holiday of its own: the summary"
+hexof() { printf '%s' "$1" | od -A n -t x1 | tr -d ' \n'; }
+record="09$(hexof 'Kappa Day')$(printf '00%.0s' $(seq 21))09$(hexof 'KAPPA.SCR')000000"
+record+="0001010300110000000100000000000000000000"
+python3 - "$supplied" "$record" "$T/expected.dat" <<'PY'
+import sys
+d = bytearray(open(sys.argv[1], 'rb').read())
+for i in range(0, len(d), 64):
+    d[i + 45] = 0
+open(sys.argv[3], 'wb').write(bytes(d) + bytes.fromhex(sys.argv[2]))
+PY
+cmp -s "$dir/JUBILO.DAT" "$T/expected.dat" || fail "a holiday of its own: JUBILO.DAT is not as the editor writes it"
+# The editor's refusals, in its words; nothing written.
+printf 'holiday "Easter Sunday" on constant 04/05 E.SCR\n' >"$T/refused.txt"
+check_eq "$(run "$dir" "$T/refused.txt")" 2 "an internal holiday defined: status"
+check_eq "$(cat "$T/err")" "$T/refused.txt:1: \"Easter Sunday\": Unable to edit an internal holiday! Only its switch can be set (holiday NAME on|off)" \
+    "an internal holiday defined"
+cmp -s "$dir/JUBILO.DAT" "$T/expected.dat" || fail "a refused line: JUBILO.DAT changed"
+
+# The whole board through its text: odd databases (reserved bytes, odd switch, lock and type
+# values, names with bytes behind their length, an incomplete last record) exported, then
+# imported into an empty folder and over the same board.
+for seed in 1 2 3; do
+    dir=$(newdir "odd$seed")
+    python3 "$JUBILO_SOURCE/tests/e2e/board.py" ini "$dir/JUBILO.INI" clear=4
+    python3 "$JUBILO_SOURCE/tests/e2e/board.py" swp "$dir/JUBILO.SWP" '1|WELCOME|1|1|0|2|W1.SCR'
+    python3 - "$seed" "$dir/JUBILO.DAT" <<'PY'
+import random, sys
+rng = random.Random(int(sys.argv[1]))
+records = [bytearray(rng.randrange(256) for _ in range(64)) for _ in range(rng.randrange(1, 40))]
+for r in records[::2]:  # every other one ordinary but for a few odd bytes
+    name = b'Holiday %d' % rng.randrange(1000)
+    r[0:31] = bytes([len(name)]) + name + bytes(30 - len(name))
+    r[31:44] = b'\x05A.SCR' + bytes(7)
+    r[44:54] = bytes([rng.choice([0, 1, 2]), rng.choice([0, 1, 7]), rng.randrange(5),
+                      rng.randrange(13), 0, rng.randrange(32), 0, rng.randrange(6), 0,
+                      rng.randrange(256)])
+tail = bytes(rng.randrange(256) for _ in range(rng.choice([0, 1, 63])))
+open(sys.argv[2], 'wb').write(b''.join(records) + tail)
+PY
+    check_eq "$(run "$dir" --export)" 0 "odd database $seed: export"
+    cp "$T/out" "$T/odd.txt"
+    fresh=$(newdir "fresh$seed")
+    check_eq "$(run "$fresh" "$T/odd.txt")" 0 "odd database $seed: import into an empty folder"
+    # (A new JUBILO.INI keeps the created defaults behind the lengths of the names the text
+    # gives empty: its text is the same.)
+    for f in JUBILO.SWP JUBILO.DAT; do
+        cmp -s "$fresh/$f" "$dir/$f" || fail "odd database $seed: $f differs after an import into an empty folder"
+    done
+    run "$fresh" --export >/dev/null
+    cmp -s "$T/out" "$T/odd.txt" || fail "odd database $seed: the new board exports another text"
+    check_eq "$(run "$dir" "$T/odd.txt")" 0 "odd database $seed: import over the board"
+    check_eq "$(cat "$T/out")" "JUBILO.INI: unchanged, JUBILO.SWP: unchanged, JUBILO.DAT: unchanged" \
+        "odd database $seed: import over the board"
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2

@@ -1,0 +1,46 @@
+// The rules by which a holiday record is edited.
+#include "data/holiday_edits.h"
+
+#include "common/text.h"
+#include "data/calendar.h"
+
+const char* HolidayEditRefusal(const HolidayRecord& record, uint8_t item) {
+    if (record.HolidayType == kHolidayInternal) return kInternalEditRefusal;
+    if (record.AuthorLock == 1 && item != kItemLock && item != kItemSwitch)
+        return kAuthorLockEditRefusal;
+    return nullptr;
+}
+
+uint8_t LastValidDay(uint16_t month, uint16_t year) {
+    const uint8_t length = MonthLength(month, year);
+    return length == 0 ? 31 : length;
+}
+
+std::string ValidDaysMessage(uint16_t month, uint16_t year) {
+    const std::string last = std::to_string(LastValidDay(month, year));
+    if (month < 1 || month > 12) return "Valid days are 1 thru " + last + "!";
+    return "Valid days in " + MonthName(month) + " are 1 thru " + last + "!";
+}
+
+void SetDayOfMonth(HolidayRecord& record, uint8_t day) {
+    record.Day = static_cast<uint16_t>((record.Day & 0xFF00) | day);
+}
+
+void SwitchHolidayType(HolidayRecord& record) {
+    if (record.HolidayType == kHolidayConstant) {
+        record.HolidayType = kHolidayVariable;
+        if (record.Day > 6) record.Day = 6;
+        record.Week = 1;
+    } else {
+        record.HolidayType = kHolidayConstant;
+    }
+}
+
+uint8_t ToggledFlag(uint8_t flag) {
+    return flag == 0 ? 1 : 0;  // logical negation, as every editor toggles
+}
+
+void TypeScreenTitle(HolidayRecord& record, const std::string& typed) {
+    record.ScreenTitle.Assign(UpperCase(typed));
+    record.ScreenTitle.Assign(StripChars(record.ScreenTitle.Text(), kTitleStrippedChars));
+}

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/clock.h"
 #include "platform/dosfile.h"
@@ -258,9 +259,16 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
                ChildStatus& status, unsigned timeLimit) {
     status = ChildStatus{};
-    std::string path;
-    if (int err = FindProgram(program, path); err != kErrNone) return err;
-    return RunProgramAt(path, arguments, status, timeLimit);
+    // A run starts the same program again and again: it is looked for once, and looked for
+    // anew only when what was found can no longer be run.
+    static std::map<std::string, std::string, std::less<>> found;
+    auto known = found.find(program);
+    if (known == found.end() || !IsRunnableProgram(known->second)) {
+        std::string path;
+        if (int err = FindProgram(program, path); err != kErrNone) return err;
+        known = found.insert_or_assign(std::string(program), path).first;
+    }
+    return RunProgramAt(known->second, arguments, status, timeLimit);
 }
 
 void StopRunningChild() {

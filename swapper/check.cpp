@@ -28,6 +28,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/fetch.h"
+#include "swapper/plan.h"
 #include "swapper/preview.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
@@ -296,13 +297,11 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         CalendarDate date{static_cast<uint16_t>(year + k), 1, 1};
         while (date.Year == year + k) {
             const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
-            int shown = 0;
-            for (const HolidayRecord& holiday : HolidaysOn(resolved[k], day)) {
-                if (LookUpScreen(index, holiday.ScreenTitle.Text()) != ScreenState::Missing)
-                    ++shown;
-            }
-            shown = std::min<int>(shown, kMaxTodaysHolidays);
-            if (shown > flaggedOn) {
+            // The day as the run will hand its holidays out.
+            const DayPlan plan = PlanDay(list, HolidaysOn(resolved[k], day), ScreenLookupOf(index),
+                                         nullptr, PlanMode::Run);
+            const int shown = static_cast<int>(plan.Holidays.size());
+            if (plan.Handed < shown) {
                 char iso[32];
                 std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
                 problems.push_back(std::string(iso) + ": " + std::to_string(shown) +

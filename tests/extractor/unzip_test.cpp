@@ -1,5 +1,5 @@
-// Tests of the extractor on real archives: made by Info-ZIP zip, written through libzip, and
-// damaged or hostile ones patched by hand.
+// Tests of the extractor on real archives: made by Info-ZIP zip, written through Python's
+// zipfile, and damaged or hostile ones patched by hand.
 #include "extractor/unzip.h"
 
 #include <fcntl.h>
@@ -11,7 +11,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,24 +51,31 @@ struct ZipEntry {
     bool stored = true;
 };
 
-// Writes an archive through libzip, every entry stamped kStamp.
-void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr) << "libzip error " << error;
-    for (const ZipEntry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
-        ASSERT_NE(source, nullptr);
-        const zip_int64_t index =
-            zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-        ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
-        const auto at = static_cast<zip_uint64_t>(index);
-        ASSERT_EQ(
-            zip_set_file_compression(archive, at, entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0),
-            0);
-        ASSERT_EQ(zip_file_set_mtime(archive, at, kStamp, 0), 0);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 15];
     }
-    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+    return hex;
+}
+
+// Writes an archive through Python's zipfile, every entry stamped kStamp.
+void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
+    std::string command = "python3 " JUBILO_SOURCE_DIR "/tests/extractor/make_zip.py '" + path +
+                          "' 2021 12 24 13 45 30";
+    std::vector<std::string> dataFiles;
+    for (const ZipEntry& entry : entries) {
+        dataFiles.push_back(path + ".data" + std::to_string(dataFiles.size()));
+        WriteBytes(dataFiles.back(), entry.data);
+        command += std::string(entry.stored ? " stored " : " deflated ") + Hex(entry.name) + " '" +
+                   dataFiles.back() + "'";
+    }
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const std::string& file : dataFiles) std::filesystem::remove(file);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -136,6 +136,38 @@ void PatchSizes(const std::string& path, uint32_t size) {
     WriteBytes(path, bytes);
 }
 
+// The offset of the first central header.
+size_t FirstCentralHeader(const std::string& bytes) {
+    const size_t at = bytes.find("PK\x01\x02");
+    EXPECT_NE(at, std::string::npos);
+    return at;
+}
+
+// Sets the CRC of the first central header (offset 16): the data no longer matches it.
+void PatchCentralCrc(const std::string& path) {
+    std::string bytes = ReadBytes(path);
+    const size_t at = FirstCentralHeader(bytes) + 16;
+    Put32(bytes, at, Get32(bytes, at) ^ 0x01000000);
+    WriteBytes(path, bytes);
+}
+
+// Sets the size held in the zip64 extra field of the first central header (its first value:
+// the header's own size field says "in the zip64 field"); an id of 0xCAFE instead of the zip64
+// one leaves the header without it.
+void PatchZip64Size(const std::string& path, uint64_t size, uint16_t id = 0x0001) {
+    std::string bytes = ReadBytes(path);
+    const size_t header = FirstCentralHeader(bytes);
+    ASSERT_EQ(Get32(bytes, header + 24), 0xFFFFFFFFu) << "no zip64 size";
+    size_t at = header + 46 + Get16(bytes, header + 28);
+    const size_t end = at + Get16(bytes, header + 30);
+    while (at + 4 <= end && Get16(bytes, at) != 0x0001) at += 4 + Get16(bytes, at + 2);
+    ASSERT_LT(at + 12, end + 1) << "no zip64 extra field";
+    Put16(bytes, at, id);
+    Put32(bytes, at + 4, static_cast<uint32_t>(size));
+    Put32(bytes, at + 8, static_cast<uint32_t>(size >> 32));
+    WriteBytes(path, bytes);
+}
+
 // Flips one byte in the middle of the first entry's compressed data.
 void CorruptFirstEntry(const std::string& path) {
     std::string bytes = ReadBytes(path);
@@ -307,7 +339,9 @@ TEST(UnzipCommandLine, RefusesBadUsage) {
     }
 }
 
-// Info-ZIP archives, stored and deflated, of a folder with a sub-folder.
+// Info-ZIP archives of a folder with a sub-folder, of mixed-case names: stored, deflated, with
+// zip64 records and sizes (-fz), with data descriptors (-fd), and written to a pipe (data
+// descriptors, and zeros in the local headers: only the central directory has the sizes).
 class UnzipInfoZipTest : public UnzipTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnzipInfoZipTest, ExtractsFlatByBaseName) {
@@ -316,7 +350,7 @@ TEST_P(UnzipInfoZipTest, ExtractsFlatByBaseName) {
     MakeFile("src/SCREEN.ANS", screen, kStamp);
     MakeFile("src/Sub/Other.Asc", "other screen\r\n");
     MakeFile("src/README", "no extension");
-    Zip("src", std::string(GetParam()) + " -r ../HOLISCRN.ZIP SCREEN.ANS Sub README");
+    Zip("src", GetParam());
 
     struct Case {
         std::vector<std::string> names;
@@ -351,7 +385,13 @@ TEST_P(UnzipInfoZipTest, ExtractsFlatByBaseName) {
     EXPECT_NE(err_.str().find("NOTHERE.TXT not found in archive"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredAndDeflated, UnzipInfoZipTest, ::testing::Values("-0", "-9"));
+INSTANTIATE_TEST_SUITE_P(InfoZip, UnzipInfoZipTest,
+                         ::testing::Values("-0 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-9 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-fz -0 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-fz -9 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-fd -9 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-9 -r - SCREEN.ANS Sub README | cat >../HOLISCRN.ZIP"));
 
 // A name that differs only in case is the same file, as on DOS: it is matched, and an existing
 // file is replaced under its own spelling rather than joined by a second one.
@@ -472,6 +512,30 @@ TEST_F(UnzipTest, DamagedArchivesLeaveNothingBehind) {
              std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
          },
          kExitFailed, "SCREEN.ANS: encrypted, not extracted"},
+        {"crc, data descriptors",
+         [&](const std::string& dir) {
+             MakeFile(dir + "/SCREEN.ANS", text);
+             Zip(dir, "-0 -fd screens.zip SCREEN.ANS");
+             std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
+             CorruptFirstEntry(Path(dir + "/screens.zip"));
+         },
+         kExitFailed, "SCREEN.ANS: CRC error, not extracted"},
+        {"crc of the central header",
+         [&](const std::string& dir) {
+             MakeFile(dir + "/SCREEN.ANS", text);
+             Zip(dir, "-9 screens.zip SCREEN.ANS");
+             std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
+             PatchCentralCrc(Path(dir + "/screens.zip"));
+         },
+         kExitFailed, "SCREEN.ANS: CRC error, not extracted"},
+        {"zip64 size missing",
+         [&](const std::string& dir) {
+             MakeFile(dir + "/SCREEN.ANS", text);
+             Zip(dir, "-fz -9 screens.zip SCREEN.ANS");
+             std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
+             PatchZip64Size(Path(dir + "/screens.zip"), text.size(), 0xCAFE);
+         },
+         kExitArchive, "cannot read archive"},
         {"truncated",
          [&](const std::string& dir) {
              WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", text}});
@@ -589,6 +653,27 @@ TEST_F(UnzipTest, SizeLimitRefusesLargeEntriesUnwritten) {
             EXPECT_EQ(out_.str(), "");  // refused before extracting
         }
     }
+}
+
+// The sizes of a zip64 archive are its zip64 field's: an entry of 4 GiB + 1 bytes is refused
+// at its true size, though its header's own size field reads 4 GiB - 1, which the largest
+// limit allows.
+TEST_F(UnzipTest, Zip64SizesAreTheTrueSizes) {
+    setenv(kMaxEntryBytesSetting, "4294967295", 1);
+    MakeFolder("out");
+    MakeFile("SCREEN.ANS", "screen");
+    Zip("", "-fz -9 screens.zip SCREEN.ANS");
+    EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitOk) << err_.str();
+    EXPECT_EQ(Contents("out/SCREEN.ANS"), "screen");
+
+    PatchZip64Size(Path("screens.zip"), (uint64_t{1} << 32) + 1);
+    MakeFile("out/SCREEN.ANS", "old");
+    EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitTooLarge);
+    EXPECT_NE(err_.str().find("SCREEN.ANS: 4294967297 bytes, over the limit of 4294967295 bytes"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Contents("out/SCREEN.ANS"), "old");
+    EXPECT_EQ(out_.str(), "");
 }
 
 TEST_F(UnzipTest, RefusesASizeSettingThatIsNoNumberOfBytes) {

@@ -1,24 +1,20 @@
 // Which of a board's screens can be had.
 #include "data/screens.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "common/text.h"
 #include "data/names.h"
 #include "data/paths.h"
+#include "data/zipdir.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "platform/folders.h"
 
 namespace {
-
-uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<size_t>(i)];
-    return v;
-}
 
 std::string Upper(const std::string& text) {
     std::string out = text;
@@ -31,32 +27,21 @@ std::string Upper(const std::string& text) {
 bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names) {
     names.clear();
     if (platform::HostEntryKind(hostPath) != platform::EntryKind::File) return false;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (bytes.size() < 22) return false;
-    // The end record: its signature in the last 22 + 65535 bytes (a comment may follow it).
-    size_t end = bytes.size() - 22;
-    const size_t stop = bytes.size() > 22 + 65535 ? bytes.size() - 22 - 65535 : 0;
-    for (;; --end) {
-        if (Le(bytes, end, 4) == 0x06054b50) break;
-        if (end == stop) return false;
-    }
-    const uint32_t count = Le(bytes, end + 10, 2);
-    const uint32_t size = Le(bytes, end + 12, 4);
-    size_t at = Le(bytes, end + 16, 4);
-    if (at + size > end) return false;
-    for (uint32_t n = 0; n < count; ++n) {
-        if (at + 46 > end || Le(bytes, at, 4) != 0x02014b50) return false;
-        const size_t nameLength = Le(bytes, at + 28, 2);
-        const size_t next = at + 46 + nameLength + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
-        if (next > end) return false;
-        names.emplace_back(bytes.begin() + static_cast<long>(at + 46),
-                           bytes.begin() + static_cast<long>(at + 46 + nameLength));
-        at = next;
-    }
-    return true;
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ZipDirectory directory;
+    int error = 0;
+    bool read = FindZipDirectory(fd, directory, error) == ZipFault::None &&
+                ForEachZipEntry(
+                    directory,
+                    [&names](const ZipEntry& entry) {
+                        names.push_back(entry.name);
+                        return true;
+                    },
+                    error) == ZipFault::None;
+    close(fd);
+    if (!read) names.clear();
+    return read;
 }
 
 ScreenIndex IndexScreens(const ConfigRecord& config) {

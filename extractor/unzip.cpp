@@ -1,5 +1,5 @@
-// The extractor `pkunzip` on libzip: command line, name matching, and extraction of entries
-// flat into one folder through a temporary file, never outside that folder.
+// The extractor `pkunzip`: command line, name matching, and extraction of stored and deflated
+// entries (zlib's inflate) flat into one folder through a temporary file, never outside it.
 #include "extractor/unzip.h"
 
 #include <dirent.h>
@@ -7,7 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "data/zipdir.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 
@@ -114,28 +115,29 @@ std::string DosErrorText(int error) {
     }
 }
 
+// The methods of the field that are not stored or deflated, for the message that refuses them.
 std::string MethodText(uint16_t method) {
     std::string text = "unsupported compression method " + std::to_string(method);
     switch (method) {
-        case ZIP_CM_SHRINK:
+        case 1:
             return text + " (shrunk)";
-        case ZIP_CM_REDUCE_1:
-        case ZIP_CM_REDUCE_2:
-        case ZIP_CM_REDUCE_3:
-        case ZIP_CM_REDUCE_4:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             return text + " (reduced)";
-        case ZIP_CM_IMPLODE:
-        case ZIP_CM_PKWARE_IMPLODE:
+        case 6:
+        case 10:
             return text + " (imploded)";
-        case ZIP_CM_DEFLATE64:
+        case 9:
             return text + " (deflate64)";
-        case ZIP_CM_BZIP2:
+        case 12:
             return text + " (bzip2)";
-        case ZIP_CM_LZMA:
+        case 14:
             return text + " (LZMA)";
-        case ZIP_CM_XZ:
+        case 95:
             return text + " (xz)";
-        case ZIP_CM_PPMD:
+        case 98:
             return text + " (PPMd)";
         default:
             return text;
@@ -219,16 +221,6 @@ bool OpenArchiveFile(const std::string& host, OwnedFd& file, std::string& why) {
     }
     return true;
 }
-
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-
-struct EntryCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -368,30 +360,33 @@ int WriteAll(int fd, const char* data, size_t size) {
 }
 
 struct Candidate {
-    zip_uint64_t index = 0;
-    std::string name;      // the entry's full name, raw bytes
-    std::string baseName;  // the part after its last '/'
-    zip_stat_t stat{};
+    ZipEntry entry;        // its central header; the name in raw bytes
+    std::string baseName;  // the part of the name after its last '/' or '\'
 };
+
+// A DOS date and time as one number that sorts as the times do.
+uint32_t DosStamp(const ZipEntry& entry) {
+    return static_cast<uint32_t>(entry.dosDate) << 16 | entry.dosTime;
+}
 
 void SortCandidates(std::vector<Candidate>& files, SortOrder order) {
     auto ratio = [](const Candidate& c) {
-        return c.stat.size == 0
-                   ? 1.0
-                   : static_cast<double>(c.stat.comp_size) / static_cast<double>(c.stat.size);
+        return c.entry.size == 0 ? 1.0
+                                 : static_cast<double>(c.entry.compressedSize) /
+                                       static_cast<double>(c.entry.size);
     };
     auto before = [&](const Candidate& a, const Candidate& b) {
         switch (order) {
             case SortOrder::Crc:
-                return a.stat.crc < b.stat.crc;
+                return a.entry.crc < b.entry.crc;
             case SortOrder::Date:
-                return a.stat.mtime < b.stat.mtime;
+                return DosStamp(a.entry) < DosStamp(b.entry);
             case SortOrder::Name:
                 return platform::LessIgnoringCase(a.baseName, b.baseName);
             case SortOrder::Ratio:
                 return ratio(a) < ratio(b);
             case SortOrder::Size:
-                return a.stat.size < b.stat.size;
+                return a.entry.size < b.entry.size;
             case SortOrder::Archive:
                 break;
         }
@@ -400,10 +395,127 @@ void SortCandidates(std::vector<Candidate>& files, SortOrder order) {
     if (order != SortOrder::Archive) std::stable_sort(files.begin(), files.end(), before);
 }
 
+// The time of an entry's DOS date and time, which are local time, as mktime would give it
+// with daylight saving time left to it; invalid fields are carried over as mktime carries
+// them. The time zone is read once per process (mktime would look at it for every call).
+time_t EntryTime(const ZipEntry& entry) {
+    static const bool zoneRead = (tzset(), true);
+    static_cast<void>(zoneRead);
+    std::tm fields{};
+    fields.tm_year = ((entry.dosDate >> 9) & 127) + 80;
+    fields.tm_mon = ((entry.dosDate >> 5) & 15) - 1;
+    fields.tm_mday = entry.dosDate & 31;
+    fields.tm_hour = (entry.dosTime >> 11) & 31;
+    fields.tm_min = (entry.dosTime >> 5) & 63;
+    fields.tm_sec = (entry.dosTime << 1) & 62;
+    const time_t wall = timegm(&fields);  // the local clock's reading, counted as UTC
+    // The offset from UTC at the moment sought depends on that moment: a fixed point, found
+    // in two steps except around a change of the clocks.
+    time_t moment = wall;
+    for (int step = 0; step < 4; ++step) {
+        std::tm local{};
+        if (localtime_r(&moment, &local) == nullptr) return wall;
+        const time_t next = wall - local.tm_gmtoff;
+        if (next == moment) break;
+        moment = next;
+    }
+    return moment;
+}
+
+// The data of one entry, read from the archive a block at a time and inflated when it is
+// deflated. The compressed data is bounded by the central header's compressed size.
+struct EntryData {
+    enum Result { kData, kCorrupt, kReadError };
+
+    int fd = -1;
+    uint64_t at = 0;    // the next compressed byte
+    uint64_t left = 0;  // compressed bytes not yet read
+    bool deflated = false;
+    bool ended = false;
+    z_stream stream{};
+    bool streamOpen = false;
+    std::vector<Bytef> input;
+
+    EntryData() = default;
+    EntryData(const EntryData&) = delete;
+    EntryData& operator=(const EntryData&) = delete;
+    ~EntryData() {
+        if (streamOpen) inflateEnd(&stream);
+    }
+
+    // Starts on the data at Offset; false when inflate cannot start (no memory).
+    bool Open(int archive, uint64_t offset, const ZipEntry& entry) {
+        fd = archive;
+        at = offset;
+        left = entry.compressedSize;
+        deflated = entry.method == kZipDeflated;
+        if (!deflated) return true;
+        input.resize(64 * 1024);
+        streamOpen = inflateInit2(&stream, -MAX_WBITS) == Z_OK;  // raw deflate, no header
+        return streamOpen;
+    }
+
+    // Reads up to Size bytes of compressed data into Into: the count, 0 at the end of the
+    // entry's data, or -1 with Why and Result set.
+    ssize_t ReadRaw(Bytef* into, size_t size, Result& result, std::string& why) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(size, left));
+        if (want == 0) return 0;
+        for (;;) {
+            const ssize_t n = pread(fd, into, want, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result = kReadError;
+                why = ZipFaultText(ZipFault::Read, errno);
+                return -1;
+            }
+            if (n == 0) {
+                result = kCorrupt;
+                why = ZipFaultText(ZipFault::Ended, 0);
+                return -1;
+            }
+            at += static_cast<uint64_t>(n);
+            left -= static_cast<uint64_t>(n);
+            return n;
+        }
+    }
+
+    // Fills up to Size bytes of Out with the entry's data: the count, 0 at its end, or -1 with
+    // Why and Result set. Deflated data that stops before the end of its stream ends there;
+    // the CRC and the size tell the rest.
+    ssize_t Read(Bytef* out, size_t size, Result& result, std::string& why) {
+        if (!deflated) return ReadRaw(out, size, result, why);
+        if (ended) return 0;
+        stream.next_out = out;
+        stream.avail_out = static_cast<uInt>(size);
+        for (;;) {
+            if (stream.avail_in == 0 && left > 0) {
+                const ssize_t n = ReadRaw(input.data(), input.size(), result, why);
+                if (n < 0) return -1;
+                stream.next_in = input.data();
+                stream.avail_in = static_cast<uInt>(n);
+            }
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            const size_t produced = size - stream.avail_out;
+            if (status == Z_STREAM_END ||
+                (status == Z_BUF_ERROR && stream.avail_in == 0 && left == 0)) {
+                ended = true;
+                return static_cast<ssize_t>(produced);
+            }
+            if (status == Z_OK || status == Z_BUF_ERROR) {
+                if (produced > 0) return static_cast<ssize_t>(produced);
+                continue;
+            }
+            result = kCorrupt;
+            why = std::string("Zlib error: ") + zError(status);
+            return -1;
+        }
+    }
+};
+
 // One run: the options, the open archive, where files go, and the worst outcome so far.
 struct Run {
     const UnzipOptions& options;
-    zip_t* archive;
+    const ZipDirectory& archive;
     std::string destPrefix;  // the destination as a DOS path prefix for a plain name
     mode_t fileMode;
     uint64_t limit;  // the size limit of one entry
@@ -432,13 +544,13 @@ struct Run {
 };
 
 void Run::Extract(const Candidate& file) {
+    const ZipEntry& entry = file.entry;
     if (!platform::IsPlainName(file.baseName)) {
-        Fail(file.name, "unsafe file name refused");
+        Fail(entry.name, "unsafe file name refused");
         return;
     }
-    const bool sized = (file.stat.valid & ZIP_STAT_SIZE) != 0;
-    if (sized && file.stat.size > limit) {
-        TooLarge(file.name, std::to_string(file.stat.size) + " bytes, ");
+    if (entry.size > limit) {
+        TooLarge(entry.name, std::to_string(entry.size) + " bytes, ");
         return;
     }
     // The target is looked up the DOS way, so an existing file that differs only in case is
@@ -470,22 +582,28 @@ void Run::Extract(const Candidate& file) {
 
     out << "Extracting: " << Printable(diskName) << '\n' << std::flush;
 
-    EntryFile entry(zip_fopen_index(archive, file.index, 0));
-    if (!entry) {
-        zip_error_t* error = zip_get_error(archive);
-        const int code = zip_error_code_zip(error);
-        std::string why;
-        if (code == ZIP_ER_COMPNOTSUPP) {
-            why = MethodText(file.stat.comp_method);
-        } else if (code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD ||
-                   code == ZIP_ER_WRONGPASSWD) {
-            why = "encrypted";
-        } else {
-            why = std::string("corrupt entry (") + zip_error_strerror(error) + ")";
-        }
-        zip_error_clear(archive);
-        Fail(file.name, why);
+    if ((entry.flags & kZipEncrypted) != 0) {
+        Fail(entry.name, "encrypted");
         return;
+    }
+    // An entry without data is an empty file, whatever method it names.
+    EntryData data;
+    if (entry.compressedSize != 0) {
+        if (entry.method != kZipStored && entry.method != kZipDeflated) {
+            Fail(entry.name, MethodText(entry.method));
+            return;
+        }
+        uint64_t dataOffset = 0;
+        int readError = 0;
+        if (ZipFault fault = ZipDataOffset(archive, entry, dataOffset, readError);
+            fault != ZipFault::None) {
+            Fail(entry.name, "corrupt entry (" + ZipFaultText(fault, readError) + ")");
+            return;
+        }
+        if (!data.Open(archive.fd, dataOffset, entry)) {
+            Fail(entry.name, "corrupt entry (Malloc failure)");
+            return;
+        }
     }
 
     TempFile temp;
@@ -495,52 +613,45 @@ void Run::Extract(const Candidate& file) {
         return;
     }
 
-    // Invariant: Total <= Most, the bytes the entry may hold. At most one byte more is asked
-    // for, so data longer than declared, or than the limit, is caught before it is written.
-    const zip_uint64_t most = sized ? file.stat.size : limit;
-    std::vector<char> buffer(64 * 1024);
-    zip_uint64_t total = 0;
+    // Invariant: Total <= the entry's declared size. At most one byte more is asked for, so
+    // data longer than declared is caught before it is written.
+    std::vector<Bytef> buffer(64 * 1024);
+    uint64_t total = 0;
+    uLong crc = crc32(0, Z_NULL, 0);
     for (;;) {
-        const zip_uint64_t room = most - total;
+        const uint64_t room = entry.size - total;
         const size_t ask = room < buffer.size() ? static_cast<size_t>(room) + 1 : buffer.size();
-        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), ask);
+        EntryData::Result outcome = EntryData::kData;
+        std::string why;
+        const ssize_t got = data.Read(buffer.data(), ask, outcome, why);
         if (got < 0) {
-            zip_error_t* error = zip_file_get_error(entry.get());
-            const int code = zip_error_code_zip(error);
-            if (code == ZIP_ER_CRC) {
-                Fail(file.name, "CRC error");
-            } else if (code == ZIP_ER_READ || code == ZIP_ER_SEEK) {
-                Fail(file.name,
-                     std::string("archive read error (") + zip_error_strerror(error) + ")");
-            } else {
-                Fail(file.name, std::string("corrupt data (") + zip_error_strerror(error) + ")");
-            }
+            Fail(entry.name,
+                 (outcome == EntryData::kReadError ? "archive read error (" : "corrupt data (") +
+                     why + ")");
             return;
         }
         if (got == 0) break;
-        if (static_cast<zip_uint64_t>(got) > room) {
-            if (sized) {
-                Fail(file.name, "corrupt data (longer than its declared size of " +
-                                    std::to_string(file.stat.size) + " bytes)");
-            } else {
-                TooLarge(file.name, "");
-            }
+        if (static_cast<uint64_t>(got) > room) {
+            Fail(entry.name, "corrupt data (longer than its declared size of " +
+                                 std::to_string(entry.size) + " bytes)");
             return;
         }
-        if (int error = WriteAll(temp.fd, buffer.data(), static_cast<size_t>(got));
+        crc = crc32(crc, buffer.data(), static_cast<uInt>(got));
+        if (int error = WriteAll(temp.fd, reinterpret_cast<const char*>(buffer.data()),
+                                 static_cast<size_t>(got));
             error != platform::kErrNone) {
             Fail(diskName, DosErrorText(error));
             return;
         }
-        total += static_cast<zip_uint64_t>(got);
+        total += static_cast<uint64_t>(got);
     }
-    if (sized && total != file.stat.size) {
-        Fail(file.name, "corrupt data (shorter than its declared size of " +
-                            std::to_string(file.stat.size) + " bytes)");
+    if (entry.compressedSize != 0 && crc != entry.crc) {
+        Fail(entry.name, "CRC error");
         return;
     }
-    if (zip_fclose(entry.release()) != 0) {
-        Fail(file.name, "corrupt data");
+    if (total != entry.size) {
+        Fail(entry.name, "corrupt data (shorter than its declared size of " +
+                             std::to_string(entry.size) + " bytes)");
         return;
     }
 
@@ -548,10 +659,10 @@ void Run::Extract(const Candidate& file) {
     // fraction of a second).
     int error = platform::kErrNone;
     if (fchmod(temp.fd, fileMode) != 0) error = platform::DosErrorFromErrno(errno);
-    if (error == platform::kErrNone && (file.stat.valid & ZIP_STAT_MTIME) != 0) {
+    if (error == platform::kErrNone) {
         timespec times[2]{};
         times[0].tv_nsec = UTIME_OMIT;
-        times[1].tv_sec = file.stat.mtime;
+        times[1].tv_sec = EntryTime(entry);
         if (futimens(temp.fd, times) != 0) error = platform::DosErrorFromErrno(errno);
     }
     const int fd = temp.fd;
@@ -700,53 +811,49 @@ int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     RemoveStaleTemporaryFiles(destHost);
 
-    int openError = 0;
-    Archive archive(zip_fdopen(archiveFile.fd, 0, &openError));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, openError);
+    // The whole central directory is read before anything is extracted: an archive damaged
+    // there is refused as a whole, as one that is no archive at all.
+    ZipDirectory archive;
+    int readError = 0;
+    auto cannotRead = [&](ZipFault fault) {
         err << "pkunzip: cannot read archive " << Printable(options.archive) << ": "
-            << zip_error_strerror(&error) << '\n'
+            << ZipFaultText(fault, readError) << '\n'
             << std::flush;
-        zip_error_fini(&error);
         return kExitArchive;
+    };
+    if (ZipFault fault = FindZipDirectory(archiveFile.fd, archive, readError);
+        fault != ZipFault::None) {
+        return cannotRead(fault);
     }
-    archiveFile.fd = -1;  // libzip's now
-
-    const mode_t mask = umask(0);
-    umask(mask);
-    Run run{
-        options, archive.get(), options.destination, static_cast<mode_t>(0666 & ~mask), limit, out,
-        err};
 
     // The files to extract: every entry that is not a folder and matches an asked-for name.
     std::vector<bool> found(options.names.size(), false);
     std::vector<Candidate> files;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        Candidate file;
-        file.index = static_cast<zip_uint64_t>(i);
-        zip_stat_init(&file.stat);
-        if (zip_stat_index(archive.get(), file.index, ZIP_FL_ENC_RAW, &file.stat) != 0 ||
-            (file.stat.valid & ZIP_STAT_NAME) == 0) {
-            run.Fail("entry " + std::to_string(i + 1), "unreadable");
-            zip_error_clear(archive.get());
-            continue;
-        }
-        file.name = file.stat.name;
-        if (!file.name.empty() && (file.name.back() == '/' || file.name.back() == '\\')) {
-            continue;  // a folder
-        }
-        file.baseName = std::string(EntryBaseName(file.name));
-        bool wanted = options.names.empty();
-        for (size_t n = 0; n < options.names.size(); ++n) {
-            if (MatchesDosPattern(options.names[n], file.baseName)) {
-                found[n] = true;
-                wanted = true;
+    const ZipFault fault = ForEachZipEntry(
+        archive,
+        [&](const ZipEntry& entry) {
+            const std::string_view name = entry.name;
+            if (!name.empty() && (name.back() == '/' || name.back() == '\\')) {
+                return true;  // a folder
             }
-        }
-        if (wanted) files.push_back(std::move(file));
-    }
+            const std::string_view baseName = EntryBaseName(name);
+            bool wanted = options.names.empty();
+            for (size_t n = 0; n < options.names.size(); ++n) {
+                if (MatchesDosPattern(options.names[n], baseName)) {
+                    found[n] = true;
+                    wanted = true;
+                }
+            }
+            if (wanted) files.push_back(Candidate{entry, std::string(baseName)});
+            return true;
+        },
+        readError);
+    if (fault != ZipFault::None) return cannotRead(fault);
+
+    const mode_t mask = umask(0);
+    umask(mask);
+    Run run{options, archive, options.destination, static_cast<mode_t>(0666 & ~mask), limit,
+            out,     err};
     SortCandidates(files, options.order);
     for (const Candidate& file : files) run.Extract(file);
 

@@ -1,5 +1,5 @@
 // The extractor `pkunzip`: its DOS-style command line, DOS file-name patterns, and the flat,
-// contained extraction of zip entries on libzip.
+// contained extraction of the stored and deflated entries of a zip archive.
 #pragma once
 
 #include <cstdint>

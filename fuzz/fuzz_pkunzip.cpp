@@ -1,14 +1,15 @@
 // Fuzz target of the extractor on hostile archives. After a first byte choosing how, the input
-// becomes an archive: as it is, or as a well-formed archive written through libzip from the
-// input's bytes and then damaged at offsets the input gives (so that the fuzzer reaches the
+// becomes an archive: as it is, or as a well-formed archive written here (zlib deflating) from
+// the input's bytes and then damaged at offsets the input gives (so that the fuzzer reaches the
 // entries, not only the archive's headers). Every entry is extracted into a temporary folder;
 // afterwards that folder holds only regular files named after entries (no temporary file,
 // nothing half-written under another name) and nothing was written beside it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -50,8 +51,28 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
-// Writes three entries cut from Data through libzip (stored, deflated in a folder, deflated
-// under a DOS-style name), then sets Patches bytes at the offsets given before them.
+void Put(std::string& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Data deflated raw, as a ZIP entry holds it.
+std::string Deflate(const uint8_t* data, size_t size) {
+    z_stream stream{};
+    Check(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                       Z_DEFAULT_STRATEGY) == Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(size)), '\0');
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    Check(deflate(&stream, Z_FINISH) == Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Writes three entries cut from Data (stored, deflated in a folder, deflated under a DOS-style
+// name), then sets Patches bytes at the offsets given before them.
 void WriteDamagedArchive(const uint8_t* data, size_t size) {
     size_t patches = size > 0 ? data[0] % 9 : 0;
     ++data;
@@ -60,27 +81,54 @@ void WriteDamagedArchive(const uint8_t* data, size_t size) {
     for (; patches > 0 && size >= 3; --patches, data += 3, size -= 3) {
         edits.emplace_back(static_cast<uint16_t>(data[0] | data[1] << 8), data[2]);
     }
-    int error = 0;
-    zip_t* archive = zip_open(g_archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    Check(archive != nullptr);
     const struct {
         const char* name;
-        zip_int32_t method;
-    } kEntries[] = {
-        {"A.ANS", ZIP_CM_STORE}, {"dir/B.ANS", ZIP_CM_DEFLATE}, {"old\\C.ASC", ZIP_CM_DEFLATE}};
+        uint16_t method;
+    } kEntries[] = {{"A.ANS", 0}, {"dir/B.ANS", 8}, {"old\\C.ASC", 8}};
+    std::string bytes;
+    std::string central;
     for (size_t i = 0; i < 3; ++i) {
         const size_t from = size * i / 3;
-        const size_t to = size * (i + 1) / 3;
-        zip_source_t* source = zip_source_buffer(archive, data + from, to - from, 0);
-        Check(source != nullptr);
-        const zip_int64_t index = zip_file_add(archive, kEntries[i].name, source, ZIP_FL_ENC_RAW);
-        Check(index >= 0);
-        Check(zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                       kEntries[i].method, 0) == 0);
+        const size_t length = size * (i + 1) / 3 - from;
+        const std::string stored(reinterpret_cast<const char*>(data + from), length);
+        const std::string packed = kEntries[i].method == 0 ? stored : Deflate(data + from, length);
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(crc32(0, Z_NULL, 0), data + from, static_cast<uInt>(length)));
+        const std::string name = kEntries[i].name;
+        const auto offset = static_cast<uint32_t>(bytes.size());
+        // The fields both headers share: version, flags, method, time, date, CRC, sizes, name.
+        std::string common;
+        Put(common, 20, 2);
+        Put(common, 0, 2);
+        Put(common, kEntries[i].method, 2);
+        Put(common, 0x6000, 2);  // 12:00:00
+        Put(common, 0x5398, 2);  // 2021-12-24
+        Put(common, crc, 4);
+        Put(common, static_cast<uint32_t>(packed.size()), 4);
+        Put(common, static_cast<uint32_t>(length), 4);
+        Put(common, static_cast<uint32_t>(name.size()), 2);
+        Put(common, 0, 2);  // extra field
+        Put(bytes, 0x04034b50, 4);
+        bytes += common + name + packed;
+        Put(central, 0x02014b50, 4);
+        Put(central, 20, 2);
+        central += common;
+        Put(central, 0, 2);  // comment
+        Put(central, 0, 2);  // disk
+        Put(central, 0, 2);  // internal attributes
+        Put(central, 0, 4);  // external attributes
+        Put(central, offset, 4);
+        central += name;
     }
-    Check(zip_close(archive) == 0);
-    std::string bytes = ReadFile(g_archive);
-    Check(!bytes.empty());
+    const auto directory = static_cast<uint32_t>(bytes.size());
+    bytes += central;
+    Put(bytes, 0x06054b50, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 3, 2);
+    Put(bytes, 3, 2);
+    Put(bytes, static_cast<uint32_t>(central.size()), 4);
+    Put(bytes, directory, 4);
+    Put(bytes, 0, 2);
     for (const auto& [offset, value] : edits)
         bytes[offset % bytes.size()] = static_cast<char>(value);
     WriteFile(g_archive, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -89,15 +137,20 @@ void WriteDamagedArchive(const uint8_t* data, size_t size) {
 // The base names of the archive's entries, lowered: the only names pkunzip may write.
 std::set<std::string> EntryNames() {
     std::set<std::string> names;
+    const int fd = open(g_archive.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(fd >= 0);
+    ZipDirectory directory;
     int error = 0;
-    zip_t* archive = zip_open(g_archive.c_str(), ZIP_RDONLY, &error);
-    if (archive == nullptr) return names;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name != nullptr) names.insert(platform::AsciiLower(extractor::EntryBaseName(name)));
+    if (FindZipDirectory(fd, directory, error) == ZipFault::None) {
+        ForEachZipEntry(
+            directory,
+            [&names](const ZipEntry& entry) {
+                names.insert(platform::AsciiLower(extractor::EntryBaseName(entry.name)));
+                return true;
+            },
+            error);
     }
-    zip_discard(archive);
+    close(fd);
     return names;
 }
 

@@ -1,5 +1,5 @@
-// Tests of the extractor on real archives: made by Info-ZIP zip, written through libzip, and
-// damaged or hostile ones patched by hand.
+// Tests of the extractor on real archives: made by Info-ZIP zip, written through Python's
+// zipfile, and damaged or hostile ones patched by hand.
 #include "extractor/unzip.h"
 
 #include <fcntl.h>
@@ -11,7 +11,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,24 +51,31 @@ struct ZipEntry {
     bool stored = true;
 };
 
-// Writes an archive through libzip, every entry stamped kStamp.
-void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr) << "libzip error " << error;
-    for (const ZipEntry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
-        ASSERT_NE(source, nullptr);
-        const zip_int64_t index =
-            zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-        ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
-        const auto at = static_cast<zip_uint64_t>(index);
-        ASSERT_EQ(
-            zip_set_file_compression(archive, at, entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0),
-            0);
-        ASSERT_EQ(zip_file_set_mtime(archive, at, kStamp, 0), 0);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 15];
     }
-    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+    return hex;
+}
+
+// Writes an archive through Python's zipfile, every entry stamped kStamp.
+void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
+    std::string command = "python3 " JUBILO_SOURCE_DIR "/tests/extractor/make_zip.py '" + path +
+                          "' 2021 12 24 13 45 30";
+    std::vector<std::string> dataFiles;
+    for (const ZipEntry& entry : entries) {
+        dataFiles.push_back(path + ".data" + std::to_string(dataFiles.size()));
+        WriteBytes(dataFiles.back(), entry.data);
+        command += std::string(entry.stored ? " stored " : " deflated ") + Hex(entry.name) + " '" +
+                   dataFiles.back() + "'";
+    }
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const std::string& file : dataFiles) std::filesystem::remove(file);
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -127,6 +133,38 @@ void PatchSizes(const std::string& path, uint32_t size) {
     for (size_t at = 0; (at = bytes.find("PK\x01\x02", at)) != std::string::npos; at += 4) {
         Put32(bytes, at + 24, size);
     }
+    WriteBytes(path, bytes);
+}
+
+// The offset of the first central header.
+size_t FirstCentralHeader(const std::string& bytes) {
+    const size_t at = bytes.find("PK\x01\x02");
+    EXPECT_NE(at, std::string::npos);
+    return at;
+}
+
+// Sets the CRC of the first central header (offset 16): the data no longer matches it.
+void PatchCentralCrc(const std::string& path) {
+    std::string bytes = ReadBytes(path);
+    const size_t at = FirstCentralHeader(bytes) + 16;
+    Put32(bytes, at, Get32(bytes, at) ^ 0x01000000);
+    WriteBytes(path, bytes);
+}
+
+// Sets the size held in the zip64 extra field of the first central header (its first value:
+// the header's own size field says "in the zip64 field"); an id of 0xCAFE instead of the zip64
+// one leaves the header without it.
+void PatchZip64Size(const std::string& path, uint64_t size, uint16_t id = 0x0001) {
+    std::string bytes = ReadBytes(path);
+    const size_t header = FirstCentralHeader(bytes);
+    ASSERT_EQ(Get32(bytes, header + 24), 0xFFFFFFFFu) << "no zip64 size";
+    size_t at = header + 46 + Get16(bytes, header + 28);
+    const size_t end = at + Get16(bytes, header + 30);
+    while (at + 4 <= end && Get16(bytes, at) != 0x0001) at += 4 + Get16(bytes, at + 2);
+    ASSERT_LT(at + 12, end + 1) << "no zip64 extra field";
+    Put16(bytes, at, id);
+    Put32(bytes, at + 4, static_cast<uint32_t>(size));
+    Put32(bytes, at + 8, static_cast<uint32_t>(size >> 32));
     WriteBytes(path, bytes);
 }
 
@@ -301,7 +339,9 @@ TEST(UnzipCommandLine, RefusesBadUsage) {
     }
 }
 
-// Info-ZIP archives, stored and deflated, of a folder with a sub-folder.
+// Info-ZIP archives of a folder with a sub-folder, of mixed-case names: stored, deflated, with
+// zip64 records and sizes (-fz), with data descriptors (-fd), and written to a pipe (data
+// descriptors, and zeros in the local headers: only the central directory has the sizes).
 class UnzipInfoZipTest : public UnzipTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnzipInfoZipTest, ExtractsFlatByBaseName) {
@@ -310,7 +350,7 @@ TEST_P(UnzipInfoZipTest, ExtractsFlatByBaseName) {
     MakeFile("src/SCREEN.ANS", screen, kStamp);
     MakeFile("src/Sub/Other.Asc", "other screen\r\n");
     MakeFile("src/README", "no extension");
-    Zip("src", std::string(GetParam()) + " -r ../HOLISCRN.ZIP SCREEN.ANS Sub README");
+    Zip("src", GetParam());
 
     struct Case {
         std::vector<std::string> names;
@@ -345,7 +385,13 @@ TEST_P(UnzipInfoZipTest, ExtractsFlatByBaseName) {
     EXPECT_NE(err_.str().find("NOTHERE.TXT not found in archive"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredAndDeflated, UnzipInfoZipTest, ::testing::Values("-0", "-9"));
+INSTANTIATE_TEST_SUITE_P(InfoZip, UnzipInfoZipTest,
+                         ::testing::Values("-0 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-9 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-fz -0 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-fz -9 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-fd -9 -r ../HOLISCRN.ZIP SCREEN.ANS Sub README",
+                                           "-9 -r - SCREEN.ANS Sub README | cat >../HOLISCRN.ZIP"));
 
 // A name that differs only in case is the same file, as on DOS: it is matched, and an existing
 // file is replaced under its own spelling rather than joined by a second one.
@@ -466,6 +512,30 @@ TEST_F(UnzipTest, DamagedArchivesLeaveNothingBehind) {
              std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
          },
          kExitFailed, "SCREEN.ANS: encrypted, not extracted"},
+        {"crc, data descriptors",
+         [&](const std::string& dir) {
+             MakeFile(dir + "/SCREEN.ANS", text);
+             Zip(dir, "-0 -fd screens.zip SCREEN.ANS");
+             std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
+             CorruptFirstEntry(Path(dir + "/screens.zip"));
+         },
+         kExitFailed, "SCREEN.ANS: CRC error, not extracted"},
+        {"crc of the central header",
+         [&](const std::string& dir) {
+             MakeFile(dir + "/SCREEN.ANS", text);
+             Zip(dir, "-9 screens.zip SCREEN.ANS");
+             std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
+             PatchCentralCrc(Path(dir + "/screens.zip"));
+         },
+         kExitFailed, "SCREEN.ANS: CRC error, not extracted"},
+        {"zip64 size missing",
+         [&](const std::string& dir) {
+             MakeFile(dir + "/SCREEN.ANS", text);
+             Zip(dir, "-fz -9 screens.zip SCREEN.ANS");
+             std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
+             PatchZip64Size(Path(dir + "/screens.zip"), text.size(), 0xCAFE);
+         },
+         kExitArchive, "cannot read archive"},
         {"truncated",
          [&](const std::string& dir) {
              WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", text}});
@@ -583,6 +653,27 @@ TEST_F(UnzipTest, SizeLimitRefusesLargeEntriesUnwritten) {
             EXPECT_EQ(out_.str(), "");  // refused before extracting
         }
     }
+}
+
+// The sizes of a zip64 archive are its zip64 field's: an entry of 4 GiB + 1 bytes is refused
+// at its true size, though its header's own size field reads 4 GiB - 1, which the largest
+// limit allows.
+TEST_F(UnzipTest, Zip64SizesAreTheTrueSizes) {
+    setenv(kMaxEntryBytesSetting, "4294967295", 1);
+    MakeFolder("out");
+    MakeFile("SCREEN.ANS", "screen");
+    Zip("", "-fz -9 screens.zip SCREEN.ANS");
+    EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitOk) << err_.str();
+    EXPECT_EQ(Contents("out/SCREEN.ANS"), "screen");
+
+    PatchZip64Size(Path("screens.zip"), (uint64_t{1} << 32) + 1);
+    MakeFile("out/SCREEN.ANS", "old");
+    EXPECT_EQ(Unzip({"-o", Path("screens.zip"), Path("out/")}), kExitTooLarge);
+    EXPECT_NE(err_.str().find("SCREEN.ANS: 4294967297 bytes, over the limit of 4294967295 bytes"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Contents("out/SCREEN.ANS"), "old");
+    EXPECT_EQ(out_.str(), "");
 }
 
 TEST_F(UnzipTest, RefusesASizeSettingThatIsNoNumberOfBytes) {

@@ -25,8 +25,10 @@ std::string SwapFileName() {
 
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,
                      platform::ChildStatus& child) {
-    std::vector<std::string> words;
-    for (const std::string& argument : arguments) words.push_back(Cut(argument));
+    // The arguments are passed whole: the texts of the data files in them are shorter than 80
+    // characters by their records' sizes, and the folder the screen goes to is the run's own,
+    // whose path may be longer (cut, it would send the screen somewhere else).
+    const std::vector<std::string>& words = arguments;
     // The child runs beside the swapper, so the swap file is only named, never made.
     (void)SwapFileName();
     unsigned seconds = 0;

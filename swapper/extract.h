@@ -17,7 +17,7 @@ constexpr int kExtractorTooLarge = 6;
 // ... (the DOS extractor run needed one; here it stays a name and no file is made).
 std::string SwapFileName();
 
-// Runs Program with Arguments (each cut to 80 characters) as an argument vector, the cursor
+// Runs Program (cut to 80 characters) with Arguments as an argument vector, the cursor
 // shown for the child, for ExtractTimeLimit seconds at most (JUBILO_EXTRACT_SECONDS; the
 // default when the setting is bad, which the run has reported before it gets here): an
 // extractor that is still at work then is ended, and Child says timedOut and signalled. 0

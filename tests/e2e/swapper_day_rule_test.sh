@@ -154,6 +154,19 @@ for mode in loose archive; do
     unset planned
 done
 
+# ---- Archive mode with a display folder deep enough that its work folder's path is longer
+# than 80 characters: the screen still arrives ----
+deep="$T/deep/$(printf 'folder%.0s/' $(seq 1 10))"
+mkdir -p "$deep/SCREENS" "$deep/DISP" "$deep/zip"
+printf 'screen W1.BBS\r\n' >"$deep/zip/W1.BBS"
+(cd "$deep/zip" && zip -q -X "$deep/SCREENS/HOLISCRN.ZIP" W1.BBS)
+# The display folder through a mapped drive: its path is the whole Linux path.
+board ini "$deep/JUBILO.INI" clear=2 archive=HOLISCRN.ZIP 'target=C:\DISP\'
+board swp "$deep/JUBILO.SWP" '1|WELCOME|1|0|1|0|W1.BBS'
+[ ${#deep} -gt 60 ] || fail "deep: the folder is not deep enough (${#deep})"
+check_eq "$(JUBILO_DRIVE_C="$deep" at "$deep" "2027-01-10 08:00:00")" 0 "deep: the run"
+check_eq "$(shown "$deep" WELCOME)" W1.BBS "deep: WELCOME holds"
+
 # ---- Gaps over many runs: never chosen, never a hole ----
 dir="$T/gaps"
 mkdir -p "$dir/SCREENS" "$dir/DISP"

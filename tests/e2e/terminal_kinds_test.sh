@@ -29,6 +29,7 @@ chmod 700 "$SCREENDIR"
 cat >"$E2E_TMP/screenrc" <<'EOF'
 startup_message off
 maptimeout 10
+autodetach off
 EOF
 e2e_start "$board" env -u LC_ALL LANG=C screen -c "$E2E_TMP/screenrc" -S jubilo "$manager"
 e2e_wait_for "Jubilo! Database Management"
@@ -40,10 +41,18 @@ e2e_screen -e | grep -q "${SO}[^ ]*tqqqq" || e2e_fail "no tee of the menu from t
 # The shaded background as its stand-in, every byte ASCII.
 e2e_screen | sed -n 5p | grep -qE '^\.{80}$' || e2e_fail "background: $(e2e_screen | sed -n 5p)"
 e2e_screen | LC_ALL=C grep -q '[^ -~]' && e2e_fail "a byte outside ASCII on the screen"
-# Esc acts on its own under screen (no mouse reporting holds it back): the menu closes.
+# Mouse reporting stays off under screen (it would hold back a lone Esc), though TMUX is set;
+# screen passes a window's reporting on to tmux, so the pane tells.
+mouse_flag() { e2e_tmux display-message -p -t main '#{mouse_any_flag}'; }
+expect_eq "$(mouse_flag)" 0 "mouse reporting under screen"
 e2e_keys Escape
 status=$(e2e_wait_exit)
 expect_eq "$status" 0 "under screen: exit status"
+
+# JUBILO_MOUSE=on switches it on there all the same.
+e2e_start "$board" env -u LC_ALL LANG=C JUBILO_MOUSE=on screen -c "$E2E_TMP/screenrc" -S jubilo2 "$manager"
+e2e_wait_for "Jubilo! Database Management"
+e2e_wait_eq 1 "mouse reporting under screen with JUBILO_MOUSE=on" mouse_flag
 
 # --- TERM=vt100: no colours; the highlighted item in reverse, the others not. ---
 e2e_start "$board" env TERM=vt100 LC_ALL=C "$manager"

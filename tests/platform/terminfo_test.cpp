@@ -12,8 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "platform/backend.h"
@@ -104,19 +104,22 @@ Output RunOnTerminal(const char* term, const char* locale, const char* noColor =
 
 // Whether an SGR sequence in Bytes sets a colour (30-49, 90-107, or 38/48 forms).
 bool SendsColour(const std::string& bytes) {
-    static const std::regex sgr("\x1b\\[([0-9;]*)m");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), sgr);
-         it != std::sregex_iterator(); ++it) {
-        const std::string params = (*it)[1];
-        size_t at = 0;
-        while (at <= params.size()) {
-            const size_t end = params.find(';', at);
-            const std::string field =
-                params.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            const int n = field.empty() ? 0 : std::stoi(field);
-            if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
-            if (end == std::string::npos) break;
-            at = end + 1;
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        size_t end = at + 2;
+        while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) ||
+                                      bytes[end] == ';')) {
+            ++end;
+        }
+        if (end == bytes.size() || bytes[end] != 'm') continue;
+        int n = 0;
+        for (size_t k = at + 2; k <= end; ++k) {
+            if (k == end || bytes[k] == ';') {
+                if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
+                n = 0;
+            } else {
+                n = n * 10 + (bytes[k] - '0');
+            }
         }
     }
     return false;

@@ -393,6 +393,7 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
         }
     } while (key != kKeyEnter && key != kKeyEsc);
 
+    if (settings.Shown != nullptr) SaveScreen(*settings.Shown);
     RestoreScreen(saved);
 }
 

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         "      (N is the DOS error number, never 0, 12 or 64)\n"
         "\n"
         "Environment:\n"
-        "  NO_COLOR  set: no colours (so does TERM=dumb)\n";
+        "  NO_COLOR  set: no colours (nor where TERM has fewer than 8)\n";
     converter::TakeCommandLineAndLock(argc, argv, "convert52", kAbout);
     converter::Start();
     converter::DrawTitleScreen("J U B I L O  v5.1 to v5.2   C O N V E R S I O N !");

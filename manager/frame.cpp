@@ -70,6 +70,14 @@ const MainMenuActions kMainMenuActions = {
     {EditConfiguration, EditSwapDatabase, EditHolidayDatabase, SetDefaultPrinter}};
 
 std::string TerminalSizeProblem(const platform::TerminalInfo& terminal) {
+    if (terminal.outputIsTerminal && !terminal.placesCursor) {
+        std::string size = "size unknown";
+        if (terminal.columns > 0 && terminal.rows > 0) {
+            size = std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows);
+        }
+        return "manager: the screen needs cursor addressing; TERM=" + terminal.term +
+               " has none (" + size + ")";
+    }
     if (!terminal.outputIsTerminal || terminal.columns <= 0 || terminal.rows <= 0) return "";
     if (terminal.columns >= kNeededColumns && terminal.rows >= kNeededRows) return "";
     return "manager: the screen needs a terminal of at least " + std::to_string(kNeededColumns) +

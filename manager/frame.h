@@ -28,9 +28,10 @@ extern int16_t MainMenuSelection;
 constexpr uint16_t kMainMenuItems = 6;
 constexpr int16_t kMainMenuExit = 6;
 
-// What standard output being too small a terminal for the 80 x 25 screen means for the
-// manager: the line for standard error, naming the size needed and the size there is; empty
-// when the screen fits (or there is no terminal, or its size is unknown).
+// What standard output being too small a terminal for the 80 x 25 screen, or one that cannot
+// place the cursor (TERM=dumb), means for the manager: the line for standard error, naming
+// what is needed and the size (and TERM) there is; empty when the screen fits (or there is no
+// terminal, or its size is unknown).
 std::string TerminalSizeProblem(const platform::TerminalInfo& terminal);
 
 // The library's start-up with the mouse and its text pointer, today's date, the colours, the

@@ -29,7 +29,7 @@ constexpr char kAbout[] =
     "Environment:\n"
     "  JUBILO_DRIVE_X  the Linux folder that is DOS drive X: for the paths you type\n"
     "                  (JUBILO_DRIVE_C=/srv/bbs/c)\n"
-    "  NO_COLOR        set: no colours (so does TERM=dumb)\n"
+    "  NO_COLOR        set: no colours (nor where TERM has fewer than 8)\n"
     "  JUBILO_MOUSE    on or off: the mouse in the terminal (off under GNU screen\n"
     "                  unless on)\n"
     "  JUBILO_LPT1 .. JUBILO_LPT4, JUBILO_COM1 .. JUBILO_COM4\n"

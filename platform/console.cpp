@@ -2,12 +2,13 @@
 #include "platform/console.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "platform/bios.h"
-#include "platform/cp437.h"
 #include "platform/render.h"
 #include "platform/terminal_internal.h"
+#include "platform/terminfo.h"
 
 namespace platform {
 namespace {
@@ -22,11 +23,20 @@ void WriteOut(const std::string& bytes) {
     WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
-// Text as UTF-8, every byte through the code page table (control bytes become glyphs).
+// How the lines are written: on a terminal as it draws (its line-drawing set outside UTF-8),
+// in a log in the locale's character set.
+const Glyphs& ConsoleGlyphs() {
+    if (!g_toTerminal) return LocaleTextGlyphs();
+    static const Glyphs glyphs = TerminalGlyphs(LocaleCodeset(), CurrentTerminalCaps(true));
+    return glyphs;
+}
+
+// Text in the output's character set, every byte through the code page table (control bytes
+// become glyphs or their stand-ins, so that none acts as a terminal code).
 std::string Printable(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) out += Cp437ToUtf8(static_cast<uint8_t>(ch));
+    AppendGlyphs(out, text, ConsoleGlyphs());
     return out;
 }
 
@@ -59,7 +69,9 @@ void Teletype(uint8_t ch) {
 
 void UseConsoleStream() {
     g_console = true;
-    g_toTerminal = QueryTerminal().outputIsTerminal;
+    // A terminal that cannot place the cursor gets the lines as a log does.
+    const TerminalInfo info = QueryTerminal();
+    g_toTerminal = info.outputIsTerminal && info.placesCursor;
     // A log reader that goes away (a closed pipe) must not end the run half-way.
     signal(SIGPIPE, SIG_IGN);
 }
@@ -86,19 +98,28 @@ void ShowConsoleTitle(const std::string& text) {
         WriteOut(g_stamp + Printable(text) + "\n");
         return;
     }
+    const TerminalCaps& caps = CurrentTerminalCaps(true);
+    const bool monochrome =
+        MonochromeTerminal(std::getenv("NO_COLOR"), std::getenv("TERM"), caps.colours);
+    static const Rendition rendition = MakeRendition(caps, LocaleCodeset(), monochrome);
     const bool linuxConsole = LinuxConsoleTerm();
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
     const uint8_t* video = VideoMemory();
     for (int row = 0; row < Cursor().row && row < kScreenRows; ++row) {
         int attr = -1;
+        std::string cells;
         for (int column = 0; column < kScreenColumns; ++column) {
             const uint8_t* cell = video + (row * kScreenColumns + column) * 2;
             if (cell[1] != attr) {
+                AppendGlyphs(out, cells, ConsoleGlyphs());
+                cells.clear();
                 attr = cell[1];
-                out += AttributeSgr(cell[1], linuxConsole);
+                out += monochrome ? MonochromeSgr(cell[1], rendition)
+                                  : AttributeSgr(cell[1], linuxConsole);
             }
-            out += Cp437ToUtf8(cell[0]);
+            cells += static_cast<char>(cell[0]);
         }
+        AppendGlyphs(out, cells, ConsoleGlyphs());
         out += "\x1b[0m\r\n";
     }
     WriteOut(out);

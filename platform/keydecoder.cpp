@@ -30,6 +30,10 @@
 // - Mouse: the button field keeps its button bits (0-2, 3 for an X10 release), the wheel bit 64
 //   and the extra-button bit 128; bit 32 becomes Motion and the modifier bits 4, 8, 16 go.
 //   SGR reports are decoded whether or not reporting is on: they cannot be mistaken for keys.
+// - The terminal's own key strings (from its terminfo description) come first: a string that
+//   the bytes begin with is its key, and bytes that could still become one wait for the
+//   timeout. While mouse reporting is on, "ESC [ M" is a mouse report whatever a key string
+//   says (a console whose F1 sends it then loses F1 only while reporting is on).
 #include "platform/keydecoder.h"
 
 #include "platform/cp437.h"
@@ -470,6 +474,33 @@ DecodeStep DecodeOsc(std::span<const uint8_t> bytes, bool timedOut) {
     return timedOut ? Drop(2) : Wait();
 }
 
+// The key string of Keys that Bytes begin with (the longest one), or a wait while Bytes could
+// still become a longer one; nothing (consumed 0, kNothing) when no key string fits.
+DecodeStep DecodeKeyString(std::span<const uint8_t> bytes, bool timedOut,
+                           std::span<const KeyString> keys, bool& found) {
+    const KeyString* match = nullptr;
+    bool longer = false;
+    for (const KeyString& k : keys) {
+        const size_t n = k.bytes.size();
+        const size_t common = n < bytes.size() ? n : bytes.size();
+        bool same = true;
+        for (size_t i = 0; i < common && same; ++i) {
+            same = static_cast<uint8_t>(k.bytes[i]) == bytes[i];
+        }
+        if (!same) continue;
+        if (n <= bytes.size()) {
+            if (match == nullptr || n > match->bytes.size()) match = &k;
+        } else {
+            longer = true;
+        }
+    }
+    found = true;
+    if (longer && !timedOut) return Wait();
+    if (match != nullptr) return Key(match->bytes.size(), match->key);
+    found = false;
+    return {};
+}
+
 DecodeStep DecodeEscape(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting) {
     if (bytes.size() == 1) return timedOut ? Key(1, kEscKey) : Wait();
     const uint8_t c = bytes[1];
@@ -493,9 +524,48 @@ DecodeStep DecodeEscape(std::span<const uint8_t> bytes, bool timedOut, bool mous
 
 }  // namespace
 
-DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting) {
+std::span<const std::string_view> KeyCapabilityNames() {
+    static constexpr std::string_view kNames[] = {
+        "kf1",   "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",  "kf8",
+        "kf9",   "kf10",  "kf11",  "kf12",  "khome", "kend",  "kpp",  "knp",
+        "kich1", "kdch1", "kcuu1", "kcud1", "kcub1", "kcuf1", "kcbt", "kent"};
+    return kNames;
+}
+
+uint16_t KeyCapabilityWord(std::string_view name) {
+    if (name.size() >= 3 && name.size() <= 4 && name.substr(0, 2) == "kf") {
+        unsigned n = 0;
+        for (char c : name.substr(2)) {
+            if (c < '0' || c > '9') return 0;
+            n = n * 10 + static_cast<unsigned>(c - '0');
+        }
+        return FunctionWord(n, {});
+    }
+    struct Named {
+        std::string_view name;
+        uint16_t key;
+    };
+    static constexpr Named kWords[] = {
+        {"khome", kHome.plain},   {"kend", kEnd.plain},     {"kpp", kPageUp.plain},
+        {"knp", kPageDown.plain}, {"kich1", kInsert.plain}, {"kdch1", kDelete.plain},
+        {"kcuu1", kUp.plain},     {"kcud1", kDown.plain},   {"kcub1", kLeft.plain},
+        {"kcuf1", kRight.plain},  {"kcbt", kShiftTabKey},   {"kent", kKeypadEnterKey}};
+    for (const Named& n : kWords) {
+        if (n.name == name) return n.key;
+    }
+    return 0;
+}
+
+DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting,
+                       std::span<const KeyString> keys) {
     if (bytes.empty()) return Wait();
     const uint8_t c = bytes[0];
+    if (c == kEscByte && !keys.empty() &&
+        !(mouseReporting && bytes.size() >= 3 && bytes[1] == '[' && bytes[2] == 'M')) {
+        bool found = false;
+        const DecodeStep step = DecodeKeyString(bytes, timedOut, keys, found);
+        if (found) return step;
+    }
     if (c == kEscByte) return DecodeEscape(bytes, timedOut, mouseReporting);
     if (c < 0x20 || c == 0x7F) return Key(1, ControlKey(c));
     if (c < 0x80) return Key(1, c);
@@ -515,7 +585,7 @@ void KeyReader::Decode(uint64_t nowMs, bool closed, bool mouseReporting,
     while (at < pending_.size()) {
         const DecodeStep step =
             DecodeInput(std::span<const uint8_t>(pending_.data() + at, pending_.size() - at),
-                        timedOut, mouseReporting);
+                        timedOut, mouseReporting, keys_);
         if (step.consumed == 0) break;
         at += step.consumed;
         if (step.input.kind != DecodedInput::kNothing) out.push_back(step.input);

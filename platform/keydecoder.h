@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -36,16 +39,32 @@ struct DecodeStep {
     DecodedInput input;
 };
 
+// A key string of the terminal's own description and the keystroke word it stands for.
+struct KeyString {
+    std::string bytes;  // Esc-led
+    uint16_t key;
+};
+
+// The terminfo key capabilities the decoder takes from the terminal's description: the
+// function keys, the grey block, the arrows, back-tab and the keypad's Enter.
+std::span<const std::string_view> KeyCapabilityNames();
+// The keystroke word of the key capability Name; 0 for one not in KeyCapabilityNames.
+uint16_t KeyCapabilityWord(std::string_view name);
+
 // Decodes the first event of Bytes. TimedOut: no more bytes came within kEscTimeoutMs after
 // the last one, so an unfinished sequence is taken as it stands (a lone Esc is Esc).
 // MouseReporting: the legacy X10 mouse form "ESC [ M b x y" is only accepted while on.
-DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting);
+// Keys: the terminal's own key strings, recognised before (and beside) the xterm forms.
+DecodeStep DecodeInput(std::span<const uint8_t> bytes, bool timedOut, bool mouseReporting,
+                       std::span<const KeyString> keys = {});
 
 // The key reader: the bytes read from the terminal, decoded as far as the clock allows. An
 // unfinished sequence (a lone Esc) waits until kEscTimeoutMs have passed since the last byte
 // came, then is taken as it stands. Times are milliseconds of a monotonic clock.
 class KeyReader {
-public:
+  public:
+    // The terminal's own key strings, recognised beside the xterm forms.
+    void SetKeyStrings(std::vector<KeyString> keys) { keys_ = std::move(keys); }
     // Bytes just read, at NowMs.
     void Add(std::span<const uint8_t> bytes, uint64_t nowMs);
     // Appends to Out what the bytes held so far mean at NowMs, and forgets those bytes.
@@ -58,6 +77,7 @@ public:
 
 private:
     std::vector<uint8_t> pending_;
+    std::vector<KeyString> keys_;
     uint64_t lastByteMs_ = 0;
 };
 

@@ -47,6 +47,30 @@ bool SameCursor(const CursorState& a, const CursorState& b) {
 
 }  // namespace
 
+Rendition MakeRendition(const TerminalCaps& caps, const std::string& codeset, bool monochrome) {
+    Rendition r;
+    r.monochrome = monochrome;
+    r.sgr0 = caps.sgr0.empty() ? "\x1b[m" : caps.sgr0;
+    r.bold = caps.bold;
+    r.rev = caps.rev.empty() ? caps.bold : caps.rev;
+    r.smul = caps.smul;
+    r.blink = caps.blink;
+    r.glyphs = TerminalGlyphs(codeset, caps);
+    return r;
+}
+
+std::string MonochromeSgr(uint8_t attr, const Rendition& rendition) {
+    const uint8_t fg = attr & 0x0F;
+    const uint8_t bg = (attr >> 4) & 0x07;
+    const bool reverse = bg != 0;
+    std::string s = rendition.sgr0;
+    if (fg & 0x08) s += rendition.bold;
+    if (reverse) s += rendition.rev;
+    if (!reverse && (fg & 0x07) == 1) s += rendition.smul;
+    if (attr & 0x80) s += rendition.blink;
+    return s;
+}
+
 std::string AttributeSgr(uint8_t attr, bool linuxConsole) {
     const uint8_t fg = attr & 0x0F;
     const uint8_t bg = (attr >> 4) & 0x07;
@@ -67,9 +91,12 @@ std::string AttributeSgr(uint8_t attr, bool linuxConsole) {
 void RenderScreen(const uint8_t* video, const CursorState& cursor, RenderState& state,
                   std::string& out) {
     bool wrote = false;
+    const Rendition* r = state.rendition;
     if (!state.valid) {
         out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+        if (r != nullptr) out += r->glyphs.rmacs;  // whatever a stop or a signal left on
         state.attr = -1;
+        state.lineDrawing = false;
         wrote = true;
     }
     for (int row = 0; row < kScreenRows; ++row) {
@@ -96,10 +123,33 @@ void RenderScreen(const uint8_t* video, const CursorState& cursor, RenderState& 
             for (int c = column; c < end; ++c) {
                 const uint8_t attr = next[c * 2 + 1];
                 if (attr != state.attr) {
-                    out += AttributeSgr(attr, state.linuxConsole);
+                    if (r != nullptr && r->monochrome) {
+                        out += MonochromeSgr(attr, *r);
+                        // A reset that also leaves the line-drawing set (vt100's sgr0).
+                        if (!r->glyphs.rmacs.empty() &&
+                            r->sgr0.find(r->glyphs.rmacs) != std::string::npos) {
+                            state.lineDrawing = false;
+                        }
+                    } else {
+                        out += AttributeSgr(attr, state.linuxConsole);
+                    }
                     state.attr = attr;
                 }
-                out += Cp437ToUtf8(next[c * 2]);
+                const uint8_t ch = next[c * 2];
+                if (r == nullptr) {
+                    out += Cp437ToUtf8(ch);
+                    continue;
+                }
+                const char line = r->glyphs.line[ch];
+                if ((line != 0) != state.lineDrawing) {
+                    state.lineDrawing = line != 0;
+                    out += state.lineDrawing ? r->glyphs.smacs : r->glyphs.rmacs;
+                }
+                if (line != 0) {
+                    out += line;
+                } else {
+                    out += r->glyphs.text[ch];
+                }
             }
             std::memcpy(shown + column * 2, next + column * 2, static_cast<size_t>(end - column) * 2);
             column = end;
@@ -130,6 +180,27 @@ char Cp437ToAscii(uint8_t ch) {
     if (ch < 0x7F) return static_cast<char>(ch);
     if (ch == 0x7F) return '?';
     return kAsciiUpper[ch - 0x80];
+}
+
+std::string ScreenAsText(const uint8_t* video, const Glyphs& glyphs) {
+    std::string text;
+    size_t keep = 0;  // length of text up to the last non-empty row
+    for (int row = 0; row < kScreenRows; ++row) {
+        std::string line;
+        size_t used = 0;
+        for (int c = 0; c < kScreenColumns; ++c) {
+            const uint8_t ch = video[(row * kScreenColumns + c) * 2];
+            line += glyphs.text[ch];
+            if (ch != ' ' && ch != 0 && ch != 0xFF) used = line.size();
+        }
+        line.resize(used);
+        text += line;
+        if (!line.empty()) keep = text.size();
+        text += '\n';
+    }
+    text.resize(keep);
+    if (keep) text += '\n';
+    return text;
 }
 
 std::string ScreenAsText(const uint8_t* video, TextCharset charset) {

@@ -6,19 +6,38 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "platform/terminfo.h"
 
 namespace platform {
 
+// How a terminal shows attributes and characters, from its description and the locale.
+struct Rendition {
+    // No colours (fewer than 8, or NO_COLOR): each attribute shown as normal, bold, reverse,
+    // underline and blink, with the terminal's own strings for them.
+    bool monochrome = false;
+    std::string sgr0, bold, rev, smul, blink;
+    Glyphs glyphs;
+};
+
+// The rendition of a terminal: Caps and the locale's Codeset; Monochrome as the backend chose.
+Rendition MakeRendition(const TerminalCaps& caps, const std::string& codeset, bool monochrome);
+
 struct RenderState {
-    bool valid = false;             // false: the next render redraws everything
-    bool linuxConsole = false;      // bright foregrounds as bold (TERM=linux)
-    uint8_t shown[kVideoBytes]{};   // what the terminal shows
-    CursorState cursor{};           // the cursor the terminal shows
-    int attr = -1;                  // the attribute of the last SGR sent (-1: unknown)
+    bool valid = false;                    // false: the next render redraws everything
+    bool linuxConsole = false;             // bright foregrounds as bold (TERM=linux)
+    const Rendition* rendition = nullptr;  // nullptr: colours and UTF-8
+    uint8_t shown[kVideoBytes]{};          // what the terminal shows
+    CursorState cursor{};                  // the cursor the terminal shows
+    int attr = -1;                         // the attribute of the last SGR sent (-1: unknown)
+    bool lineDrawing = false;              // the terminal's line-drawing set is on
 };
 
 // The SGR sequence for a DOS attribute byte.
 std::string AttributeSgr(uint8_t attr, bool linuxConsole);
+// The sequence of a DOS attribute byte on a terminal without colours: a monochrome display's
+// rendition (background other than black reversed, bright foregrounds bold, blue on black
+// underlined, blink as blink), so that a highlight bar stays visible.
+std::string MonochromeSgr(uint8_t attr, const Rendition& rendition);
 
 // Appends to Out what brings the terminal from State to Video and Cursor, and updates State.
 // Appends nothing when nothing changed.
@@ -45,5 +64,7 @@ char Cp437ToAscii(uint8_t ch);
 // The screen as plain text: rows of UTF-8 (or ASCII), trailing blanks trimmed, trailing empty
 // rows dropped.
 std::string ScreenAsText(const uint8_t* video, TextCharset charset = TextCharset::kUtf8);
+// The same in the character set Glyphs writes (its line drawing unused).
+std::string ScreenAsText(const uint8_t* video, const Glyphs& glyphs);
 
 }  // namespace platform

@@ -28,6 +28,7 @@
 #include "platform/render.h"
 #include "platform/safefile.h"
 #include "platform/terminal_internal.h"
+#include "platform/terminfo.h"
 
 namespace platform {
 namespace {
@@ -67,6 +68,7 @@ volatile sig_atomic_t g_notice = 0;    // the size notice is shown instead of th
 volatile sig_atomic_t g_redraw = 0;    // resized or continued: the next Present redraws all
 volatile sig_atomic_t g_hungUp = 0;    // SIGHUP: input has ended
 int g_wake[2] = {-1, -1};              // a handler writes a byte to end the wait for input
+char g_lineOff[16] = {};               // the terminal's rmacs, sent on every way out
 termios g_savedTermios{};
 termios g_rawTermios{};
 struct sigaction g_previous[NSIG];  // the handlers found at start, run after the restore
@@ -83,9 +85,14 @@ void Wake() {
 
 // Puts the terminal back as the program found it. Below: the cursor goes below the picture
 // first (an abnormal end, a stop). Async-signal-safe.
+void PutLineOff() {
+    WriteAll(STDOUT_FILENO, g_lineOff, std::strlen(g_lineOff));
+}
+
 void RestoreTerminal(bool below) {
     if (g_screen) {
         Put(kCancel);
+        PutLineOff();
         Put(kRestore);
         if (below) {
             if (g_notice) {
@@ -96,6 +103,7 @@ void RestoreTerminal(bool below) {
         }
     } else if (g_console) {
         Put(kCancel);
+        PutLineOff();
         Put(kRestore);
     }
     if (g_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
@@ -216,13 +224,21 @@ public:
         const TerminalInfo info = QueryTerminal();
         // A console stream draws no screen: the terminal stays cooked and scrolls the lines.
         console_ = ConsoleStreamOn();
-        consoleTerminal_ = console_ && info.outputIsTerminal;
-        drawing_ = info.outputIsTerminal && !g_plainRequested && !console_;
+        // A terminal that cannot place the cursor is written to as a stream without one.
+        consoleTerminal_ = console_ && info.outputIsTerminal && info.placesCursor;
+        drawing_ = info.outputIsTerminal && info.placesCursor && !g_plainRequested && !console_;
         inputTerminal_ = info.inputIsTerminal;
-        monochrome_ = MonochromeTerminal(std::getenv("NO_COLOR"), std::getenv("TERM"));
-        mouseAllowed_ = MouseReportingAllowed(std::getenv("JUBILO_MOUSE"), std::getenv("STY"),
-                                              std::getenv("TMUX"));
+        const TerminalCaps& caps = CurrentTerminalCaps(drawing_ || consoleTerminal_);
+        monochrome_ =
+            MonochromeTerminal(std::getenv("NO_COLOR"), std::getenv("TERM"), caps.colours);
+        mouseAllowed_ = MouseReportingAllowed(std::getenv("JUBILO_MOUSE"), std::getenv("STY"));
+        rendition_ = MakeRendition(caps, LocaleCodeset(), monochrome_);
+        state_.rendition = &rendition_;
         state_.linuxConsole = LinuxConsoleTerm();
+        reader_.SetKeyStrings(caps.keys);
+        if (rendition_.glyphs.rmacs.size() < sizeof g_lineOff) {
+            std::memcpy(g_lineOff, rendition_.glyphs.rmacs.data(), rendition_.glyphs.rmacs.size());
+        }
         uint8_t* video = VideoMemory();
         for (int i = 0; i < kVideoBytes; i += 2) {
             video[i] = ' ';
@@ -260,6 +276,7 @@ public:
                 Install(SIGCONT, OnContinue, SA_RESTART, false);
             }
             out_ = kDrawModes;
+            if (!rendition_.glyphs.smacs.empty()) out_ += caps.enacs;
             if (inputTerminal_) {
                 out_ += kKeyModesOn;
                 g_keyModes = 1;
@@ -284,6 +301,8 @@ public:
         if (small_) {
             if (noticeShown_) return;
             g_notice = 1;
+            out_ += rendition_.glyphs.rmacs;
+            state_.lineDrawing = false;
             out_ += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J" + SizeNotice(columns_, rows_);
             noticeShown_ = Send();
             return;
@@ -353,6 +372,7 @@ public:
         bool plain = !drawing_;
         if (drawing_) {
             Present();
+            out_ += rendition_.glyphs.rmacs;
             if (small_) {
                 // The picture does not fit: it is written as plain lines instead of the notice.
                 out_ += kRestore;
@@ -379,8 +399,7 @@ public:
             g_raw = 0;
         }
         if (plain) {
-            const std::string text = ScreenAsText(
-                VideoMemory(), LocaleIsUtf8() ? TextCharset::kUtf8 : TextCharset::kAscii);
+            const std::string text = ScreenAsText(VideoMemory(), LocaleTextGlyphs());
             WriteAll(STDOUT_FILENO, text.data(), text.size());
         }
     }
@@ -469,6 +488,7 @@ private:
         mouseDelivered_ = true;
     }
 
+    Rendition rendition_;
     RenderState state_;
     std::string out_;
     KeyReader reader_;
@@ -501,6 +521,11 @@ TerminalInfo QueryTerminal() {
         info.columns = ws.ws_col;
         info.rows = ws.ws_row;
     }
+    if (info.outputIsTerminal) {
+        const TerminalCaps& caps = CurrentTerminalCaps(false);
+        info.placesCursor = caps.placesCursor;
+        info.term = caps.term;
+    }
     return info;
 }
 
@@ -529,27 +554,21 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool MonochromeTerminal(const char* noColor, const char* term) {
+bool MonochromeTerminal(const char* noColor, const char* term, int colours) {
     if (noColor != nullptr && *noColor != '\0') return true;
-    return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+    return term == nullptr || *term == '\0' || colours < 8;
 }
 
-bool MouseReportingAllowed(const char* jubiloMouse, const char* sty, const char* tmux) {
+bool MouseReportingAllowed(const char* jubiloMouse, const char* sty) {
     if (jubiloMouse != nullptr && std::strcmp(jubiloMouse, "on") == 0) return true;
     if (jubiloMouse != nullptr && std::strcmp(jubiloMouse, "off") == 0) return false;
-    const bool underScreen = sty != nullptr && *sty != '\0';
-    const bool insideTmux = tmux != nullptr && *tmux != '\0';
-    return !underScreen || insideTmux;
+    // GNU screen started inside tmux keeps TMUX, so STY alone decides.
+    return sty == nullptr || *sty == '\0';
 }
 
 bool LocaleIsUtf8() {
-    locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (locale == static_cast<locale_t>(0)) return false;  // an unknown locale is the C locale
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    const bool utf8 = codeset != nullptr &&
-                      (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    freelocale(locale);
-    return utf8;
+    const std::string codeset = LocaleCodeset();
+    return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
 }
 
 void UsePlainOutput() {
@@ -558,8 +577,10 @@ void UsePlainOutput() {
 
 void UsePlainOutputWhenSmall() {
     const TerminalInfo info = QueryTerminal();
-    if (info.outputIsTerminal && info.columns > 0 &&
-        (info.columns < kScreenColumns || info.rows < kScreenRows)) {
+    if (info.outputIsTerminal && !info.placesCursor) {
+        UsePlainOutput();
+    } else if (info.outputIsTerminal && info.columns > 0 &&
+               (info.columns < kScreenColumns || info.rows < kScreenRows)) {
         UsePlainOutput();
     }
 }

@@ -3,6 +3,8 @@
 // terminal backend itself (raw mode, the renderer, signals) stays inside platform/.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 struct TerminalInfo {
@@ -10,6 +12,9 @@ struct TerminalInfo {
     bool inputIsTerminal;
     int columns;  // 0 when unknown
     int rows;
+    // Output a terminal whose description says it can place the cursor (TERM=dumb cannot).
+    bool placesCursor = true;
+    std::string term{};  // TERM, where output is a terminal
 };
 
 // What standard input and output are, without starting the backend.
@@ -19,8 +24,9 @@ TerminalInfo QueryTerminal();
 // plain text at the end, even when standard output is a terminal.
 void UsePlainOutput();
 
-// UsePlainOutput when standard output is a terminal of known size smaller than 80 x 25: what
-// the converters do, which nobody would see on such a terminal.
+// UsePlainOutput when standard output is a terminal of known size smaller than 80 x 25, or one
+// that cannot place the cursor: what the converters do, which nobody would see on such a
+// terminal.
 void UsePlainOutputWhenSmall();
 
 }  // namespace platform

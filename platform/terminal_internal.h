@@ -17,13 +17,15 @@ bool LinuxConsoleTerm();
 // and the rest was not sent. Async-signal-safe.
 bool WriteAll(int fd, const char* data, size_t size);
 
-// The display is monochrome: NO_COLOR set and not empty, or TERM dumb, empty or unset.
-bool MonochromeTerminal(const char* noColor, const char* term);
+// The display is monochrome: NO_COLOR set and not empty, TERM empty or unset, or a terminal
+// of fewer than 8 Colours (its terminfo colors).
+bool MonochromeTerminal(const char* noColor, const char* term, int colours);
 
-// Whether mouse reporting may be switched on, from JUBILO_MOUSE, STY and TMUX (nullptr when
-// unset). JUBILO_MOUSE "on" or "off" decides; otherwise it is off under GNU screen (STY set
-// and not inside tmux), which holds back a lone Esc while reporting is on.
-bool MouseReportingAllowed(const char* jubiloMouse, const char* sty, const char* tmux);
+// Whether mouse reporting may be switched on, from JUBILO_MOUSE and STY (nullptr when unset).
+// JUBILO_MOUSE "on" or "off" decides; otherwise it is off under GNU screen (STY set, also when it
+// was started inside tmux, whose TMUX it inherits), which holds back a lone Esc while reporting is
+// on.
+bool MouseReportingAllowed(const char* jubiloMouse, const char* sty);
 
 // The character set of the locale the environment names (LC_ALL, LC_CTYPE, LANG) is UTF-8.
 bool LocaleIsUtf8();

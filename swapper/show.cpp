@@ -160,7 +160,7 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
         } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
             // CR LF as LF
         } else {
-            out += platform::Cp437ToUtf8(c);
+            out += platform::Cp437ToLocale(c);
         }
     }
     return out;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -135,6 +136,37 @@ TEST_F(ConfigEditorTest, TheFormShowsEveryValueWithItsLabelAndCentresCancelAndOk
     EXPECT_EQ(MenuMaxRows, 14);
     EXPECT_EQ(Config.ClearScreenType, 1) << "the package is corrected in memory";
     EXPECT_EQ(FileBytes(), Encoded(BaseConfig())) << "leaving without a change writes nothing";
+}
+
+// A prompt opened over the form and closed again changes, between two waits for a key, only
+// the rows of its box and shadow (6 to 10) and, on closing, the edited line (8): the form
+// stays in view under the box, so the terminal is sent no more than that.
+TEST_F(ConfigEditorTest, APromptOverTheFormChangesOnlyItsBoxAndTheEditedLine) {
+    std::vector<ScreenImage> frames;
+    backend->onKeyRead = [&] {
+        frames.emplace_back();
+        SaveScreen(frames.back());
+    };
+    Push({kKeyEnter});  // Sysop Name
+    backend->PushText("X");
+    Push({kKeyEnter, kKeyEnd, kKeyUp, kKeyEnter, kKeyHome, kKeyEnter});  // CANCEL, Yes
+    RunEditor();
+    ASSERT_GE(frames.size(), 4u);
+    const auto changedRows = [](const ScreenImage& a, const ScreenImage& b) {
+        std::vector<int> rows;
+        for (int y = 0; y < 25; ++y) {
+            if (std::memcmp(a.bytes + y * 160, b.bytes + y * 160, 160) != 0) rows.push_back(y + 1);
+        }
+        return rows;
+    };
+    const std::vector<int> box = {6, 7, 8, 9, 10};
+    EXPECT_EQ(changedRows(frames[0], frames[1]), box) << "opening";
+    EXPECT_EQ(changedRows(frames[2], frames[3]), box) << "closing";
+    // Under the box the form is as it was, its bar on the item being edited.
+    EXPECT_EQ(std::memcmp(frames[0].bytes + 10 * 160, frames[1].bytes + 10 * 160, 15 * 160), 0);
+    std::string closed;
+    for (int x = 0; x < 80; ++x) closed += static_cast<char>(frames[3].bytes[(7 * 80 + x) * 2]);
+    EXPECT_NE(closed.find("Sysop Name:        X   "), std::string::npos) << closed;
 }
 
 // What a value typed into an item's prompt becomes in the record.

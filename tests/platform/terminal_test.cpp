@@ -20,52 +20,50 @@ namespace {
 struct MouseCase {
     const char* jubiloMouse;
     const char* sty;
-    const char* tmux;
     bool allowed;
 };
 
 // GNU screen holds back a lone Esc while mouse reporting is on: there it stays off unless
-// asked for; tmux (where TMUX is set) is not GNU screen.
+// asked for, also when screen runs inside tmux (it inherits TMUX, so only STY tells).
 TEST(Terminal, MouseReportingUnderGnuScreen) {
     const MouseCase cases[] = {
-        {nullptr, nullptr, nullptr, true},
-        {nullptr, "1234.pts-0.host", nullptr, false},
-        {nullptr, "1234.pts-0.host", "/tmp/tmux-0/default,99,0", true},
-        {nullptr, "", nullptr, true},
-        {"on", "1234.pts-0.host", nullptr, true},
-        {"off", nullptr, nullptr, false},
-        {"off", nullptr, "/tmp/tmux-0/default,99,0", false},
-        {"", "1234.pts-0.host", nullptr, false},
-        {"yes", nullptr, nullptr, true},
+        {nullptr, nullptr, true}, {nullptr, "1234.pts-0.host", false},
+        {nullptr, "", true},      {"on", "1234.pts-0.host", true},
+        {"off", nullptr, false},  {"", "1234.pts-0.host", false},
+        {"yes", nullptr, true},
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(std::string(c.jubiloMouse ? c.jubiloMouse : "-") + " " +
-                     (c.sty ? c.sty : "-") + " " + (c.tmux ? c.tmux : "-"));
-        EXPECT_EQ(platform::MouseReportingAllowed(c.jubiloMouse, c.sty, c.tmux), c.allowed);
+                     (c.sty ? c.sty : "-"));
+        EXPECT_EQ(platform::MouseReportingAllowed(c.jubiloMouse, c.sty), c.allowed);
     }
 }
 
 struct ColourCase {
     const char* noColor;
     const char* term;
+    int colours;
     bool monochrome;
 };
 
-// NO_COLOR counts only with a value: an empty one is the same as none.
+// NO_COLOR counts only with a value: an empty one is the same as none. Fewer than 8 colours
+// in the terminal's description is no colour.
 TEST(Terminal, MonochromeFromNoColorAndTerm) {
     const ColourCase cases[] = {
-        {nullptr, "xterm-256color", false},
-        {"", "xterm-256color", false},
-        {"1", "xterm-256color", true},
-        {"0", "linux", true},
-        {nullptr, "dumb", true},
-        {nullptr, "", true},
-        {nullptr, nullptr, true},
-        {"", nullptr, true},
+        {nullptr, "xterm-256color", 256, false},
+        {"", "xterm-256color", 256, false},
+        {"1", "xterm-256color", 256, true},
+        {"0", "linux", 8, true},
+        {nullptr, "linux", 8, false},
+        {nullptr, "vt100", 0, true},
+        {nullptr, "dumb", 0, true},
+        {nullptr, "", 8, true},
+        {nullptr, nullptr, 8, true},
+        {"", nullptr, 8, true},
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(std::string(c.noColor ? c.noColor : "-") + " " + (c.term ? c.term : "-"));
-        EXPECT_EQ(platform::MonochromeTerminal(c.noColor, c.term), c.monochrome);
+        EXPECT_EQ(platform::MonochromeTerminal(c.noColor, c.term, c.colours), c.monochrome);
     }
 }
 

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The configuration editor in tmux at 80 x 25: the bytes and the screen rows sent to the
+# terminal by one move of the highlight bar in the form, by opening the Sysop Name prompt over
+# the form, and by closing it with a new value. The goal: the prompt's rows only (the box and
+# its shadow, rows 6 to 10), the changed form line (row 8) lying among them; the script ends
+# with status 1 when a figure misses it.
+# Run from the repository after a build: bench/prompt_box_bench.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+manager="$root/build/bin/manager"
+work=$(mktemp -d /tmp/jubilo-bench.XXXXXX)
+socket="$work/tmux"
+tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+# Waits until the pane shows REGEX (at most 20 s).
+wait_for() {
+    local deadline=$((SECONDS + 20))
+    until tmux_ capture-pane -p -t main | grep -qE -- "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || { echo "never saw: $1" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+
+# Waits until FILE has stopped growing for half a second.
+settle() {
+    local last=-1 size
+    while :; do
+        size=$(stat -c %s "$1" 2>/dev/null || echo 0)
+        [ "$size" -gt 0 ] && [ "$size" = "$last" ] && break
+        last=$size
+        sleep 0.5
+    done
+}
+
+# Sends KEYS and records what the terminal is sent until the pane shows REGEX; prints
+# "bytes rows" with the rows as a comma-separated list.
+measure() {
+    local file="$work/$1.bytes" regex=$2
+    shift 2
+    tmux_ pipe-pane -o -t main "cat >>$file"
+    tmux_ send-keys -t main "$@"
+    wait_for "$regex"
+    settle "$file"
+    tmux_ pipe-pane -t main
+    python3 - "$file" <<'PY'
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+rows = sorted({int(m.group(1)) for m in re.finditer(rb'\x1b\[(\d+);\d+H', data)})
+print(len(data), ','.join(map(str, rows)))
+PY
+}
+
+board="$work/board"
+mkdir -p "$board"
+tmux_ new-session -d -s main -x 80 -y 25 -c "$board" "TERM=xterm-256color $manager; sleep 3600"
+tmux_ set-option -t main status off >/dev/null
+wait_for "Jubilo! Database Management"
+tmux_ send-keys -t main Enter
+wait_for "Configure JUBILO.INI"
+sleep 0.5
+
+read -r move_bytes move_rows < <(measure move "." Down)
+tmux_ send-keys -t main Up
+sleep 0.5
+read -r open_bytes open_rows < <(measure open "Enter Sysop Name" Enter)
+tmux_ send-keys -t main -l "X"
+sleep 0.5
+read -r close_bytes close_rows < <(measure close "Sysop Name: +X " Enter)
+
+echo "one move of the bar in the form: $move_bytes bytes, rows $move_rows"
+echo "opening the Sysop Name prompt: $open_bytes bytes, rows $open_rows"
+echo "closing it with a new value: $close_bytes bytes, rows $close_rows"
+status=0
+for rows in "$open_rows" "$close_rows"; do
+    for row in ${rows//,/ }; do
+        if [ "$row" -lt 6 ] || [ "$row" -gt 10 ]; then
+            echo "goal missed: row $row is outside the prompt's rows 6 to 10" >&2
+            status=1
+        fi
+    done
+done
+exit "$status"

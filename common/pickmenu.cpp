@@ -393,7 +393,6 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
         }
     } while (key != kKeyEnter && key != kKeyEsc);
 
-    if (settings.Shown != nullptr) SaveScreen(*settings.Shown);
     RestoreScreen(saved);
 }
 

@@ -55,10 +55,6 @@ struct PickMenuSettings {
     uint8_t CentreX = 0;       // column of the panel's centre; 0 means 40
     uint8_t TopY = 0;          // row of the panel's top edge; 0 means 6
     bool DropDown = false;     // with Selected not 0, the list opens only on Enter
-    // Not null: receives the screen as the menu left it when it ended (the bar on the item
-    // chosen), just before it restores what it covered, for a caller that keeps the menu in
-    // view under what it opens next.
-    ScreenImage* Shown = nullptr;
 };
 
 // The list menu with keys and mouse over Count items. Key receives Enter (0x1C0D) or Esc

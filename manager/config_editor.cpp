@@ -220,26 +220,18 @@ void EditConfiguration() {
         return;
     }
     int16_t selected = 0;
-    ScreenImage shown{};
     for (;;) {
         CorrectClearScreenType(Config);  // not a change of its own
         BuildForm(Config, form.get());
         PickItem* items = form.get();
         KeyCode key = 0;
-        PickMenu({.Title = "Configure JUBILO.INI", .TopY = kFormTop, .Shown = &shown}, items,
-                 kFormItems, selected, key);
+        PickMenu({.Title = "Configure JUBILO.INI", .TopY = kFormTop}, items, kFormItems, selected,
+                 key);
         if (key == kKeyEsc) {
             if (session.Escape()) break;
         } else if (key == kKeyEnter && selected >= 1 && selected <= kLastValueItem) {
             session.NoteChange();  // even when the prompt is then left with Esc
-            // The form stays in view under the value's prompt, the item being edited marked,
-            // and goes when the prompt closes, before the form is drawn again: the terminal
-            // is sent only the box, and then the box and the changed line.
-            ScreenImage under;
-            SaveScreen(under);
-            RestoreScreen(shown);
             EditValue(selected);
-            RestoreScreen(under);
         } else if (key == kKeyEnter && selected == kCancelItem) {
             if (session.Cancel()) break;
         } else if (key == kKeyEnter && selected == kOkItem) {

@@ -48,9 +48,10 @@ constexpr char kHelp[] =
     "a date this year or next, and days with more holidays than flagged targets.\n"
     "Changes nothing. Exit status: 0 no problem found, 10 problems found.\n";
 
-std::string Utf8(const std::string& cp437) {
+// Data-file text (code page 437) in the locale's character set.
+std::string LocaleText(const std::string& cp437) {
     std::string out;
-    for (char c : cp437) out += platform::Cp437ToUtf8(static_cast<uint8_t>(c));
+    for (char c : cp437) out += platform::Cp437ToLocale(static_cast<uint8_t>(c));
     return out;
 }
 
@@ -127,10 +128,11 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     ScreenIndex index = IndexScreens(config);
     if (!archive.empty()) {
         if (!UsableName(archive)) {
-            problems.push_back("The archive name " + Utf8(archive) + " is refused by the run");
+            problems.push_back("The archive name " + LocaleText(archive) +
+                               " is refused by the run");
         } else if (source && !index.archiveRead) {
             problems.push_back("The archive " + FolderPath(config.SourcePath.Text()) +
-                               Utf8(archive) + " is missing or not a readable ZIP archive");
+                               LocaleText(archive) + " is missing or not a readable ZIP archive");
         }
         std::string path;
         std::vector<std::string> passedOver;
@@ -197,7 +199,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic,
                            bool holiday) {
         if (!UsableName(name) || IsArchiveName(name, archive)) {
-            problems.push_back(owner + ": the screen name " + Utf8(name) +
+            problems.push_back(owner + ": the screen name " + LocaleText(name) +
                                " is refused by the run");
             return;
         }
@@ -206,14 +208,14 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         if (state == ScreenState::There) {
             if (const std::string trouble = fetchTrouble(name); !trouble.empty()) {
                 const std::string line = owner + ": the " + (graphic ? "graphic " : "") +
-                                         "screen " + Utf8(name) + " " + trouble;
+                                         "screen " + LocaleText(name) + " " + trouble;
                 if (reported.insert(line).second) problems.push_back(line);
             }
             return;
         }
         if (state != ScreenState::Missing) return;
         std::string line =
-            owner + ": the " + (graphic ? "graphic " : "") + "screen " + Utf8(name) +
+            owner + ": the " + (graphic ? "graphic " : "") + "screen " + LocaleText(name) +
             " is not in " +
             (archive.empty() ? "the screen folder" : "the archive or the screen folder");
         if (holiday && !graphic) line += ": the run passes the holiday over";
@@ -239,7 +241,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             problems.push_back(owner + " is switched on and has no name");
             continue;
         }
-        const std::string named = owner + " " + Utf8(name);
+        const std::string named = owner + " " + LocaleText(name);
         if (!UsableName(name)) problems.push_back(named + ": the name is refused by the run");
         for (const std::string& type : {config.AsciiFileType.Text(), config.AnsiFileType.Text(),
                                         config.GraphicFileType.Text()}) {
@@ -279,7 +281,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     for (uint16_t n = 1; n <= database.count; ++n) {
         const HolidayRecord record = GetHoliday(database, n);
         if (record.OnOffSwitch != 1) continue;
-        const std::string owner = "Holiday " + Utf8(record.HolidayName.Text());
+        const std::string owner = "Holiday " + LocaleText(record.HolidayName.Text());
         checkFlavours(owner, record.ScreenTitle.Text(), true);
         if (record.HolidayType == kHolidayVariable && (record.Week < 1 || record.Week > 5)) {
             problems.push_back(owner + ": week " + std::to_string(record.Week) +
@@ -318,7 +320,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
 namespace {
 
 void ReportToStandardError(const std::string& text) {
-    std::cerr << Utf8(text) << "\n";
+    std::cerr << LocaleText(text) << "\n";
 }
 
 }  // namespace

@@ -48,14 +48,15 @@ constexpr char kHelp[] =
     "cannot be read, or the run would stop on the holiday database; 12 another run\n"
     "holds this folder's lock; 13 JUBILO.LCK is no lock file.\n";
 
-std::string Utf8(const std::string& cp437) {
+// Data-file text (code page 437) in the locale's character set.
+std::string LocaleText(const std::string& cp437) {
     std::string out;
     for (char c : cp437) {
         const auto ch = static_cast<uint8_t>(c);
         if (ch < 0x20 || ch == 0x7f) {
             out += ' ';  // no byte of the data acts as a terminal code or a column break
         } else {
-            out += platform::Cp437ToUtf8(ch);
+            out += platform::Cp437ToLocale(ch);
         }
     }
     return out;
@@ -86,13 +87,13 @@ std::string HolidayColumn(const PreviewDay& day) {
     std::vector<std::string> names;
     const int unhanded = static_cast<int>(day.Plan.Holidays.size()) - day.Plan.Handed;
     for (size_t n = 0; n < day.Plan.Holidays.size(); ++n) {
-        std::string name = Utf8(day.Plan.Holidays[n].HolidayName.Text());
+        std::string name = LocaleText(day.Plan.Holidays[n].HolidayName.Text());
         if (static_cast<int>(n) < unhanded) name += " (no target)";
         names.push_back(name);
     }
     for (const HolidayRecord& passed : day.Plan.PassedOver) {
-        names.push_back(Utf8(passed.HolidayName.Text()) +
-                        " (passed over: " + Utf8(passed.ScreenTitle.Text()) + " is not there)");
+        names.push_back(LocaleText(passed.HolidayName.Text()) + " (passed over: " +
+                        LocaleText(passed.ScreenTitle.Text()) + " is not there)");
     }
     return names.empty() ? "-" : Join(names, "; ");
 }
@@ -149,10 +150,10 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
         randomHeading = true;
         std::vector<std::string> shown;
         for (const std::string& name : screens) {
-            shown.push_back(Utf8(name) +
+            shown.push_back(LocaleText(name) +
                             (lookup(name) == ScreenState::Missing ? " (not there)" : ""));
         }
-        out += "  " + Pad(Utf8(target.TargetFileName.Text()), 9) + "one of " +
+        out += "  " + Pad(LocaleText(target.TargetFileName.Text()), 9) + "one of " +
                std::to_string(SwapScreensOf(target).size()) + ": " + Join(shown, " ") + "\n";
     }
     for (const PreviewDay& day : days) {
@@ -164,18 +165,19 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
                 day.Plan.After[static_cast<size_t>(line.Target - 1)].TargetFileName.Text();
             if (name.empty()) continue;
             any = true;
-            out += "  " + Pad(Utf8(name), 9);
+            out += "  " + Pad(LocaleText(name), 9);
             switch (line.Kind) {
                 case PlanKind::Holiday:
-                    out += Pad(Utf8(line.Screen), 13) + "holiday: " + Utf8(line.HolidayName);
+                    out += Pad(LocaleText(line.Screen), 13) +
+                           "holiday: " + LocaleText(line.HolidayName);
                     break;
                 case PlanKind::Sequential:
-                    out += Pad(Utf8(line.Screen), 13) + "in turn, " + std::to_string(line.Entry) +
-                           " of " + std::to_string(line.Count);
+                    out += Pad(LocaleText(line.Screen), 13) + "in turn, " +
+                           std::to_string(line.Entry) + " of " + std::to_string(line.Count);
                     break;
                 case PlanKind::Random:
                     if (line.Entry > 0) {
-                        out += Pad(Utf8(line.Screen), 13) + "at random, " +
+                        out += Pad(LocaleText(line.Screen), 13) + "at random, " +
                                std::to_string(line.Entry) + " of " + std::to_string(line.Count);
                     } else {
                         out += Pad("one of " + std::to_string(line.Count), 13) + "at random";
@@ -201,10 +203,10 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
     for (const PreviewDay& day : days) {
         std::vector<std::string> holidays;
         for (const HolidayRecord& holiday : day.Plan.Holidays) {
-            holidays.push_back(Utf8(holiday.HolidayName.Text()));
+            holidays.push_back(LocaleText(holiday.HolidayName.Text()));
         }
         for (const HolidayRecord& holiday : day.Plan.PassedOver) {
-            holidays.push_back(Utf8(holiday.HolidayName.Text()) + " (passed over)");
+            holidays.push_back(LocaleText(holiday.HolidayName.Text()) + " (passed over)");
         }
         const std::string lead =
             IsoDate(day.Date) + "\t" + DayName(day.Date.DayOfWeek) + "\t" + Join(holidays, "; ");
@@ -215,7 +217,7 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
             if (name.empty()) continue;
             any = true;
             std::string kind = "sequential";
-            std::string screen = Utf8(line.Screen);
+            std::string screen = LocaleText(line.Screen);
             std::string note = line.Missing ? "not there" : "";
             if (line.Kind == PlanKind::Holiday) kind = "holiday";
             if (line.Kind == PlanKind::None) kind = "none";
@@ -226,16 +228,17 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
                     std::vector<std::string> missing;
                     for (const std::string& screenName :
                          RandomScreens(list[static_cast<size_t>(line.Target - 1)])) {
-                        screens.push_back(Utf8(screenName));
+                        screens.push_back(LocaleText(screenName));
                         if (lookup(screenName) == ScreenState::Missing) {
-                            missing.push_back(Utf8(screenName));
+                            missing.push_back(LocaleText(screenName));
                         }
                     }
                     screen = Join(screens, ",");
                     if (!missing.empty()) note = "not there: " + Join(missing, ",");
                 }
             }
-            out += lead + "\t" + Utf8(name) + "\t" + kind + "\t" + screen + "\t" + note + "\n";
+            out +=
+                lead + "\t" + LocaleText(name) + "\t" + kind + "\t" + screen + "\t" + note + "\n";
         }
         if (!any) out += lead + "\t\t\t\t\n";
     }
@@ -271,7 +274,7 @@ namespace {
 }
 
 void ReportToStandardError(const std::string& text) {
-    std::cerr << Utf8(text) << "\n";
+    std::cerr << LocaleText(text) << "\n";
 }
 
 }  // namespace

@@ -179,6 +179,21 @@ check_eq "$(run_in "$sub" "2026-12-23 08:00:00" --preview)" 10 "no JUBILO.DAT: s
 grep -q "The run would stop on the holiday database (JUBILO.DAT" "$T/err" ||
     fail "no JUBILO.DAT: $(cat "$T/err")"
 
+# --- Data-file text in the locale's character set: CP437 0x81 is u-umlaut in UTF-8, and no
+# byte above 127 reaches a terminal of the C locale.
+umlaut="$T/umlaut"
+cp -r "$dir" "$umlaut"
+rm -f "$umlaut/JUBILO.LCK"
+board dat "$umlaut/JUBILO.DAT" 'MXnster.SCR|1|1|7|4'
+for at in 2 33; do  # the X of the name and of the screen title
+    printf '\x81' | dd of="$umlaut/JUBILO.DAT" bs=1 seek=$at conv=notrunc status=none
+done
+check_eq "$(run_in "$umlaut" "2026-07-01 08:00:00" --preview --days 5)" 0 "umlaut: status"
+grep -q "Münster.SCR" "$T/out" || fail "umlaut in UTF-8: $(grep 07-04 "$T/out")"
+check_eq "$(LC_ALL=C run_in "$umlaut" "2026-07-01 08:00:00" --preview --days 5)" 0 "umlaut, C: status"
+LC_ALL=C grep -q $'[\x80-\xff]' "$T/out" && fail "umlaut in the C locale: $(grep 07-04 "$T/out" | od -c | head)"
+grep -q "2026-07-04" "$T/out" || fail "umlaut in the C locale: no day"
+
 # --- Command lines it refuses.
 for args in "--days 0" "--days 1097" "--days x" "--from 2027-02-29" "--from 26-12-01" \
     "--format xml" "--days" "--bogus 1"; do

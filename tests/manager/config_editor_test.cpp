@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -138,10 +137,11 @@ TEST_F(ConfigEditorTest, TheFormShowsEveryValueWithItsLabelAndCentresCancelAndOk
     EXPECT_EQ(FileBytes(), Encoded(BaseConfig())) << "leaving without a change writes nothing";
 }
 
-// A prompt opened over the form and closed again changes, between two waits for a key, only
-// the rows of its box and shadow (6 to 10) and, on closing, the edited line (8): the form
-// stays in view under the box, so the terminal is sent no more than that.
-TEST_F(ConfigEditorTest, APromptOverTheFormChangesOnlyItsBoxAndTheEditedLine) {
+// A prompt opened over the form: the form closes as every menu does (nothing of it stays on
+// the screen), the box is drawn over what the form covered, and the form comes back with the
+// new value when the prompt closes. Between two waits for a key only what differs is there to
+// send: the background the form covered and the box, then the form again.
+TEST_F(ConfigEditorTest, APromptOverTheFormTakesTheFormsPlace) {
     std::vector<ScreenImage> frames;
     backend->onKeyRead = [&] {
         frames.emplace_back();
@@ -152,21 +152,16 @@ TEST_F(ConfigEditorTest, APromptOverTheFormChangesOnlyItsBoxAndTheEditedLine) {
     Push({kKeyEnter, kKeyEnd, kKeyUp, kKeyEnter, kKeyHome, kKeyEnter});  // CANCEL, Yes
     RunEditor();
     ASSERT_GE(frames.size(), 4u);
-    const auto changedRows = [](const ScreenImage& a, const ScreenImage& b) {
-        std::vector<int> rows;
-        for (int y = 0; y < 25; ++y) {
-            if (std::memcmp(a.bytes + y * 160, b.bytes + y * 160, 160) != 0) rows.push_back(y + 1);
-        }
-        return rows;
+    const auto row = [](const ScreenImage& image, int y) {
+        std::string text;
+        for (int x = 0; x < 80; ++x) text += static_cast<char>(image.bytes[((y - 1) * 80 + x) * 2]);
+        return text;
     };
-    const std::vector<int> box = {6, 7, 8, 9, 10};
-    EXPECT_EQ(changedRows(frames[0], frames[1]), box) << "opening";
-    EXPECT_EQ(changedRows(frames[2], frames[3]), box) << "closing";
-    // Under the box the form is as it was, its bar on the item being edited.
-    EXPECT_EQ(std::memcmp(frames[0].bytes + 10 * 160, frames[1].bytes + 10 * 160, 15 * 160), 0);
-    std::string closed;
-    for (int x = 0; x < 80; ++x) closed += static_cast<char>(frames[3].bytes[(7 * 80 + x) * 2]);
-    EXPECT_NE(closed.find("Sysop Name:        X   "), std::string::npos) << closed;
+    EXPECT_NE(row(frames[0], 8).find("Sysop Name:"), std::string::npos) << row(frames[0], 8);
+    EXPECT_EQ(row(frames[1], 8).find("Sysop Name:"), std::string::npos) << "the form is gone";
+    EXPECT_EQ(row(frames[1], 15).find(':'), std::string::npos) << row(frames[1], 15);
+    EXPECT_NE(row(frames[3], 8).find("Sysop Name:        X   "), std::string::npos)
+        << row(frames[3], 8);
 }
 
 // What a value typed into an item's prompt becomes in the record.

@@ -58,7 +58,7 @@ install: all
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || \
 		{ echo "make uninstall: no $(BUILD)/install_manifest.txt: nothing installed from this build"; exit 1; }
-	@while IFS= read -r f; do \
+	@while IFS= read -r f || [ -n "$$f" ]; do \
 		if [ -e "$(DESTDIR)$$f" ] || [ -L "$(DESTDIR)$$f" ]; then echo "Removing: $(DESTDIR)$$f"; rm -f -- "$(DESTDIR)$$f"; fi; \
 		d=$${f%/*}; case $$d in */jubilo) rmdir -- "$(DESTDIR)$$d" 2>/dev/null || true ;; esac; \
 	done <$(BUILD)/install_manifest.txt

@@ -24,7 +24,7 @@ contents() { dpkg-deb -c "$1" | awk '{ $2 = $3 = $4 = $5 = ""; print }' | sed 's
 
 # ---- Built twice: the same files ----
 for run in 1 2; do
-    if ! make deb >"$T/deb$run.log" 2>&1; then
+    if ! make deb JOBS="${JOBS:-2}" >"$T/deb$run.log" 2>&1; then
         fail "make deb ($run): $(tail -20 "$T/deb$run.log")"
         exit 1
     fi
@@ -55,6 +55,7 @@ lintian --fail-on error,warning "$deb"/jubilo_*.changes >"$T/lintian.out" 2>&1 |
     for f in README.md.gz changelog.gz copyright; do
         echo "-rw-r--r-- ./usr/share/doc/jubilo/$f"
     done
+    echo "-rw-r--r-- ./usr/share/lintian/overrides/jubilo"
     echo "-rw-r--r-- ./lib/systemd/system/jubilo-swapper@.service"
     echo "-rw-r--r-- ./lib/systemd/system/jubilo-swapper@.timer"
 } | sort >"$T/expected"
@@ -92,11 +93,10 @@ target c:\disp
 archive holiscrn.zip
 types BBS ANS RIP
 slot WELCOME on - sequential W1.BBS
-holidays off
 END
+cp "$root/usr/share/jubilo/JUBILO.DAT" "$board/data/"
 (cd "$board/data" && bare JUBILO_DRIVE_C="$board/c" "$root/usr/bin/jubilo-board" "$T/board.txt" \
     >"$T/import.out" 2>&1) || fail "jubilo-board: $(cat "$T/import.out")"
-cp "$root/usr/share/jubilo/JUBILO.DAT" "$board/data/" 2>/dev/null || true
 (cd "$board/data" && bare JUBILO_DRIVE_C="$board/c" "$root/usr/bin/jubilo-swapper" --check \
     >"$T/check.out" 2>&1)
 check_eq "$?" 0 "jubilo-swapper --check from the package: $(cat "$T/check.out")"

@@ -254,6 +254,15 @@ cmp -s "$dir/drive/Disp/WELCOME.BBS" "$T/welcome.expect" ||
 mv "$root/libexec/jubilo/pkunzip" "$T/pkunzip.away"
 check_eq "$(installed_run noextractor)" 11 "exit code without libexec's pkunzip"
 
+# make uninstall takes away what the install put in place (its manifest), and the folders
+# of the product with it.
+DESTDIR="$T/again" cmake --install "$build" --prefix "$prefix" >"$T/install.log" 2>&1 ||
+    fail "cmake --install: $(cat "$T/install.log")"
+make -s -C "$JUBILO_SOURCE" uninstall BUILD="$build" DESTDIR="$T/again" >"$T/uninstall.log" 2>&1 ||
+    fail "make uninstall: $(cat "$T/uninstall.log")"
+left=$(find "$T/again" ! -type d -o -path "*/share/jubilo" -o -path "*/libexec/jubilo")
+[ -z "$left" ] || fail "make uninstall left: $left"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed" >&2
     exit 1

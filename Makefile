@@ -5,7 +5,7 @@ FUZZ   := $(BUILD)/fuzz
 JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure check unit-asan fuzz demo bench install clean
+.PHONY: all deps configure check unit-asan fuzz demo bench install uninstall deb check-deb clean
 
 all: configure
 	ninja -C $(BUILD)
@@ -52,6 +52,31 @@ bench: all
 # pages and the shipped data files; DESTDIR (for packaging) is put in front of every path.
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Every file the last install put in place (build/install_manifest.txt, under the same
+# DESTDIR), then the program and data folders when nothing else is left in them.
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || \
+		{ echo "make uninstall: no $(BUILD)/install_manifest.txt: nothing installed from this build"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+		if [ -e "$(DESTDIR)$$f" ] || [ -L "$(DESTDIR)$$f" ]; then echo "Removing: $(DESTDIR)$$f"; rm -f -- "$(DESTDIR)$$f"; fi; \
+		d=$${f%/*}; case $$d in */jubilo) rmdir -- "$(DESTDIR)$$d" 2>/dev/null || true ;; esac; \
+	done <$(BUILD)/install_manifest.txt
+
+# The Debian package, built the Debian way (debhelper over the CMake build) from a copy of
+# the tree in build/deb, where the .deb, its -dbgsym and the .changes land; then lintian.
+DEB := $(BUILD)/deb
+deb:
+	scripts/install-deps
+	scripts/debian-changelog
+	rm -rf $(DEB) && mkdir -p $(DEB)/jubilo
+	tar -c --exclude=./build --exclude=./.git --exclude='./obj-*' . | tar -x -C $(DEB)/jubilo
+	cd $(DEB)/jubilo && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	lintian --info $(DEB)/jubilo_*.changes
+
+# The package's test: build it twice, lintian, its contents, the commands run from it.
+check-deb: deps
+	tests/deb/deb_test.sh
 
 clean:
 	rm -rf $(BUILD)

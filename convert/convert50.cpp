@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
         "Brings a version 5.0 board up to date, in the current directory: the holidays\n"
         "(JUBILO.DAT) and the configuration (JUBILO.INI, with the board package of\n"
         "BBSTYPE.DAT, made when missing) to the current layouts, and the swap list\n"
-        "Swap.Dat to JUBILO.SWP in the version 5.1 layout, which convert52 then brings\n"
-        "up to date. Each replaced file is kept as JubilOld.DAT, JubilOld.INI or\n"
+        "Swap.Dat to JUBILO.SWP in the version 5.1 layout, which jubilo-convert52 then\n"
+        "brings up to date. Each replaced file is kept as JubilOld.DAT, JubilOld.INI or\n"
         "JubilOld.Swp; a file already up to date is left alone. A JubilOld file that\n"
         "holds anything but the file it would keep (one an earlier conversion left)\n"
         "stops the run with a runtime error before that file is replaced.\n"
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
         "\n"
         "Environment:\n"
         "  NO_COLOR  set: no colours (nor where TERM has fewer than 8)\n";
-    converter::TakeCommandLineAndLock(argc, argv, "convert50", kAbout);
+    converter::TakeCommandLineAndLock(argc, argv, "jubilo-convert50", kAbout);
     converter::Start();
     converter::DrawTitleScreen("J U B I L O  v5.0   C O N V E R S I O N !");
     ConvertHolidayData();

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         "alone; so is every file when a JubilOld.Swp that holds something else is\n"
         "there already, unless you answer Yes to \"Convert anyway?\", which replaces\n"
         "that backup. Without a terminal the answer is No. A version 5.0 board runs\n"
-        "convert50 first, then this in a terminal, answering Yes.\n"
+        "jubilo-convert50 first, then this in a terminal, answering Yes.\n"
         "\n"
         "A run that was ended half-way (a kill, a power cut) leaves JUBILO.SWP the old\n"
         "list or the new one, never a cut one; run it again and it finishes the work.\n"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         "\n"
         "Environment:\n"
         "  NO_COLOR  set: no colours (nor where TERM has fewer than 8)\n";
-    converter::TakeCommandLineAndLock(argc, argv, "convert52", kAbout);
+    converter::TakeCommandLineAndLock(argc, argv, "jubilo-convert52", kAbout);
     converter::Start();
     converter::DrawTitleScreen("J U B I L O  v5.1 to v5.2   C O N V E R S I O N !");
     ConvertSwapList();

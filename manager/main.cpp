@@ -41,7 +41,7 @@ constexpr char kAbout[] =
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
-    platform::TakeNoArguments(argc, argv, "manager", kAbout);
+    platform::TakeNoArguments(argc, argv, "jubilo-manager", kAbout);
     // Nothing is drawn on a terminal too small for the whole screen.
     const std::string problem = TerminalSizeProblem(platform::QueryTerminal());
     if (!problem.empty()) {

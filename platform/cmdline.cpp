@@ -20,14 +20,10 @@ namespace {
     std::exit(std::fflush(stdout) == 0 && written ? 0 : 1);
 }
 
-std::string UsageLine(const std::string& name) {
-    return "usage: " + name + " [--help] [--version]\n";
-}
-
 }  // namespace
 
-std::string VersionLine(const char* program) {
-    return std::string(program) + " (Jubilo) " JUBILO_VERSION "\n";
+std::string VersionLine(const char* command) {
+    return std::string(command) + " (Jubilo) " JUBILO_VERSION "\n";
 }
 
 std::string InvokedName(int argc, char** argv, const char* fallback) {
@@ -37,21 +33,35 @@ std::string InvokedName(int argc, char** argv, const char* fallback) {
     return *name != '\0' ? name : fallback;
 }
 
-void AnswerHelpAndVersion(int argc, char** argv, const char* program, const std::string& help) {
+void AnswerHelpAndVersion(int argc, char** argv, const char* command, const std::string& help) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) Answer(help);
-        if (std::strcmp(argv[i], "--version") == 0) Answer(VersionLine(program));
+        if (std::strcmp(argv[i], "--version") == 0) Answer(VersionLine(command));
     }
 }
 
-void TakeNoArguments(int argc, char** argv, const char* program, const char* about,
+std::string UnknownArgument(const std::string& argument) {
+    if (argument.size() > 1 && argument[0] == '-') return "unknown option " + argument;
+    return "unexpected argument " + (argument.empty() ? std::string("''") : argument);
+}
+
+void RefuseCommandLine(const char* command, const std::string& why, const std::string& usage,
+                       int status) {
+    std::fprintf(stderr, "%s: %s\n%s", command, why.c_str(), usage.c_str());
+    if (!usage.empty() && usage.back() != '\n') std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+std::string PlainUsage(const char* command) {
+    return "Usage: " + std::string(command) + " [--help] [--version]\n";
+}
+
+void TakeNoArguments(int argc, char** argv, const char* command, const char* about,
                      int usageStatus) {
-    const std::string usage = UsageLine(InvokedName(argc, argv, program));
-    AnswerHelpAndVersion(argc, argv, program, usage + about);
-    if (argc > 1) {
-        std::fputs(usage.c_str(), stderr);
-        std::exit(usageStatus);
-    }
+    const std::string usage = PlainUsage(command);
+    AnswerHelpAndVersion(argc, argv, command, usage + "\n" + about);
+    if (argc > 1) RefuseCommandLine(command, UnknownArgument(argv[1]), usage, usageStatus);
 }
 
 }  // namespace platform

@@ -32,6 +32,7 @@
 #include "swapper/preview.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
+#include "swapper/usage.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 constexpr int kExitProblems = 10;
 
 constexpr char kHelp[] =
-    "usage: swapper --check\n"
+    "Usage: jubilo-swapper --check\n"
     "\n"
     "Checks the board in the current directory as the daily run would meet it and\n"
     "writes one line per problem: screens missing from the archive or the screen\n"
@@ -326,10 +327,12 @@ void ReportToStandardError(const std::string& text) {
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    platform::AnswerHelpAndVersion(argc, argv, "swapper", kHelp);
+    platform::AnswerHelpAndVersion(argc, argv, kSwapperCommand, kHelp);
     if (argc > 2) {
-        std::cerr << "swapper: --check takes no other argument\nusage: swapper --check\n";
-        return platform::kExitUsage;
+        platform::RefuseCommandLine(
+            kSwapperCommand,
+            "--check takes no other argument: " + platform::UnknownArgument(argv[2]),
+            kSwapperUsage);
     }
     SetDataReports(DataReports{ReportToStandardError, nullptr});
     std::vector<std::string> problems;

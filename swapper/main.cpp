@@ -13,6 +13,7 @@
 #include "swapper/preview.h"
 #include "swapper/run.h"
 #include "swapper/show.h"
+#include "swapper/usage.h"
 
 namespace {
 
@@ -36,8 +37,28 @@ constexpr char kAbout[] =
     "count from). JUBILO.LCK keeps two runs apart. Screens in an archive are taken\n"
     "out by pkunzip, found beside this program or along PATH.\n"
     "\n"
+    "Options:\n"
+    "  --help                   this text\n"
+    "  --version                the version line\n"
+    "  --preview                the coming days' holidays and every target's screen\n"
+    "  --from YYYY-MM-DD        with --preview: the first day, today or later\n"
+    "                           (default today)\n"
+    "  --days N                 with --preview: how many days, 1 to 1096 (default\n"
+    "                           15)\n"
+    "  --format text|tsv        with --preview: tsv gives tab-separated rows with a\n"
+    "                           header, for scripts\n"
+    "  --check                  every problem the daily run would meet\n"
+    "  --show TARGET            the screen TARGET (its file name or its number 1 to\n"
+    "                           20) gets that day, as a caller sees it\n"
+    "  --date YYYY-MM-DD        with --show: the day, today or later (default: the\n"
+    "                           day of the next run)\n"
+    "--preview, --check and --show change nothing in the board; each has its own\n"
+    "--help, which tells its exit statuses.\n"
+    "\n"
     "Exit status:\n"
     "  0   the run did its work\n"
+    "  1   its text could not be written to standard output (--help, --version)\n"
+    "  2   a wrong command line: nothing was done\n"
     "  10  some work was left undone, or a setting below is bad; a line says what\n"
     "  11  archive mode, and no extractor that can be run: nothing was changed\n"
     "  12  another run holds this folder's lock: nothing was changed\n"
@@ -54,15 +75,8 @@ constexpr char kAbout[] =
     "  JUBILO_EXTRACT_SECONDS   how long the extractor may take over one screen\n"
     "                           (default 60, at most 86400); it is then stopped and\n"
     "                           the target keeps its old display files\n"
-    "  NO_COLOR                 set: the title box without colours (so does\n"
-    "                           TERM=dumb)\n"
-    "\n"
-    "Also, changing nothing in the board (each with its own --help):\n"
-    "  swapper --preview [--from YYYY-MM-DD] [--days N] [--format tsv]\n"
-    "                           the coming days' holidays and every target's screen\n"
-    "  swapper --check          every problem the daily run would meet\n"
-    "  swapper --show TARGET [--date YYYY-MM-DD]\n"
-    "                           the screen TARGET gets that day\n";
+    "  NO_COLOR                 set: the title box without colours (nor where\n"
+    "                           TERM has fewer than 8)\n";
 
 }  // namespace
 
@@ -73,7 +87,12 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "--show") {
         return RunShow(std::vector<std::string>(argv + 2, argv + argc));
     }
-    platform::TakeNoArguments(argc, argv, "swapper", kAbout);
+    platform::AnswerHelpAndVersion(argc, argv, kSwapperCommand,
+                                   std::string(kSwapperUsage) + "\n" + kAbout);
+    if (argc > 1) {
+        platform::RefuseCommandLine(kSwapperCommand, platform::UnknownArgument(argv[1]),
+                                    kSwapperUsage);
+    }
     platform::UseConsoleStream();
     // A signal that ends the run ends the extractor too and leaves no temporary file.
     platform::InstallSignalCleanup();

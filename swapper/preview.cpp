@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "swapper/lastrun.h"
+#include "swapper/usage.h"
 
 namespace {
 
@@ -26,11 +27,8 @@ constexpr int kMaxPreviewDays = 3 * 365 + 1;
 constexpr int kDefaultPreviewDays = 15;
 constexpr int kExitMissing = 10;
 
-constexpr char kUsage[] =
-    "usage: swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]";
-
 constexpr char kHelp[] =
-    "usage: swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]\n"
+    "Usage: jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]\n"
     "\n"
     "Shows what the daily runs will do on the coming days: the holidays of each day\n"
     "and the screen every switched-on target will get, continuing each sequential\n"
@@ -269,8 +267,7 @@ bool ParseIsoDate(const std::string& text, SwapperToday& date) {
 namespace {
 
 [[noreturn]] void UsageError(const std::string& why) {
-    std::cerr << "swapper: " << why << "\n" << kUsage << "\n";
-    std::exit(platform::kExitUsage);
+    platform::RefuseCommandLine(kSwapperCommand, why, kSwapperUsage);
 }
 
 void ReportToStandardError(const std::string& text) {
@@ -314,7 +311,7 @@ std::string RunWouldStop(const BoardData& board) {
 }
 
 int RunPreview(int argc, char** argv) {
-    platform::AnswerHelpAndVersion(argc, argv, "swapper", kHelp);
+    platform::AnswerHelpAndVersion(argc, argv, kSwapperCommand, kHelp);
     SwapperToday from{};
     bool haveFrom = false;
     int days = kDefaultPreviewDays;
@@ -322,7 +319,7 @@ int RunPreview(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (option != "--from" && option != "--days" && option != "--format") {
-            UsageError("unknown option " + option);
+            UsageError(platform::UnknownArgument(option));
         }
         if (i + 1 >= argc) UsageError(option + " needs a value");
         const std::string value = argv[++i];

@@ -34,6 +34,7 @@
 #include "swapper/lastrun.h"
 #include "swapper/preview.h"
 #include "swapper/swap.h"
+#include "swapper/usage.h"
 
 namespace {
 
@@ -44,9 +45,8 @@ constexpr char kEscape = 0x1b;
 constexpr int kShowDone = 0;
 constexpr int kShowNothing = 10;  // no data files, or no screen to show
 
-constexpr char kShowUsage[] = "usage: swapper --show TARGET [--date YYYY-MM-DD]\n";
 constexpr char kShowHelp[] =
-    "usage: swapper --show TARGET [--date YYYY-MM-DD]\n"
+    "Usage: jubilo-swapper --show TARGET [--date YYYY-MM-DD]\n"
     "\n"
     "Shows the screen that TARGET (its file name in any case, or its number 1 to 20)\n"
     "gets on the day given, today or later (default: the day of the next run, today\n"
@@ -62,7 +62,7 @@ constexpr char kShowHelp[] =
     "folder's lock; 13 JUBILO.LCK is no lock file.\n";
 
 int Usage(const std::string& why) {
-    std::cerr << "swapper --show: " << why << "\n" << kShowUsage;
+    std::cerr << kSwapperCommand << ": --show: " << why << "\n" << kSwapperUsage;
     return platform::kExitUsage;
 }
 
@@ -172,6 +172,10 @@ int RunShow(const std::vector<std::string>& args) {
             std::cout << kShowHelp;
             return std::cout.flush() ? kShowDone : 1;
         }
+        if (arg == "--version") {
+            std::cout << platform::VersionLine(kSwapperCommand);
+            return std::cout.flush() ? kShowDone : 1;
+        }
     }
     // A signal that ends the command ends the extractor too and removes its folder.
     platform::InstallSignalCleanup();
@@ -180,12 +184,14 @@ int RunShow(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--date" && i + 1 < args.size()) {
             dateText = args[++i];
+        } else if (args[i] == "--date") {
+            return Usage("--date needs a value");
         } else if (args[i].rfind("--date=", 0) == 0) {
             dateText = args[i].substr(7);
         } else if (targetText.empty() && !args[i].empty() && args[i][0] != '-') {
             targetText = args[i];
         } else {
-            return Usage("unexpected argument '" + args[i] + "'");
+            return Usage(platform::UnknownArgument(args[i]));
         }
     }
     if (targetText.empty()) return Usage("no target given (its file name or its number 1..20)");

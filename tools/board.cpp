@@ -18,6 +18,7 @@
 #include "data/screens.h"
 #include "data/swaplist.h"
 #include "platform/clock.h"
+#include "platform/cmdline.h"
 #include "platform/dosfile.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
@@ -26,31 +27,39 @@
 
 namespace {
 
-constexpr const char* kHelp = R"(usage: board [--import | --check] DESCRIPTION
-       board --export
-       board --help | --version
+constexpr char kCommand[] = "jubilo-board";
 
+constexpr char kUsage[] = R"(Usage: jubilo-board [--import | --check] DESCRIPTION
+  or:  jubilo-board --export
+  or:  jubilo-board --help | --version
+)";
+
+constexpr char kAbout[] = R"(
 Lays out the board of the current folder (its JUBILO.INI, JUBILO.SWP and
 JUBILO.DAT) from the text DESCRIPTION ("-": standard input), or writes the
 text of that board to standard output.
 
-  [--import] DESCRIPTION
-          puts the description into JUBILO.INI, JUBILO.SWP and JUBILO.DAT,
-          creating them when they are missing, and prints one line of what
-          it created or changed ("JUBILO.INI: 2 fields, JUBILO.SWP: 3
-          targets, JUBILO.DAT: 47 switches, 1 holiday added"). Over an
-          existing board, what the text does not set is kept: a key left out
-          keeps its field, the reserved bytes are kept, and a field keeps its
-          bytes when the text gives it the value it means already. A file the
-          text does not change is not written.
-  --check DESCRIPTION
-          checks the description against the board, writes nothing, and
-          prints "no problems" or the problems.
-  --export
-          writes the description of the board to standard output, the
-          holiday database as record lines. Imported over the same board it
-          changes no byte; imported in an empty folder, it gives the same
-          three files (the package aside, when it is none of the six).
+Options:
+  --import DESCRIPTION  puts the description into JUBILO.INI, JUBILO.SWP and
+                        JUBILO.DAT (DESCRIPTION alone does the same),
+                        creating them when they are missing, and prints one
+                        line of what it created or changed ("JUBILO.INI: 2
+                        fields, JUBILO.SWP: 3 targets, JUBILO.DAT: 47
+                        switches, 1 holiday added"). Over an existing board,
+                        what the text does not set is kept: a key left out
+                        keeps its field, the reserved bytes are kept, and a
+                        field keeps its bytes when the text gives it the
+                        value it means already. A file the text does not
+                        change is not written.
+  --check DESCRIPTION   checks the description against the board, writes
+                        nothing, and prints "no problems" or the problems.
+  --export              writes the description of the board to standard
+                        output, the holiday database as record lines.
+                        Imported over the same board it changes no byte;
+                        imported in an empty folder, it gives the same three
+                        files (the package aside, when it is none of the six).
+  --help                this text
+  --version             the version line
 
 Every bad line is reported as FILE:LINE: what is wrong; then nothing is
 written. Two slots of one display file are refused on the second.
@@ -145,7 +154,7 @@ WELCOME). A name the swapper would refuse is refused: one that is not a
 plain file name, that holds * or ?, or that begins with -, and a swap
 screen named like the archive.
 
-Example:
+Examples:
 
   # Screens in C:\BBS\SCREENS\HOLISCRN.ZIP, display files in C:\BBS\DISPLAY\.
   sysop Jane Doe
@@ -161,17 +170,17 @@ Example:
   holidays with-screens
   holiday "Lighthouse Day" on constant 06/21 LIGHT.SCR
 
-Exit status: 0 done; 1 the board could not be had (--export without a
-JUBILO.INI, another program holding the folder's lock, a failed write);
-2 a wrong command line or a bad description (nothing written); N after
-"Runtime error N at ...": a data file could not be read or written.
+Exit status:
+  0   done
+  1   the board could not be had (--export without a JUBILO.INI, another
+      program holding the folder's lock, a failed write)
+  2   a wrong command line or a bad description: nothing was written
+  N   after "Runtime error N at ...": a data file could not be read or
+      written
 )";
 
-int Usage(const std::string& why) {
-    std::cerr
-        << "board: " << why
-        << "\nusage: board [--import | --check] DESCRIPTION | --export (board --help tells more)\n";
-    return 2;
+[[noreturn]] void Usage(const std::string& why) {
+    platform::RefuseCommandLine(kCommand, why, kUsage);
 }
 
 // A failed write into an existing JUBILO.INI, which the data layer reports and passes over.
@@ -441,19 +450,22 @@ int main(int argc, char** argv) {
     // A holiday's day is checked against the current year, as the holiday editor checks it.
     CurrentYear = platform::GetDate().year;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--help") {
-        std::cout << kHelp;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::cout << "board (Jubilo) " << JUBILO_VERSION << '\n';
-        return 0;
-    }
+    platform::AnswerHelpAndVersion(argc, argv, kCommand, std::string(kUsage) + kAbout);
     if (args.size() == 1 && args[0] == "--export") return Export();
     if (args.size() == 2 && (args[0] == "--check" || args[0] == "--import"))
         return Import(args[1], args[0] == "--check");
     if (args.size() == 1 && (args[0] == "-" || !args[0].starts_with("-")))
         return Import(args[0], false);
-    if (args.empty()) return Usage("a description to import, or --export, is needed");
-    return Usage("unknown command line: " + args[0] + (args.size() > 1 ? " ..." : ""));
+    if (args.empty()) Usage("a description to import, or --export, is needed");
+    for (const std::string& arg : args) {
+        if (arg.starts_with("-") && arg != "-" && arg != "--export" && arg != "--check" &&
+            arg != "--import") {
+            Usage(platform::UnknownArgument(arg));
+        }
+    }
+    if (args[0] == "--export") Usage("--export takes no other argument");
+    if (args[0] == "--check" || args[0] == "--import") {
+        Usage(args.size() == 1 ? args[0] + " needs a DESCRIPTION" : "one DESCRIPTION at a time");
+    }
+    Usage("one DESCRIPTION at a time, with --import or --check before it");
 }

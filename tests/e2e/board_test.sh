@@ -53,16 +53,16 @@ PY
 version=$(sed -n 's/^project(Jubilo VERSION \([0-9.]*\).*/\1/p' "$JUBILO_SOURCE/CMakeLists.txt")
 dir=$(newdir cli)
 check_eq "$(run "$dir" --version)" 0 "--version: status"
-check_eq "$(cat "$T/out")" "board (Jubilo) $version" "--version"
+check_eq "$(cat "$T/out")" "jubilo-board (Jubilo) $version" "--version"
 check_eq "$(run "$dir" --help)" 0 "--help: status"
 for key in sysop board source target archive types graphics package slot; do
     grep -q "^  $key " "$T/out" || fail "--help does not describe the key $key"
 done
-grep -q '^Example:' "$T/out" || fail "--help has no example"
+grep -q '^Examples:' "$T/out" || fail "--help has no example"
 for args in "" "--bogus" "a.txt b.txt" "--check"; do
     # shellcheck disable=SC2086
     check_eq "$(run "$dir" $args)" 2 "board $args: status"
-    grep -q '^usage: board ' "$T/err" || fail "board $args: no usage line: $(cat "$T/err")"
+    grep -q '^Usage: jubilo-board ' "$T/err" || fail "board $args: no usage line: $(cat "$T/err")"
 done
 check_eq "$(run "$dir" missing.txt)" 2 "a missing description: status"
 check_eq "$(cat "$T/err")" "board: cannot read missing.txt" "a missing description"

@@ -2,8 +2,10 @@
 # The programs' command line and the installed tree. Every program answers --help and
 # --version on standard output with exit 0 before anything of it starts: nothing is made in
 # the current directory (no data file, no lock), and in a terminal nothing is drawn. A
-# program that takes no arguments refuses any other with one usage line and exit 2 (64 for
-# the converters), touching nothing. The install (cmake --install with DESTDIR): its layout,
+# program that takes no arguments refuses any other, saying what is wrong, with its usage and
+# exit 2 (64 for the converters), touching nothing; the swapper's modes and the board tool
+# refuse what they do not take the same way. --version and every such message name the
+# command as installed. The install (cmake --install with DESTDIR): its layout,
 # the jubilo-* links that run their programs, a man page, and an installed swapper in archive
 # mode that finds the extractor beside itself in libexec.
 set -u
@@ -19,6 +21,8 @@ fail() {
 check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+# The command a program is installed as (pkunzip is no command: it stays in libexec).
+command_of() { case $1 in pkunzip) echo pkunzip ;; *) echo "jubilo-$1" ;; esac; }
 
 version=$(sed -nE 's/^project\(Jubilo VERSION ([0-9.]+).*/\1/p' "$JUBILO_SOURCE/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
@@ -55,11 +59,12 @@ for p in "${programs[@]}"; do
         [ -s "$T/$name.err" ] && fail "$p $option: standard error: $(cat "$T/$name.err")"
         grep -q $'\033' "$T/$name.out" && fail "$p $option: terminal codes on standard output"
     done
-    check_eq "$(cat "$T/$p--version.out")" "$p (Jubilo) $version" "$p --version"
-    head -1 "$T/$p--help.out" | grep -q "^usage: $p " || fail "$p --help: no usage line first"
+    command=$(command_of "$p")
+    check_eq "$(cat "$T/$p--version.out")" "$command (Jubilo) $version" "$p --version"
+    head -1 "$T/$p--help.out" | grep -qi "^usage: $command " || fail "$p --help: no usage line first"
 done
 for p in "${no_arguments[@]}"; do
-    check_eq "$(head -1 "$T/$p--help.out")" "usage: $p [--help] [--version]" "$p --help usage"
+    check_eq "$(head -1 "$T/$p--help.out")" "Usage: jubilo-$p [--help] [--version]" "$p --help usage"
 done
 # What each help text has to tell: the data files, the exit statuses, the settings read.
 while read -r p needed; do
@@ -73,7 +78,7 @@ convert52 JUBILO.SWP JubilOld.Swp JUBILO.LCK NO_COLOR
 convert50 JUBILO.DAT JUBILO.INI Swap.Dat JubilOld JUBILO.LCK NO_COLOR
 pkunzip JUBILO_DRIVE_X JUBILO_MAX_SCREEN_BYTES --help --version
 EOF
-for status in 0 10 11 12 13; do
+for status in 0 1 2 10 11 12 13; do
     grep -qE "^  $status +[a-z]" "$T/swapper--help.out" || fail "swapper --help: no exit status $status"
 done
 
@@ -85,21 +90,65 @@ for p in convert52 convert50; do
     done
 done
 
-# ---- Anything else: one usage line, exit 2 (64 for the converters, whose runtime errors
-# may exit 2), nothing touched ----
+# ---- Anything else: what is wrong, then the usage lines; exit 2 (64 for the converters,
+# whose runtime errors may exit 2), nothing touched ----
 usage_status() { case $1 in convert*) echo 64 ;; *) echo 2 ;; esac; }
-bad=0
-for p in "${no_arguments[@]}"; do
-    for argument in --bogus extra - -- -h --help=yes --Version; do
-        name="$p.bad$((++bad))"
-        check_eq "$(run_bare "$name" "$JUBILO_BIN/$p" "$argument")" "$(usage_status "$p")" \
-            "exit code of $p $argument"
-        check_eq "$(cat "$T/$name.err")" "usage: $p [--help] [--version]" "$p $argument: stderr"
-        check_eq "$(wc -l <"$T/$name.err")" 1 "$p $argument: one line on stderr"
-        [ -s "$T/$name.out" ] && fail "$p $argument: standard output: $(cat "$T/$name.out")"
-        check_eq "$(listing "$T/$name.dir")" "" "$p $argument leaves the folder empty"
-    done
+# The usage lines of each program: its --help up to the first empty line.
+usage_of() { sed '/^$/q' "$T/$1--help.out" | sed '/^$/d'; }
+for mode in --preview --check --show; do
+    grep -q "^  or:  jubilo-swapper $mode" <(usage_of swapper) || fail "swapper usage: no $mode"
 done
+bad=0
+# refused PROGRAM FIRST-LINE ARGUMENT...: run in an empty folder, the program ends with its
+# usage status, writing FIRST-LINE and then its usage lines on standard error, nothing else.
+refused() {
+    local p=$1 why=$2 name="$1.bad$((++bad))"
+    shift 2
+    check_eq "$(run_bare "$name" "$JUBILO_BIN/$p" "$@")" "$(usage_status "$p")" "exit code of $p $*"
+    check_eq "$(cat "$T/$name.err")" "$why"$'\n'"$(usage_of "$p")" "$p $*: stderr"
+    [ -s "$T/$name.out" ] && fail "$p $*: standard output: $(cat "$T/$name.out")"
+    check_eq "$(listing "$T/$name.dir")" "" "$p $* leaves the folder empty"
+}
+for p in "${no_arguments[@]}"; do
+    while read -r argument why; do
+        refused "$p" "jubilo-$p: $why" "$argument"
+    done <<'EOF'
+--bogus unknown option --bogus
+extra unexpected argument extra
+- unexpected argument -
+-- unknown option --
+-h unknown option -h
+--help=yes unknown option --help=yes
+--Version unknown option --Version
+EOF
+done
+# The swapper's modes and the board tool: what is wrong, then the same usage lines.
+while IFS='|' read -r p why args; do
+    # shellcheck disable=SC2086
+    refused "$p" "$why" $args
+done <<'EOF'
+swapper|jubilo-swapper: unknown option --dayz|--preview --dayz 3
+swapper|jubilo-swapper: --days needs a value|--preview --days
+swapper|jubilo-swapper: --check takes no other argument: unexpected argument now|--check now
+swapper|jubilo-swapper: --check takes no other argument: unknown option --all|--check --all
+swapper|jubilo-swapper: --show: no target given (its file name or its number 1..20)|--show
+swapper|jubilo-swapper: --show: --date needs a value|--show WELCOME --date
+swapper|jubilo-swapper: --show: unknown option --when|--show WELCOME --when
+swapper|jubilo-swapper: unknown option --Check|--Check
+EOF
+if [ -x "$JUBILO_BIN/board" ]; then
+    while IFS='|' read -r why args; do
+        # shellcheck disable=SC2086
+        refused board "jubilo-board: $why" $args
+    done <<'EOF'
+unknown option --bogus|--bogus
+unknown option --expor|--expor
+a description to import, or --export, is needed|
+--check needs a DESCRIPTION|--check
+--export takes no other argument|--export a.txt
+one DESCRIPTION at a time, with --import or --check before it|a.txt b.txt
+EOF
+fi
 # pkunzip keeps its own usage error.
 check_eq "$(run_bare pkunzip.bad "$JUBILO_BIN/pkunzip" --bogus)" 1 "exit code of pkunzip --bogus"
 check_eq "$(listing "$T/pkunzip.bad.dir")" "" "pkunzip --bogus leaves the folder empty"
@@ -124,11 +173,11 @@ dest="$T/dest"
 DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$T/install.log" 2>&1 ||
     fail "cmake --install: $(cat "$T/install.log")"
 root="$dest$prefix"
-check_eq "$(listing "$root")" "bin libexec share " "the prefix"
+check_eq "$(listing "$root")" "bin lib libexec share " "the prefix"
 check_eq "$(listing "$root/bin")" "$(printf 'jubilo-%s\n' "${commands[@]}" | sort | tr '\n' ' ')" \
     "bin"
-check_eq "$(listing "$root/libexec/jubilo")" "$(printf '%s\n' "${programs[@]}" | sort | tr '\n' ' ')" \
-    "libexec/jubilo"
+check_eq "$(listing "$root/libexec/jubilo")" \
+    "$(printf '%s\n' "${programs[@]}" run-as-owner | sort | tr '\n' ' ')" "libexec/jubilo"
 for p in "${programs[@]}"; do
     cmp -s "$root/libexec/jubilo/$p" "$JUBILO_BIN/$p" || fail "libexec/jubilo/$p is not the build's"
 done
@@ -137,7 +186,13 @@ for c in "${commands[@]}"; do
     [ -L "$link" ] || fail "bin/jubilo-$c is not a symbolic link"
     check_eq "$(readlink "$link")" "../libexec/jubilo/$c" "bin/jubilo-$c points to"
 done
-check_eq "$(listing "$root/share")" "jubilo man " "share"
+check_eq "$(listing "$root/share")" "bash-completion jubilo man " "share"
+check_eq "$(listing "$root/share/bash-completion/completions")" \
+    "$(printf 'jubilo-%s\n' "${commands[@]}" | sort | tr '\n' ' ')" "the bash completions"
+check_eq "$(listing "$root/lib/systemd/system")" "jubilo-swapper@.service jubilo-swapper@.timer " \
+    "the systemd units"
+grep -qx "ExecStart=$prefix/libexec/jubilo/run-as-owner $prefix/bin/jubilo-swapper" \
+    "$root/lib/systemd/system/jubilo-swapper@.service" || fail "the service's ExecStart"
 check_eq "$(listing "$root/share/jubilo")" "$(listing "$JUBILO_SHARE")" "share/jubilo"
 for f in "$JUBILO_SHARE"/*; do
     cmp -s "$f" "$root/share/jubilo/${f##*/}" || fail "share/jubilo/${f##*/} is not the build's"
@@ -166,13 +221,14 @@ mv "$dest" "$T/moved"
 root="$T/moved$prefix"
 for c in "${commands[@]}"; do
     check_eq "$(run_bare "jubilo-$c" "$root/bin/jubilo-$c" --version)" 0 "jubilo-$c --version"
-    check_eq "$(cat "$T/jubilo-$c.out" "$T/jubilo-$c.err")" "$c (Jubilo) $version" \
+    check_eq "$(cat "$T/jubilo-$c.out" "$T/jubilo-$c.err")" "jubilo-$c (Jubilo) $version" \
         "jubilo-$c --version"
 done
 check_eq "$(run_bare jubilo-swapper.bad "$root/bin/jubilo-swapper" --bogus)" 2 \
     "exit code of jubilo-swapper --bogus"
-check_eq "$(cat "$T/jubilo-swapper.bad.err")" "usage: jubilo-swapper [--help] [--version]" \
-    "usage line under the command's name"
+check_eq "$(head -2 "$T/jubilo-swapper.bad.err")" \
+    "jubilo-swapper: unknown option --bogus"$'\n'"Usage: jubilo-swapper [--help] [--version]" \
+    "usage error through the link"
 
 # Archive mode: the swapper started through bin/jubilo-swapper finds libexec's pkunzip, with
 # nothing on PATH and no extractor in the board folder.
@@ -197,6 +253,15 @@ cmp -s "$dir/drive/Disp/WELCOME.BBS" "$T/welcome.expect" ||
 # Without libexec's pkunzip the same run finds no extractor: it was that one.
 mv "$root/libexec/jubilo/pkunzip" "$T/pkunzip.away"
 check_eq "$(installed_run noextractor)" 11 "exit code without libexec's pkunzip"
+
+# make uninstall takes away what the install put in place (its manifest), and the folders
+# of the product with it.
+DESTDIR="$T/again" cmake --install "$build" --prefix "$prefix" >"$T/install.log" 2>&1 ||
+    fail "cmake --install: $(cat "$T/install.log")"
+make -s -C "$JUBILO_SOURCE" uninstall BUILD="$build" DESTDIR="$T/again" >"$T/uninstall.log" 2>&1 ||
+    fail "make uninstall: $(cat "$T/uninstall.log")"
+left=$(find "$T/again" ! -type d -o -path "*/share/jubilo" -o -path "*/libexec/jubilo")
+[ -z "$left" ] || fail "make uninstall left: $left"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed" >&2

@@ -199,7 +199,7 @@ for args in "--days 0" "--days 1097" "--days x" "--from 2027-02-29" "--from 26-1
     "--format xml" "--days" "--bogus 1"; do
     # shellcheck disable=SC2086
     check_eq "$(run_in "$dir" "2026-12-23 08:00:00" --preview $args)" 2 "--preview $args"
-    grep -q "^usage: swapper --preview" "$T/err" || fail "--preview $args: $(cat "$T/err")"
+    grep -q "^  or:  jubilo-swapper --preview" "$T/err" || fail "--preview $args: $(cat "$T/err")"
 done
 check_eq "$(run_in "$dir" "2026-12-23 08:00:00" --preview --days 1096 --format tsv)" 0 "3 years"
 check_eq "$(tail -1 "$T/out" | cut -f1)" "2029-12-22" "3 years: the last day"

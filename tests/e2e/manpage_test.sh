@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The man pages the build makes (build/man) against the programs' --help: every option a
+# command's --help names (and, for the swapper, the --help of each of its modes) is in its
+# page, and every page has the sections a reader looks for.
+set -u
+export LC_ALL=C.UTF-8
+source "$JUBILO_SOURCE/tests/e2e/lib.sh"
+T="$E2E_TMP"
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+man_dir=$(dirname "$JUBILO_BIN")/man
+commands=(swapper manager convert52 convert50)
+[ -x "$JUBILO_BIN/board" ] && commands+=(board)
+
+# options TEXT-FILE: the options the text names, one a line (--from, --help=, ...).
+options() { grep -oE -- '(^|[^a-zA-Z0-9-])--[a-z][a-z-]*' "$1" | sed 's/^[^-]*//' | sort -u; }
+
+for c in "${commands[@]}"; do
+    page=$man_dir/jubilo-$c.1
+    [ -f "$page" ] || { fail "no man page $page"; continue; }
+    # The page as a reader sees it, on lines long enough that nothing is hyphenated.
+    MANWIDTH=400 man --no-hyphenation --no-justification -l "$page" >"$T/$c.man" 2>"$T/$c.err" ||
+        fail "man -l jubilo-$c.1: $(cat "$T/$c.err")"
+    "$JUBILO_BIN/$c" --help >"$T/$c.help"
+    if [ "$c" = swapper ]; then
+        for mode in --preview --check --show; do
+            "$JUBILO_BIN/$c" "$mode" --help >>"$T/$c.help"
+        done
+    fi
+    [ -n "$(options "$T/$c.help")" ] || fail "jubilo-$c --help names no option"
+    for option in $(options "$T/$c.help"); do
+        grep -qF -- "$option" "$T/$c.man" || fail "jubilo-$c.1 does not name $option"
+    done
+    for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' 'SEE ALSO'; do
+        grep -q "^$section\$" "$T/$c.man" || fail "jubilo-$c.1: no $section"
+    done
+    grep -q "^ *jubilo-$c - " "$T/$c.man" || fail "jubilo-$c.1: NAME is not jubilo-$c"
+    if command -v groff >/dev/null; then
+        warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+        [ -z "$warnings" ] || fail "jubilo-$c.1: $warnings"
+    fi
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "manpage: all passed"

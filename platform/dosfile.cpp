@@ -539,6 +539,100 @@ bool FolderNamesStartingWith(const std::string& folderHost, std::string_view pre
     return true;
 }
 
+namespace {
+
+constexpr std::string_view kSavedListingsHeader = "JUBILO folder names 1\n";
+
+// Reads an unsigned decimal number and the one blank or newline after it from Bytes at At.
+bool ReadNumber(std::string_view bytes, size_t& at, char after, unsigned long long& value) {
+    value = 0;
+    const size_t start = at;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - start < 20) {
+        value = value * 10 + static_cast<unsigned>(bytes[at] - '0');
+        ++at;
+    }
+    if (at == start || at >= bytes.size() || bytes[at] != after) return false;
+    ++at;
+    return true;
+}
+
+}  // namespace
+
+std::string SavedFolderListings(const std::string& exceptFolderHost, size_t minimumNames) {
+    struct stat except {};
+    const bool haveExcept = stat(exceptFolderHost.c_str(), &except) == 0;
+    std::string out;
+    size_t folders = 0;
+    for (const auto& [key, listing] : g_listings) {
+        if (!listing.trusted || listing.names.size() < minimumNames) continue;
+        if (haveExcept && key.first == except.st_dev && key.second == except.st_ino) continue;
+        if (folders == 0) out += kSavedListingsHeader;
+        size_t bytes = 0;
+        for (const std::string& name : listing.names) bytes += name.size() + 1;
+        out += "D " + std::to_string(key.first) + ' ' + std::to_string(key.second) + ' ' +
+               std::to_string(listing.mtime.tv_sec) + ' ' + std::to_string(listing.mtime.tv_nsec) +
+               ' ' + std::to_string(listing.ctime.tv_sec) + ' ' +
+               std::to_string(listing.ctime.tv_nsec) + ' ' + std::to_string(listing.names.size()) +
+               ' ' + std::to_string(bytes) + '\n';
+        for (const std::string& name : listing.names) {
+            out += name;
+            out += '\0';
+        }
+        ++folders;
+    }
+    if (folders > 0) out += "E " + std::to_string(folders) + '\n';
+    return out;
+}
+
+void ForgetFolderListings() { g_listings.clear(); }
+
+bool TakeSavedFolderListings(std::string_view bytes) {
+    if (bytes.substr(0, kSavedListingsHeader.size()) != kSavedListingsHeader) return false;
+    size_t at = kSavedListingsHeader.size();
+    std::vector<std::pair<std::pair<dev_t, ino_t>, FolderListing>> taken;
+    for (;;) {
+        if (bytes.substr(at, 2) == "E ") {
+            at += 2;
+            unsigned long long folders = 0;
+            if (!ReadNumber(bytes, at, '\n', folders) || folders != taken.size() ||
+                at != bytes.size()) {
+                return false;
+            }
+            break;
+        }
+        if (bytes.substr(at, 2) != "D ") return false;
+        at += 2;
+        unsigned long long field[8];
+        for (int n = 0; n < 8; ++n) {
+            if (!ReadNumber(bytes, at, n == 7 ? '\n' : ' ', field[n])) return false;
+        }
+        if (field[3] >= 1'000'000'000ULL || field[5] >= 1'000'000'000ULL ||
+            field[7] > bytes.size() - at) {
+            return false;
+        }
+        FolderListing listing;
+        listing.mtime.tv_sec = static_cast<time_t>(field[2]);
+        listing.mtime.tv_nsec = static_cast<long>(field[3]);
+        listing.ctime.tv_sec = static_cast<time_t>(field[4]);
+        listing.ctime.tv_nsec = static_cast<long>(field[5]);
+        listing.trusted = true;
+        const std::string_view names = bytes.substr(at, field[7]);
+        if (!names.empty() && names.back() != '\0') return false;
+        for (size_t from = 0; from < names.size();) {
+            const size_t end = names.find('\0', from);
+            listing.names.emplace_back(names.substr(from, end - from));
+            from = end + 1;
+        }
+        if (listing.names.size() != field[6]) return false;
+        at += field[7];
+        taken.push_back({{static_cast<dev_t>(field[0]), static_cast<ino_t>(field[1])},
+                         std::move(listing)});
+    }
+    // A folder listed by this run already keeps what it has.
+    for (auto& [key, listing] : taken) g_listings.emplace(key, std::move(listing));
+    return true;
+}
+
 void NoteFolderEntry(const std::string& hostPath) {
     if (g_listings.empty()) return;
     const size_t slash = hostPath.rfind('/');

@@ -48,6 +48,18 @@ bool FolderNamesStartingWith(const std::string& folderHost, std::string_view pre
 // Every operation of the platform that changes a folder calls it.
 void NoteFolderEntry(const std::string& hostPath);
 
+// The listings the case-insensitive look-up keeps, carried from one run to the next: a
+// folder whose time stamps are still those of its kept listing need not be read again, so a
+// daily run in folders of thousands of files reads none of them. SavedFolderListings gives
+// the trusted listings of folders of at least MinimumNames names (but not the folder
+// ExceptFolderHost, which the saved listings are written to) as bytes, empty when there are
+// none; TakeSavedFolderListings takes such bytes back (each listing is still checked against
+// its folder's stamps at its first look-up), and refuses anything else whole (false).
+std::string SavedFolderListings(const std::string& exceptFolderHost, size_t minimumNames);
+bool TakeSavedFolderListings(std::string_view bytes);
+// Forgets every kept listing, as a new run starts without any.
+void ForgetFolderListings();
+
 // The drive letter (upper case) of the last path that failed with 15 because its drive is
 // not mapped; 0 when none has.
 char LastUnmappedDrive();

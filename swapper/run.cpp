@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
@@ -38,6 +39,10 @@ namespace {
 constexpr uint8_t kFirstLineRow = 6;
 
 constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
+
+// The names of the large display and screen folders as this run left them, so that the next
+// run need not read those folders again (a cache: losing it costs a read, nothing more).
+constexpr const char* kFolderNamesFileName = "JUBILO.NAM";
 
 // Ends the run in order after a last console line.
 [[noreturn]] void EndRun(const std::string& line, int status) {
@@ -155,6 +160,8 @@ void StartSwapper() {
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.
     platform::RemoveStaleWork(".", ".jubilo-extract-");
+    // The names of the large folders the last run looked in, for the folders unchanged since.
+    platform::LoadFolderListings(kFolderNamesFileName);
 
     LoadOrMake(kConfigFileName, [] { LoadConfig(Config); });
     const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);
@@ -217,6 +224,7 @@ void RunSwapper() {
                         std::string(kLastRunFileName) + ": " + IoErrorText(err));
         }
         tally = SwapTargets(plan);
+        platform::SaveFolderListings(kFolderNamesFileName);
     }
     Swaps.reset();
     // What became of the targets: with a new screen, keeping their old display files (a line

@@ -439,6 +439,82 @@ TEST_F(FolderListingTest, AnotherProgramsChangeShowsAtTheNextLookUp) {
     EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "x.scr");
 }
 
+// Saved listings, as "D dev ino mtime-s mtime-ns ctime-s ctime-ns names bytes", for Rel's
+// folder as it stands now, claiming Names.
+std::string SavedListingOf(const std::string& host, const std::vector<std::string>& names) {
+    struct stat st {};
+    EXPECT_EQ(stat(host.c_str(), &st), 0);
+    std::string bytes;
+    for (const std::string& name : names) bytes += name + '\0';
+    return "JUBILO folder names 1\nD " + std::to_string(st.st_dev) + ' ' +
+           std::to_string(st.st_ino) + ' ' + std::to_string(st.st_mtim.tv_sec) + ' ' +
+           std::to_string(st.st_mtim.tv_nsec) + ' ' + std::to_string(st.st_ctim.tv_sec) + ' ' +
+           std::to_string(st.st_ctim.tv_nsec) + ' ' + std::to_string(names.size()) + ' ' +
+           std::to_string(bytes.size()) + '\n' + bytes + "E 1\n";
+}
+
+TEST_F(FolderListingTest, ASavedListingStandsForItsFolderUntilTheFolderChanges) {
+    MakeFolder("SCR");
+    MakeFile("SCR/A.SCR");
+    ForgetFolderListings();
+    // The saved listing is believed while the folder's stamps are the ones saved with it:
+    // a name it claims is found without the folder being read...
+    ASSERT_TRUE(TakeSavedFolderListings(SavedListingOf(Host("SCR"), {"A.SCR", "Ghost.Scr"})));
+    EXPECT_EQ(Resolve("C:\\SCR\\GHOST.SCR"), "Ghost.Scr");
+    // ...and once another program changes the folder, it is read again.
+    Quieten("SCR");
+    EXPECT_EQ(Resolve("C:\\SCR\\GHOST.SCR"), "GHOST.SCR");
+    ForgetFolderListings();
+}
+
+TEST_F(FolderListingTest, ListingsSavedByOneRunServeTheNext) {
+    MakeFolder("DISP");
+    for (int n = 0; n < 100; ++n) MakeFile("DISP/other" + std::to_string(n));
+    MakeFile("DISP/Welcome.Bbs");
+    // A listing is kept only when the folder's last change lies a few ticks of the coarse
+    // clock back (its change time cannot be put back as Quieten puts the other back).
+    usleep(60'000);
+    ForgetFolderListings();
+    EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.BBS"), "Welcome.Bbs");
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "C:\\DISP\\Menu.Bbs"), kErrNone);  // the run's own change
+    DosClose(file);
+    // Small folders are not worth saving; the folder the listings go to is left out.
+    EXPECT_EQ(SavedFolderListings(Host("."), 200), "");
+    EXPECT_EQ(SavedFolderListings(Host("DISP"), 64), "");
+    const std::string saved = SavedFolderListings(Host("."), 64);
+    ASSERT_NE(saved, "");
+    ForgetFolderListings();
+    ASSERT_TRUE(TakeSavedFolderListings(saved));
+    EXPECT_EQ(Resolve("C:\\DISP\\MENU.BBS"), "Menu.Bbs");
+    EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "Welcome.Bbs");
+    EXPECT_EQ(Resolve("C:\\DISP\\OTHER7"), "other7");
+    ForgetFolderListings();
+}
+
+TEST_F(FolderListingTest, SavedListingsNotWrittenWholeAreRefusedWhole) {
+    MakeFolder("SCR");
+    const std::string good = SavedListingOf(Host("SCR"), {"Ghost.Scr"});
+    const std::string header = "JUBILO folder names 1\n";
+    const std::string entry = good.substr(header.size(), good.size() - header.size() - 4);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"cut in the names", good.substr(0, good.size() - 6)},
+        {"without its end", good.substr(0, good.size() - 4)},
+        {"another header", "JUBILO folder names 2\n" + good.substr(header.size())},
+        {"a folder count that is wrong", good.substr(0, good.size() - 2) + "2\n"},
+        {"bytes after the end", good + "x"},
+        {"the last name without its NUL", header + entry.substr(0, entry.size() - 1) + "E 1\n"},
+        {"a number beyond any", header + "D 99999999999999999999999 " + entry.substr(2) + "E 1\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        ForgetFolderListings();
+        EXPECT_FALSE(TakeSavedFolderListings(bytes)) << what;
+        EXPECT_EQ(Resolve("C:\\SCR\\GHOST.SCR"), "GHOST.SCR") << what << ": nothing taken";
+    }
+    ForgetFolderListings();
+}
+
 TEST_F(FolderListingTest, TheProgramsOwnWorkNamesAreListed) {
     MakeFolder("D");
     MakeFile("D/.jubilo-1-1.tmp");

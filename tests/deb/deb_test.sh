@@ -93,6 +93,7 @@ target c:\disp
 archive holiscrn.zip
 types BBS ANS RIP
 slot WELCOME on - sequential W1.BBS
+holidays with-screens
 END
 cp "$root/usr/share/jubilo/JUBILO.DAT" "$board/data/"
 (cd "$board/data" && bare JUBILO_DRIVE_C="$board/c" "$root/usr/bin/jubilo-board" "$T/board.txt" \

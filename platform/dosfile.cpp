@@ -647,12 +647,14 @@ void NoteFolderEntry(const std::string& hostPath) {
     if (cached == g_listings.end()) return;
     FolderListing& listing = cached->second;
     if (!listing.trusted) return;  // it is read again at the next look-up anyway
-    // A name may be listed twice (a file renamed over one that was there): the look-ups take
-    // the first spelling in byte order, so it does no harm, and a name that goes goes whole.
-    // What the run adds and removes again (its temporaries) sits at the end of the list.
+    // A name is listed once, also when a file is renamed over one that was there (the
+    // listings are kept from one run to the next, where repeats would pile up). What the run
+    // adds and removes again (its temporaries) sits at the end of the list.
     struct stat entry {};
     if (lstat(hostPath.c_str(), &entry) == 0) {
-        listing.names.emplace_back(name);
+        if (std::find(listing.names.begin(), listing.names.end(), name) == listing.names.end()) {
+            listing.names.emplace_back(name);
+        }
     } else {
         // A temporary is made once (exclusively): the first found from the end is the one.
         const bool temporary = name.substr(0, 8) == ".jubilo-";

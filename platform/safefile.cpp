@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -176,8 +177,14 @@ int CommitReplacements(const std::vector<FileReplacement*>& all, std::vector<int
         errors[n] = PutInPlace(*all[n]);
         if (first == kErrNone) first = errors[n];
     }
+    // Each folder once: the flavours of one display file share theirs.
+    std::vector<std::string> flushed;
     for (size_t n = 0; n < all.size(); ++n) {
-        if (errors[n] == kErrNone) FlushFolder(all[n]->finalHost);
+        if (errors[n] != kErrNone) continue;
+        std::string folder = FolderOf(all[n]->finalHost);
+        if (std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
+        FlushFolder(all[n]->finalHost);
+        flushed.push_back(std::move(folder));
     }
     return first;
 }
@@ -229,14 +236,17 @@ void LoadFolderListings(const std::string& hostPath) {
 void SaveFolderListings(const std::string& hostPath) {
     const std::string bytes = SavedFolderListings(FolderOfPath(hostPath), kKeptListingMinimumNames);
     if (bytes.empty()) return;
+    // Written beside and renamed into place, but not flushed: a cache the next run checks
+    // whole (a file cut by a crash is passed over) need not cost the run a wait for the disk.
     FileReplacement r;
     if (BeginReplacementHost(r, hostPath) != kErrNone) return;
     if (bytes.size() > UINT32_MAX ||
-        DosWrite(r.file, bytes.data(), static_cast<uint32_t>(bytes.size())) != kErrNone) {
+        DosWrite(r.file, bytes.data(), static_cast<uint32_t>(bytes.size())) != kErrNone ||
+        CheckFinalName(r.finalHost) != kErrNone || DosClose(r.file) != kErrNone) {
         AbandonReplacement(r);
         return;
     }
-    CommitReplacement(r);
+    PutInPlace(r);
 }
 
 int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position) {

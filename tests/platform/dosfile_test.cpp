@@ -1,5 +1,6 @@
 // Tests of the DOS file services on real temporary folders.
 #include "platform/dosfile.h"
+#include "platform/safefile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -482,8 +483,16 @@ TEST_F(FolderListingTest, ListingsSavedByOneRunServeTheNext) {
     // Small folders are not worth saving; the folder the listings go to is left out.
     EXPECT_EQ(SavedFolderListings(Host("."), 200), "");
     EXPECT_EQ(SavedFolderListings(Host("DISP"), 64), "");
+    // A display file replaced day after day is listed once.
+    for (int day = 0; day < 2; ++day) {
+        FileReplacement r;
+        ASSERT_EQ(BeginReplacementHost(r, Host("DISP/Welcome.Bbs")), kErrNone);
+        ASSERT_EQ(CommitReplacement(r), kErrNone);
+    }
     const std::string saved = SavedFolderListings(Host("."), 64);
     ASSERT_NE(saved, "");
+    const std::string entry = std::string("Welcome.Bbs") + '\0';
+    EXPECT_EQ(saved.find(entry), saved.rfind(entry)) << "listed more than once";
     ForgetFolderListings();
     ASSERT_TRUE(TakeSavedFolderListings(saved));
     EXPECT_EQ(Resolve("C:\\DISP\\MENU.BBS"), "Menu.Bbs");

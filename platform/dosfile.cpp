@@ -332,9 +332,14 @@ int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
     for (size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         resolved.push_back(parts[i]);
+        // A component found as written that is itself a folder (not a link to one) needs no
+        // second look below.
+        bool knownFolder = false;
         if (parts[i] != "..") {
             struct stat st {};
-            if (lstat(HostPathOf(base, resolved).c_str(), &st) != 0) {
+            if (lstat(HostPathOf(base, resolved).c_str(), &st) == 0) {
+                knownFolder = S_ISDIR(st.st_mode);
+            } else {
                 const int err = errno;
                 std::string match;
                 resolved.pop_back();
@@ -352,7 +357,7 @@ int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
         }
         // Every folder on the way, and a last component written with a trailing separator,
         // must be a folder (following links).
-        if (!last || wantsFolder) {
+        if ((!last || wantsFolder) && !knownFolder) {
             struct stat st {};
             if (stat(HostPathOf(base, resolved).c_str(), &st) == 0) {
                 if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;

@@ -574,6 +574,7 @@ std::string SavedFolderListings(const std::string& exceptFolderHost, size_t mini
         if (folders == 0) out += kSavedListingsHeader;
         size_t bytes = 0;
         for (const std::string& name : listing.names) bytes += name.size() + 1;
+        out.reserve(out.size() + bytes + 128);
         out += "D " + std::to_string(key.first) + ' ' + std::to_string(key.second) + ' ' +
                std::to_string(listing.mtime.tv_sec) + ' ' + std::to_string(listing.mtime.tv_nsec) +
                ' ' + std::to_string(listing.ctime.tv_sec) + ' ' +
@@ -623,6 +624,8 @@ bool TakeSavedFolderListings(std::string_view bytes) {
         listing.trusted = true;
         const std::string_view names = bytes.substr(at, field[7]);
         if (!names.empty() && names.back() != '\0') return false;
+        if (field[6] > names.size()) return false;
+        listing.names.reserve(static_cast<size_t>(field[6]));
         for (size_t from = 0; from < names.size();) {
             const size_t end = names.find('\0', from);
             listing.names.emplace_back(names.substr(from, end - from));
@@ -655,14 +658,16 @@ void NoteFolderEntry(const std::string& hostPath) {
     // A name is listed once, also when a file is renamed over one that was there (the
     // listings are kept from one run to the next, where repeats would pile up). What the run
     // adds and removes again (its temporaries) sits at the end of the list.
+    // A temporary is made once (exclusively): it is never listed before it is made, and the
+    // first found from the end is the one that goes.
+    const bool temporary = name.substr(0, 8) == ".jubilo-";
     struct stat entry {};
     if (lstat(hostPath.c_str(), &entry) == 0) {
-        if (std::find(listing.names.begin(), listing.names.end(), name) == listing.names.end()) {
+        if (temporary ||
+            std::find(listing.names.begin(), listing.names.end(), name) == listing.names.end()) {
             listing.names.emplace_back(name);
         }
     } else {
-        // A temporary is made once (exclusively): the first found from the end is the one.
-        const bool temporary = name.substr(0, 8) == ".jubilo-";
         for (auto at = listing.names.end(); at != listing.names.begin();) {
             --at;
             if (*at != name) continue;

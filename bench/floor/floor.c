@@ -1,8 +1,9 @@
 /* The floor of a daily swap: the file work a run cannot do without, and nothing else. For
- * each of the 20 targets it reads one screen, writes it with a clear-screen code in front
- * into a new file beside the display file, flushes it, renames it into place, flushes the
- * folder and removes the other two flavours; then it writes the swap list and the date file
- * the same way. Usage: floor BOARD (the board laid out by swapper_floor_bench.sh). */
+ * each of the 20 targets it reads the screen and its graphic flavour, writes the screen with a
+ * clear-screen code in front and the graphic as it is into new files beside the display
+ * files, flushes them, renames them into place, flushes the folder once and removes the
+ * third flavour, which the screen does not have; then it writes the swap list and the date
+ * file the same way. Usage: floor BOARD (the board laid out by swapper_floor_bench.sh). */
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -23,7 +24,6 @@ static void replace(int dirfd, const char* name, const char* prefix, const char*
     fsync(out);
     close(out);
     renameat(dirfd, temp, dirfd, name);
-    fsync(dirfd);
 }
 
 int main(int argc, char** argv) {
@@ -35,12 +35,16 @@ int main(int argc, char** argv) {
         snprintf(name, sizeof name, "TARGET%d.SCR", t);
         snprintf(source, sizeof source, "SCREENS/T%dS1.SCR", t);
         replace(display, name, "\033[2J\033[0;1m", source);
+        snprintf(name, sizeof name, "TARGET%d.RIP", t);
+        snprintf(source, sizeof source, "SCREENS/T%dS1.RIP", t);
+        replace(display, name, NULL, source);
+        fsync(display);
         snprintf(other, sizeof other, "TARGET%d.BBS", t);
-        unlinkat(display, other, 0);
-        snprintf(other, sizeof other, "TARGET%d.RIP", t);
         unlinkat(display, other, 0);
     }
     replace(data, "JUBILO.SWP", NULL, "JUBILO.SWP");
+    fsync(data);
     replace(data, "JUBILO.RUN", "2026-12-31\n", "/dev/null");
+    fsync(data);
     return 0;
 }

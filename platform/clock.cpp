@@ -1,6 +1,7 @@
 // Date and time from the machine's local time.
 #include "platform/clock.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace platform {
@@ -44,6 +45,11 @@ uint64_t MonotonicMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+void KeepTimeZone() {
+    if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+    tzset();
 }
 
 }  // namespace platform

@@ -25,4 +25,10 @@ void SetFixedDate(const DosDate* date);
 // Milliseconds of a steady clock, for timeouts.
 uint64_t MonotonicMs();
 
+// The time zone read once for the rest of the program: where TZ is not set it is set to the
+// system's zone file (":/etc/localtime", what the C library takes without TZ), so that each
+// conversion of a local time does not look at that file again. Programs that convert many
+// file times call it first.
+void KeepTimeZone();
+
 }  // namespace platform

@@ -165,8 +165,8 @@ time_t UnpackDosTime(uint32_t packed) {
 
 // Opens a resolved file with the given flags. Nothing but a regular file is opened: a folder,
 // FIFO, device or socket is refused with 5, as DOS refuses a folder. The open itself is
-// non-blocking, so that a FIFO with no writer (or reader) never holds the program up, and is
-// made blocking again once the file is known to be a regular one.
+// non-blocking, so that a FIFO with no writer (or reader) never holds the program up; the flag
+// is left on, as it changes nothing in reading or writing a regular file.
 int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
     if (file.fd >= 0) {
         close(file.fd);
@@ -187,8 +187,6 @@ int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
         err = DosErrorFromErrno(errno);
     } else if (!S_ISREG(st.st_mode)) {
         err = kErrAccessDenied;
-    } else if (int fl = fcntl(fd, F_GETFL); fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
-        err = DosErrorFromErrno(errno);
     }
     if (err != kErrNone) {
         close(fd);

@@ -6,6 +6,7 @@
 
 #include "common/startup.h"
 #include "platform/cleanup.h"
+#include "platform/clock.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -82,6 +83,7 @@ constexpr char kAbout[] =
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
+    platform::KeepTimeZone();
     if (argc > 1 && std::string(argv[1]) == "--preview") return RunPreview(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--check") return RunCheck(argc, argv);
     if (argc >= 2 && std::string_view(argv[1]) == "--show") {

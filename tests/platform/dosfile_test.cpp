@@ -175,13 +175,16 @@ TEST_F(DosFileTest, OnlyRegularFilesAreOpened) {
     ASSERT_EQ(stat(Host("PIPE").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
-    // A regular file is open as usual: blocking, through a link too.
+    // A regular file is opened and read as usual, through a link too.
     MakeFile("Plain.Txt", "plain");
     std::filesystem::create_symlink(Host("Plain.Txt"), Host("TOPLAIN"));
     for (const char* name : {"C:\\PLAIN.TXT", "C:\\TOPLAIN"}) {
         DosFile file;
         ASSERT_EQ(DosOpen(file, name, OpenMode::Read), kErrNone) << name;
-        EXPECT_EQ(fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0) << name;
+        char bytes[8] = {};
+        uint32_t got = 0;
+        EXPECT_EQ(DosRead(file, bytes, sizeof bytes, got), kErrNone) << name;
+        EXPECT_EQ(std::string(bytes, got), "plain") << name;
     }
 }
 

@@ -49,9 +49,10 @@ bench: all
 	$(BUILD)/bench/jubilo_bench
 
 # The programs into PREFIX/libexec/jubilo with their jubilo-* commands in PREFIX/bin, the man
-# pages and the shipped data files; DESTDIR (for packaging) is put in front of every path.
+# pages and the shipped data files, the programs stripped (the build keeps their symbols);
+# DESTDIR (for packaging) is put in front of every path.
 install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Every file the last install put in place (build/install_manifest.txt, under the same
 # DESTDIR), then the program and data folders when nothing else is left in them.

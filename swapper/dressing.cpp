@@ -46,19 +46,24 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
 
 }  // namespace
 
-bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
-    const std::string ascii = Config.AsciiFileType.Text();
-    const std::string ansi = Config.AnsiFileType.Text();
+bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
+                  std::string& type, std::string& prefix) {
+    const std::string ascii = config.AsciiFileType.Text();
+    const std::string ansi = config.AnsiFileType.Text();
     if (!ascii.empty() && s.find(ascii) != std::string::npos) {
         type = ascii;
-        prefix = ClearCode + ColourResetCode;
+        prefix = codes.Clear + codes.ColourReset;
     } else if (!ansi.empty() && s.find(ansi) != std::string::npos) {
         type = ansi;
-        prefix = ClearCode + kAnsiReset;
+        prefix = codes.Clear + kAnsiReset;
     } else {
         return false;
     }
     return true;
+}
+
+bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
+    return DressingWith(Config, ClearCodes{ClearCode, ColourResetCode}, s, type, prefix);
 }
 
 bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {

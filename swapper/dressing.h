@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/config.h"
 #include "platform/safefile.h"
 #include "swapper/dresser.h"
+#include "swapper/state.h"
 
 // One new display file of a target, being made today: its extension as the display file name
 // has it, the file (a temporary beside the display file) and the name shown in console lines.
@@ -22,6 +24,12 @@ struct NewDisplayFile {
 // occurs in S, else its ANSI type when that does), and the prefix it gets. False when neither
 // occurs in S (nothing is dressed).
 bool DressingOf(const std::string& s, std::string& type, std::string& prefix);
+
+// The same for Config and its package's Codes (a run's ClearCode and ColourResetCode, or
+// ClearCodesFor its ClearScreenType). The caller sees to an empty clear code: nothing is
+// dressed then.
+bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
+                  std::string& type, std::string& prefix);
 
 // Dresses the new display file of a target that matches the flavour of S, its screen of the
 // day (unless it was dressed on the way in): the plain-text file gets ClearCode and

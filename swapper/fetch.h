@@ -49,5 +49,12 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch, const
 // there (ExtractScreen), else as a loose file.
 ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name);
 
+// The bytes of screen Name as the daily run would take it: a name it refuses is not read,
+// the screen is fetched (FetchScreen) and read whole when it is within the run's size limit
+// (JUBILO_MAX_SCREEN_BYTES), and an extracted copy is removed. False with Why, the line that
+// says what stood in the way.
+bool ReadFetchedScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
+                       std::string& bytes, std::string& why);
+
 // Removes Fetch's work folder, if one was made.
 void EndFetch(ScreenFetch& fetch);

@@ -11,7 +11,7 @@ constexpr char kEscape = 0x1b;
 constexpr char kClearAnsi[] = "\x1b[2J\x1b[H";
 
 // The colours in force: PC attribute halves, 0 to 15 each (8 and up: bright, blinking).
-struct Colours {
+struct TextColours {
     int foreground = 7;
     int background = 0;
 };
@@ -28,7 +28,7 @@ constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Sgr(const Colours& colours) {
+std::string Sgr(const TextColours& colours) {
     std::string out = "\x1b[0;";
     if (colours.foreground >= 8) out += "1;";
     if (colours.background >= 8) out += "5;";
@@ -38,7 +38,7 @@ std::string Sgr(const Colours& colours) {
 }
 
 // Follows the SGR parameters Params (the text between ESC "[" and "m").
-void FollowSgr(std::string_view params, Colours& colours) {
+void FollowSgr(std::string_view params, TextColours& colours) {
     size_t start = 0;
     for (;;) {
         const size_t end = std::min(params.find(';', start), params.size());
@@ -51,7 +51,7 @@ void FollowSgr(std::string_view params, Colours& colours) {
             n = n * 10 + (params[i] - '0');
         }
         if (n == 0) {
-            colours = Colours{};
+            colours = TextColours{};
         } else if (n == 1) {
             colours.foreground |= 8;
         } else if (n == 5) {
@@ -96,7 +96,7 @@ std::string BoardCodesToAnsi(std::string_view screen, uint8_t clearScreenType) {
     const bool wildcatColours = clearScreenType == 2;
     const bool xColours = clearScreenType == 4 || clearScreenType == 5;
     const bool pipeColours = clearScreenType == 3;
-    Colours colours;
+    TextColours colours;
     std::string out;
     out.reserve(screen.size() + screen.size() / 4);
     for (size_t i = 0; i < screen.size();) {
@@ -124,7 +124,7 @@ std::string BoardCodesToAnsi(std::string_view screen, uint8_t clearScreenType) {
         }
         if (wildcatColours && c == '@' && i + 3 < screen.size() && screen[i + 3] == '@' &&
             HexDigit(screen[i + 1]) >= 0 && HexDigit(screen[i + 2]) >= 0) {
-            colours = Colours{HexDigit(screen[i + 2]), HexDigit(screen[i + 1])};
+            colours = TextColours{HexDigit(screen[i + 2]), HexDigit(screen[i + 1])};
             out += Sgr(colours);
             i += 4;
             continue;
@@ -132,7 +132,7 @@ std::string BoardCodesToAnsi(std::string_view screen, uint8_t clearScreenType) {
         if (xColours && c == '@' && i + 3 < screen.size() &&
             (screen[i + 1] == 'X' || screen[i + 1] == 'x') && HexDigit(screen[i + 2]) >= 0 &&
             HexDigit(screen[i + 3]) >= 0) {
-            colours = Colours{HexDigit(screen[i + 3]), HexDigit(screen[i + 2])};
+            colours = TextColours{HexDigit(screen[i + 3]), HexDigit(screen[i + 2])};
             out += Sgr(colours);
             i += 4;
             continue;

@@ -199,6 +199,18 @@ bool ReadHostFile(const std::string& host, std::string& bytes) {
 
 }  // namespace
 
+ScreenFetch QuietTemporaryFetch(const std::string& prefix) {
+    std::error_code ec;
+    std::string temp = std::filesystem::temp_directory_path(ec).string();
+    if (ec || temp.empty()) temp = "/tmp";
+    ScreenFetch fetch;
+    fetch.parentHost = temp;
+    fetch.prefix = prefix;
+    fetch.quiet = true;
+    platform::RemoveStaleWork(temp, prefix);
+    return fetch;
+}
+
 bool ReadFetchedScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
                        std::string& bytes, std::string& why) {
     // The names the daily run refuses are not read either (no path, no wildcard, not the

@@ -32,6 +32,11 @@ struct ScreenFetch {
     std::string folder;  // the work folder once made
 };
 
+// A quiet fetch for a command that shows screens: its work folder in the system's temporary
+// folder (TMPDIR, else /tmp), named Prefix + pid + "-...", where the folders that ended runs
+// of the command left behind are removed first.
+ScreenFetch QuietTemporaryFetch(const std::string& prefix);
+
 // Why DOS path Path cannot be reached: the file-error text, and for an unmapped drive the
 // setting that maps it.
 std::string Unreachable(const std::string& path, int err);

@@ -246,14 +246,7 @@ int RunShow(const std::vector<std::string>& args) {
                   << "\n"
                   << "Target " << targetName << " keeps its old display files that day.\n";
     }
-    std::error_code ec;
-    std::string temp = std::filesystem::temp_directory_path(ec).string();
-    if (ec || temp.empty()) temp = "/tmp";
-    ScreenFetch fetch;
-    fetch.parentHost = temp;
-    fetch.prefix = kShowFolderPrefix;
-    fetch.quiet = true;
-    platform::RemoveStaleWork(temp, kShowFolderPrefix);
+    ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     int status = line.Missing ? kShowNothing : kShowDone;
     for (size_t n = 0; n < names.size(); ++n) {

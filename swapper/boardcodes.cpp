@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "swapper/run.h"
 
 namespace {
 
@@ -155,4 +154,23 @@ std::string BoardCodesToAnsi(std::string_view screen, uint8_t clearScreenType) {
         ++i;
     }
     return out;
+}
+
+ClearCodes ClearCodesFor(uint8_t type) {
+    switch (type) {
+        case 1:
+            return {"", ""};  // Disabled
+        case 2:
+            return {"@CLS@", "@0F@"};  // Wildcat! 3.x
+        case 3:
+            return {"%CL", "|15|16"};  // Renegade
+        case 4:
+            return {"\x1b[2J", "@x0F"};  // ANSI Normal
+        case 5:
+            return {"@cls@", "@x0F"};  // PCBoard
+        case 6:
+            return {"{CS", ""};  // RBBS
+        default:
+            return {"@CLS@", ""};  // never edited, or unknown
+    }
 }

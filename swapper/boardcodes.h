@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "swapper/state.h"
+
+// The codes of ClearScreenType Type; 0 and any value above 6 give "@CLS@" alone.
+ClearCodes ClearCodesFor(uint8_t type);
+
 // Screen with the codes of package ClearScreenType (JUBILO.INI's numbering) in ANSI:
 //   every package's clear-screen code (as ClearCodesFor gives it) -> ESC "[2J" ESC "[H";
 //   2 Wildcat-style "@bf@" and 4, 5 "@Xbf" (X in either case): background b and foreground

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kAnsiReset = "\x1b[0;1m";
 constexpr uint32_t kBlock = 65520;
 
 // Streams the file open in From, from its start, through a dresser into To. 0, or the DOS
@@ -45,22 +44,6 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
 }
 
 }  // namespace
-
-bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
-                  std::string& type, std::string& prefix) {
-    const std::string ascii = config.AsciiFileType.Text();
-    const std::string ansi = config.AnsiFileType.Text();
-    if (!ascii.empty() && s.find(ascii) != std::string::npos) {
-        type = ascii;
-        prefix = codes.Clear + codes.ColourReset;
-    } else if (!ansi.empty() && s.find(ansi) != std::string::npos) {
-        type = ansi;
-        prefix = codes.Clear + kAnsiReset;
-    } else {
-        return false;
-    }
-    return true;
-}
 
 bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
     return DressingWith(Config, ClearCodes{ClearCode, ColourResetCode}, s, type, prefix);

@@ -25,12 +25,6 @@ struct NewDisplayFile {
 // occurs in S (nothing is dressed).
 bool DressingOf(const std::string& s, std::string& type, std::string& prefix);
 
-// The same for Config and its package's Codes (a run's ClearCode and ColourResetCode, or
-// ClearCodesFor its ClearScreenType). The caller sees to an empty clear code: nothing is
-// dressed then.
-bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
-                  std::string& type, std::string& prefix);
-
 // Dresses the new display file of a target that matches the flavour of S, its screen of the
 // day (unless it was dressed on the way in): the plain-text file gets ClearCode and
 // ColourResetCode, the ANSI file ClearCode and the attribute reset ESC "[0;1m". The dressed text is

@@ -10,14 +10,12 @@
 #include "platform/safefile.h"
 #include "swapper/boardcodes.h"
 #include "swapper/dresser.h"
-#include "swapper/dressing.h"
-#include "swapper/run.h"
 
 namespace {
 
 constexpr size_t kSauceSize = 128;
 constexpr size_t kCommentLineSize = 64;
-constexpr int kMaxColumns = 4096;
+constexpr int kMaxColumns = 255;  // the widest text screens; a wider width is not believed
 
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |

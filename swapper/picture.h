@@ -28,7 +28,7 @@ struct SauceInfo {
 SauceInfo ReadSauce(std::string_view screen);
 
 // The text and the drawing options of screen Bytes, named Name on the board of Config: the
-// SAUCE record taken off and followed (a width of 1 to 4096 columns, iCE colours, the letter
+// SAUCE record taken off and followed (a width of 1 to 255 columns, iCE colours, the letter
 // spacing, an "IBM VGA" font of a code page), the daily run's dressing of its flavour put on
 // (ending the text at the end-of-file byte) and the package's codes in ANSI.
 struct ScreenDrawing {

@@ -17,6 +17,7 @@
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "swapper/plan.h"
+#include "swapper/boardcodes.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
 

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "platform/loaded_library.h"
+
 namespace platform {
 
 namespace {
@@ -25,23 +27,12 @@ struct AnsiloveLibrary {
     decltype(&ansilove_clean) clean = nullptr;
 };
 
-std::string LibraryName() {
-    const char* name = std::getenv(kPictureLibrarySetting);
-    return name != nullptr && *name != 0 ? name : kPictureLibraryName;
-}
-
-template <typename Function>
-bool Resolve(void* handle, const char* symbol, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(handle, symbol));
-    return function != nullptr;
-}
-
 // The library once loaded (it stays mapped); null while it cannot be loaded.
 const AnsiloveLibrary* Ansilove() {
     static AnsiloveLibrary library;
     static bool loaded = false;
     if (loaded) return &library;
-    void* handle = dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(LibraryToLoad(kPictureLibrarySetting, kPictureLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return nullptr;
     AnsiloveLibrary l;
     if (!Resolve(handle, "ansilove_init", l.init) ||

@@ -37,11 +37,7 @@ grep -qE 'cannot be shown|not there' "$page" && fail "the demo's page misses a s
 shoot() {  # shoot URL FILE MINIMUM: the count of black pixels, once at MINIMUM
     local attempt count=0
     for attempt in 1 2 3 4 5; do
-        rm -f "$2"
-        timeout 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
-            --user-data-dir="$T/chromium" --window-size=1000,900 --screenshot="$2" "$1" \
-            >/dev/null 2>&1
-        [ -s "$2" ] || continue
+        e2e_screenshot "$1" "$2" 1000 900 || continue
         count=$(png count "$2" 0,0,0)
         [ "$count" -ge "$3" ] && break
     done

@@ -118,11 +118,7 @@ shoot() {  # shoot URL FILE COLOUR...: the counts of the colours once all are th
     local url=$1 file=$2 attempt counts
     shift 2
     for attempt in 1 2 3 4 5; do
-        rm -f "$file"
-        timeout 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
-            --user-data-dir="$T/chromium" --window-size=1200,1400 --screenshot="$file" \
-            "$url" >/dev/null 2>&1
-        [ -s "$file" ] || continue
+        e2e_screenshot "$url" "$file" 1200 1400 || continue
         counts=$(png count "$file" "$@")
         case " $counts " in *" 0 "*) ;; *) break ;; esac
     done

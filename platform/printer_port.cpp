@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/loaded_library.h"
 
 namespace platform {
 
@@ -153,17 +154,6 @@ constexpr char kCupsLibraryName[] = "libcups.so.2";
 // can see the ports of a machine without it.
 constexpr char kCupsLibrarySetting[] = "JUBILO_TEST_CUPS_LIBRARY";
 
-std::string CupsLibraryName() {
-    const char* name = std::getenv(kCupsLibrarySetting);
-    return name != nullptr && *name != 0 ? name : kCupsLibraryName;
-}
-
-template <typename Function>
-bool Resolve(void* handle, const char* symbol, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(handle, symbol));
-    return function != nullptr;
-}
-
 // The CUPS library, loaded by the first call that finds it; null while it cannot be loaded.
 // A failed load is tried again at the next call, so a library installed while the manager
 // runs is found. A library once loaded stays mapped: a test that names another one loads
@@ -171,7 +161,7 @@ bool Resolve(void* handle, const char* symbol, Function& function) {
 const CupsLibrary* Cups() {
     static CupsLibrary library;
     static std::string loadedName;  // empty: not loaded
-    const std::string name = CupsLibraryName();
+    const std::string name = LibraryToLoad(kCupsLibrarySetting, kCupsLibraryName);
     if (name == loadedName) return &library;
     loadedName.clear();
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -279,7 +269,7 @@ class HostPrinterPorts : public PrinterPorts {
             PortKind::Cups) {
             return "";
         }
-        return Cups() == nullptr ? CupsLibraryName() : "";
+        return Cups() == nullptr ? LibraryToLoad(kCupsLibrarySetting, kCupsLibraryName) : "";
     }
 
   private:

@@ -4,6 +4,8 @@
 namespace {
 
 constexpr char kEndOfFile = 26;
+// The attribute reset in front of an ANSI screen: all attributes off, then bold.
+constexpr const char* kAnsiReset = "\x1b[0;1m";
 
 }  // namespace
 
@@ -71,4 +73,20 @@ std::string DressScreen(std::string_view screen, std::string_view prefix) {
     dresser.Feed(screen, out);
     dresser.Finish(out);
     return out;
+}
+
+bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
+                  std::string& type, std::string& prefix) {
+    const std::string ascii = config.AsciiFileType.Text();
+    const std::string ansi = config.AnsiFileType.Text();
+    if (!ascii.empty() && s.find(ascii) != std::string::npos) {
+        type = ascii;
+        prefix = codes.Clear + codes.ColourReset;
+    } else if (!ansi.empty() && s.find(ansi) != std::string::npos) {
+        type = ansi;
+        prefix = codes.Clear + kAnsiReset;
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/config.h"
+#include "swapper/state.h"
+
 // The dressing as a stream, in a fixed amount of memory whatever the screen's size: bytes up
 // to the first end-of-file character (26), lines ended by CR LF (a lone LF becomes CR LF, a
 // lone CR stays text), a line end after the last line, and the prefix in front of the first
@@ -27,3 +30,9 @@ class ScreenDresser {
 
 // The whole of Screen dressed with Prefix.
 std::string DressScreen(std::string_view screen, std::string_view prefix);
+
+// The flavour of screen S that is dressed and its prefix (see DressingOf) for Config and its
+// package's Codes (a run's ClearCode and ColourResetCode, or ClearCodesFor its
+// ClearScreenType). The caller sees to an empty clear code: nothing is dressed then.
+bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
+                  std::string& type, std::string& prefix);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kAnsiReset = "\x1b[0;1m";
 constexpr uint32_t kBlock = 65520;
 
 // Streams the file open in From, from its start, through a dresser into To. 0, or the DOS
@@ -47,18 +46,7 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
 }  // namespace
 
 bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
-    const std::string ascii = Config.AsciiFileType.Text();
-    const std::string ansi = Config.AnsiFileType.Text();
-    if (!ascii.empty() && s.find(ascii) != std::string::npos) {
-        type = ascii;
-        prefix = ClearCode + ColourResetCode;
-    } else if (!ansi.empty() && s.find(ansi) != std::string::npos) {
-        type = ansi;
-        prefix = ClearCode + kAnsiReset;
-    } else {
-        return false;
-    }
-    return true;
+    return DressingWith(Config, ClearCodes{ClearCode, ColourResetCode}, s, type, prefix);
 }
 
 bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/config.h"
 #include "platform/safefile.h"
 #include "swapper/dresser.h"
+#include "swapper/state.h"
 
 // One new display file of a target, being made today: its extension as the display file name
 // has it, the file (a temporary beside the display file) and the name shown in console lines.

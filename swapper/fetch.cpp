@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "common/messages.h"
 #include "common/text.h"
+#include "data/names.h"
 #include "data/paths.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
@@ -182,4 +186,70 @@ void EndFetch(ScreenFetch& fetch) {
     if (fetch.folder.empty()) return;
     platform::RemoveWorkFolder(fetch.folder);
     fetch.folder.clear();
+}
+
+namespace {
+
+bool ReadHostFile(const std::string& host, std::string& bytes) {
+    std::ifstream in(host, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+ScreenFetch QuietTemporaryFetch(const std::string& prefix) {
+    std::error_code ec;
+    std::string temp = std::filesystem::temp_directory_path(ec).string();
+    if (ec || temp.empty()) temp = "/tmp";
+    ScreenFetch fetch;
+    fetch.parentHost = temp;
+    fetch.prefix = prefix;
+    fetch.quiet = true;
+    platform::RemoveStaleWork(temp, prefix);
+    return fetch;
+}
+
+bool ReadFetchedScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
+                       std::string& bytes, std::string& why) {
+    // The names the daily run refuses are not read either (no path, no wildcard, not the
+    // archive itself).
+    if (!UsableName(name) || IsArchiveName(name, config.ArchiveFile.Text())) {
+        why = "Refused file name '" + name + "': the daily run does not use it.";
+        return false;
+    }
+    ScreenSource source = FetchScreen(config, fetch, name);
+    bool read = false;
+    if (source.had == Had::Missing) {
+        why = config.ArchiveFile.Empty()
+                  ? "Screen " + name + " is missing from " + config.SourcePath.Text() + "!"
+                  : "Screen " + name + " is not in " + config.ArchiveFile.Text() + "!";
+    } else if (source.had == Had::Failed) {
+        why = "Screen " + name + " could not be had: " + source.reason;
+    } else {
+        std::string host = source.path;
+        if (source.extracted.empty() &&
+            platform::ResolveDosPath(source.path, host) != platform::kErrNone) {
+            host.clear();
+        }
+        std::error_code ec;
+        const uint64_t size = host.empty() ? 0 : std::filesystem::file_size(host, ec);
+        uint64_t limit = 0;
+        std::string error;
+        platform::ScreenSizeLimit(limit, error);  // a bad setting was refused at the start
+        if (host.empty() || ec || platform::HostEntryKind(host) == platform::EntryKind::Other) {
+            why = "Screen " + name + " could not be read";
+        } else if (size > limit) {
+            why = "Screen " + name + " is larger than " + std::to_string(limit) +
+                  " bytes (JUBILO_MAX_SCREEN_BYTES): the daily run refuses it";
+        } else if (!(read = ReadHostFile(host, bytes))) {
+            why = "Screen " + name + " could not be read";
+        }
+    }
+    if (!source.extracted.empty()) {
+        platform::DosErase(source.extracted);
+        platform::UnregisterTemporary(source.extracted);
+    }
+    return read;
 }

@@ -32,6 +32,11 @@ struct ScreenFetch {
     std::string folder;  // the work folder once made
 };
 
+// A quiet fetch for a command that shows screens: its work folder in the system's temporary
+// folder (TMPDIR, else /tmp), named Prefix + pid + "-...", where the folders that ended runs
+// of the command left behind are removed first.
+ScreenFetch QuietTemporaryFetch(const std::string& prefix);
+
 // Why DOS path Path cannot be reached: the file-error text, and for an unmapped drive the
 // setting that maps it.
 std::string Unreachable(const std::string& path, int err);
@@ -48,6 +53,13 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch, const
 // Screen Name as a program other than the daily run fetches it: out of the archive when it is
 // there (ExtractScreen), else as a loose file.
 ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name);
+
+// The bytes of screen Name as the daily run would take it: a name it refuses is not read,
+// the screen is fetched (FetchScreen) and read whole when it is within the run's size limit
+// (JUBILO_MAX_SCREEN_BYTES), and an extracted copy is removed. False with Why, the line that
+// says what stood in the way.
+bool ReadFetchedScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
+                       std::string& bytes, std::string& why);
 
 // Removes Fetch's work folder, if one was made.
 void EndFetch(ScreenFetch& fetch);

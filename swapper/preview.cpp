@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -12,12 +13,16 @@
 #include "data/config.h"
 #include "data/reports.h"
 #include "data/screens.h"
+#include "platform/cleanup.h"
 #include "platform/clock.h"
 #include "platform/cmdline.h"
 #include "platform/cp437.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
+#include "swapper/fetch.h"
 #include "swapper/lastrun.h"
+#include "swapper/picture.h"
+#include "swapper/preview_html.h"
 #include "swapper/usage.h"
 
 namespace {
@@ -28,7 +33,8 @@ constexpr int kDefaultPreviewDays = 15;
 constexpr int kExitMissing = 10;
 
 constexpr char kHelp[] =
-    "Usage: jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]\n"
+    "Usage: jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv|html]\n"
+    "                                [--output FILE]\n"
     "\n"
     "Shows what the daily runs will do on the coming days: the holidays of each day\n"
     "and the screen every switched-on target will get, continuing each sequential\n"
@@ -41,26 +47,52 @@ constexpr char kHelp[] =
     "  --from YYYY-MM-DD  the first day, today or later (default today)\n"
     "  --days N           how many days, 1 to 1096 (default 15)\n"
     "  --format tsv       tab-separated rows with a header, for scripts\n"
+    "  --format html      one web page: a row per day, and for every target the\n"
+    "                     picture of its screen as a caller's ANSI terminal paints\n"
+    "                     it, small, opening at full size when clicked; the pictures\n"
+    "                     are in the page, which needs no script and no server and\n"
+    "                     can be put on a web site as it is. Needs libansilove.so.1\n"
+    "                     (Debian package libansilove1)\n"
+    "  --output FILE      the preview into FILE (replaced whole) instead of standard\n"
+    "                     output\n"
     "\n"
     "Exit status: 0 shown; 2 a wrong command line; 10 a data file is missing or\n"
-    "cannot be read, or the run would stop on the holiday database; 12 another run\n"
+    "cannot be read, or the run would stop on the holiday database, or (html) the\n"
+    "picture library cannot be loaded, or FILE cannot be written; 12 another run\n"
     "holds this folder's lock; 13 JUBILO.LCK is no lock file.\n";
 
-// Data-file text (code page 437) in the locale's character set.
 std::string LocaleText(const std::string& cp437) {
+    return DataFileText(cp437, false);
+}
+
+std::string Join(const std::vector<std::string>& parts, const std::string& gap) {
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : gap) + part;
+    return out;
+}
+
+std::string Pad(const std::string& text, size_t width) {
+    // Width in characters: the UTF-8 continuation bytes take no column.
+    size_t columns = 0;
+    for (char c : text) columns += (static_cast<uint8_t>(c) & 0xC0) == 0x80 ? 0 : 1;
+    return columns >= width ? text + " " : text + std::string(width - columns, ' ');
+}
+
+}  // namespace
+
+std::string DataFileText(const std::string& cp437, bool utf8) {
     std::string out;
     for (char c : cp437) {
         const auto ch = static_cast<uint8_t>(c);
         if (ch < 0x20 || ch == 0x7f) {
             out += ' ';  // no byte of the data acts as a terminal code or a column break
         } else {
-            out += platform::Cp437ToLocale(ch);
+            out += (utf8 ? platform::Cp437ToUtf8(ch) : platform::Cp437ToLocale(ch));
         }
     }
     return out;
 }
 
-// A random target's screens, each once, in list order.
 std::vector<std::string> RandomScreens(const SwapTarget& target) {
     std::vector<std::string> screens;
     for (const auto& screen : target.SwapScreens) {
@@ -73,37 +105,21 @@ std::vector<std::string> RandomScreens(const SwapTarget& target) {
     return screens;
 }
 
-std::string Join(const std::vector<std::string>& parts, const std::string& gap) {
-    std::string out;
-    for (const std::string& part : parts) out += (out.empty() ? "" : gap) + part;
-    return out;
-}
-
-// The holidays of a day as one text: "-" for none; a holiday no target gets is marked, and
-// one passed over because its screen is not there.
-std::string HolidayColumn(const PreviewDay& day) {
+std::string HolidayColumn(const PreviewDay& day, bool utf8) {
+    const auto text = [utf8](const std::string& cp437) { return DataFileText(cp437, utf8); };
     std::vector<std::string> names;
     const int unhanded = static_cast<int>(day.Plan.Holidays.size()) - day.Plan.Handed;
     for (size_t n = 0; n < day.Plan.Holidays.size(); ++n) {
-        std::string name = LocaleText(day.Plan.Holidays[n].HolidayName.Text());
+        std::string name = text(day.Plan.Holidays[n].HolidayName.Text());
         if (static_cast<int>(n) < unhanded) name += " (no target)";
         names.push_back(name);
     }
     for (const HolidayRecord& passed : day.Plan.PassedOver) {
-        names.push_back(LocaleText(passed.HolidayName.Text()) + " (passed over: " +
-                        LocaleText(passed.ScreenTitle.Text()) + " is not there)");
+        names.push_back(text(passed.HolidayName.Text()) +
+                        " (passed over: " + text(passed.ScreenTitle.Text()) + " is not there)");
     }
     return names.empty() ? "-" : Join(names, "; ");
 }
-
-std::string Pad(const std::string& text, size_t width) {
-    // Width in characters: the UTF-8 continuation bytes take no column.
-    size_t columns = 0;
-    for (char c : text) columns += (static_cast<uint8_t>(c) & 0xC0) == 0x80 ? 0 : 1;
-    return columns >= width ? text + " " : text + std::string(width - columns, ' ');
-}
-
-}  // namespace
 
 std::vector<PreviewDay> PreviewDays(const SwapList& list, const HolidayArray& database,
                                     const ScreenLookup& lookup, const SwapperToday& today,
@@ -156,7 +172,7 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
     }
     for (const PreviewDay& day : days) {
         out += "\n" + IsoDate(day.Date) + "  " + Pad(DayName(day.Date.DayOfWeek), 10) +
-               HolidayColumn(day) + "\n";
+               HolidayColumn(day, false) + "\n";
         bool any = false;
         for (const TargetPlan& line : day.Plan.Targets) {
             const std::string name =
@@ -266,6 +282,27 @@ bool ParseIsoDate(const std::string& text, SwapperToday& date) {
 
 namespace {
 
+// The private folder in the system's temporary folder that the extractor writes into.
+constexpr const char* kPreviewFolderPrefix = "jubilo-preview-";
+
+// The page of the preview, each screen fetched as the daily run would fetch it and drawn.
+std::string PagePreview(const ConfigRecord& config, const std::vector<PreviewDay>& preview,
+                        const SwapList& list, const ScreenLookup& lookup) {
+    // A signal that ends the command ends the extractor too and removes its folder.
+    platform::InstallSignalCleanup();
+    ScreenFetch fetch = QuietTemporaryFetch(kPreviewFolderPrefix);
+    const std::string page = PreviewHtml(preview, list, lookup, [&](const std::string& name) {
+        PagePicture picture;
+        std::string bytes;
+        if (ReadFetchedScreen(config, fetch, name, bytes, picture.trouble)) {
+            ScreenPicture(bytes, name, config, picture.png, picture.trouble);
+        }
+        return picture;
+    });
+    EndFetch(fetch);
+    return page;
+}
+
 [[noreturn]] void UsageError(const std::string& why) {
     platform::RefuseCommandLine(kSwapperCommand, why, kSwapperUsage);
 }
@@ -315,10 +352,12 @@ int RunPreview(int argc, char** argv) {
     SwapperToday from{};
     bool haveFrom = false;
     int days = kDefaultPreviewDays;
-    bool tsv = false;
+    std::string format = "text";
+    std::string output;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option != "--from" && option != "--days" && option != "--format") {
+        if (option != "--from" && option != "--days" && option != "--format" &&
+            option != "--output") {
             UsageError(platform::UnknownArgument(option));
         }
         if (i + 1 >= argc) UsageError(option + " needs a value");
@@ -335,10 +374,13 @@ int RunPreview(int argc, char** argv) {
                            " (three years)");
             }
             days = static_cast<int>(n);
+        } else if (option == "--output") {
+            if (value.empty()) UsageError("--output needs a file name");
+            output = value;
         } else {
-            if (value != "tsv" && value != "text")
-                UsageError("--format " + value + ": text or tsv");
-            tsv = value == "tsv";
+            if (value != "tsv" && value != "text" && value != "html")
+                UsageError("--format " + value + ": text, tsv or html");
+            format = value;
         }
     }
     const platform::DosDate now = platform::GetDate();
@@ -352,6 +394,10 @@ int RunPreview(int argc, char** argv) {
     }
     if (ahead > kMaxDaysAhead) {
         UsageError("--from " + IsoDate(from) + ": more than ten years after today");
+    }
+    if (std::string why; format == "html" && !platform::PictureLibraryLoads(why)) {
+        std::cerr << why << "\n";
+        return kExitMissing;
     }
     SetDataReports(DataReports{ReportToStandardError, nullptr});
     // Nothing is made: a missing file is named, not created with defaults.
@@ -372,8 +418,21 @@ int RunPreview(int argc, char** argv) {
     const bool doneToday = TodaysRunDone(CalendarDate{today.Year, today.Month, today.Day});
     const std::vector<PreviewDay> preview =
         PreviewDays(board.list, board.holidays, lookup, today, doneToday, from, days);
-    std::cout << (tsv ? PreviewTsv(preview, board.list, lookup)
-                      : PreviewText(preview, board.list, lookup));
+    std::string text;
+    if (format == "html") {
+        text = PagePreview(board.config, preview, board.list, lookup);
+    } else {
+        text = format == "tsv" ? PreviewTsv(preview, board.list, lookup)
+                               : PreviewText(preview, board.list, lookup);
+    }
+    if (!output.empty()) {
+        if (const std::string trouble = WriteOutputFile(output, text); !trouble.empty()) {
+            std::cerr << trouble << "\n";
+            return kExitMissing;
+        }
+        return 0;
+    }
+    std::cout << text;
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

@@ -32,6 +32,17 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
 std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list,
                        const ScreenLookup& lookup);
 
+// Data-file text (code page 437) in the locale's character set, or in UTF-8; its control
+// characters as blanks, so that no byte of the data acts as a terminal code or a column break.
+std::string DataFileText(const std::string& cp437, bool utf8);
+
+// A random target's screens, each once, in list order.
+std::vector<std::string> RandomScreens(const SwapTarget& target);
+
+// The holidays of a day as one text (in UTF-8, or the locale's set): "-" for none; a holiday
+// no target gets is marked, and one passed over because its screen is not there.
+std::string HolidayColumn(const PreviewDay& day, bool utf8);
+
 // Reads "YYYY-MM-DD" as a real date (year 1900 to 9999) into Date, with its weekday.
 bool ParseIsoDate(const std::string& text, SwapperToday& date);
 

@@ -20,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
+#include "swapper/boardcodes.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
 #include "swapper/swap.h"
@@ -90,25 +91,6 @@ void LoadOrMake(const char* name, Load load) {
 }
 
 }  // namespace
-
-ClearCodes ClearCodesFor(uint8_t type) {
-    switch (type) {
-        case 1:
-            return {"", ""};  // Disabled
-        case 2:
-            return {"@CLS@", "@0F@"};  // Wildcat! 3.x
-        case 3:
-            return {"%CL", "|15|16"};  // Renegade
-        case 4:
-            return {"\x1b[2J", "@x0F"};  // ANSI Normal
-        case 5:
-            return {"@cls@", "@x0F"};  // PCBoard
-        case 6:
-            return {"{CS", ""};  // RBBS
-        default:
-            return {"@CLS@", ""};  // never edited, or unknown
-    }
-}
 
 void NoteUndoneWork() {
     if (RunExitStatus == kRunDone) RunExitStatus = kRunWorkUndone;

@@ -8,9 +8,6 @@
 #include "data/holidays.h"
 #include "swapper/state.h"
 
-// The codes of ClearScreenType Type; 0 and any value above 6 give "@CLS@" alone.
-ClearCodes ClearCodesFor(uint8_t type);
-
 // Seeds the generator, reads today's date, draws the title box, takes the data folder's lock,
 // loads the configuration and the swap list (saying which of them it made with defaults) and
 // counts the enabled and flagged targets; the cursor ends on row 6. Ends the program when a

@@ -32,6 +32,7 @@
 #include "swapper/copy.h"
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
+#include "swapper/picture.h"
 #include "swapper/preview.h"
 #include "swapper/swap.h"
 #include "swapper/usage.h"
@@ -46,7 +47,7 @@ constexpr int kShowDone = 0;
 constexpr int kShowNothing = 10;  // no data files, or no screen to show
 
 constexpr char kShowHelp[] =
-    "Usage: jubilo-swapper --show TARGET [--date YYYY-MM-DD]\n"
+    "Usage: jubilo-swapper --show TARGET [--date YYYY-MM-DD] [--png FILE]\n"
     "\n"
     "Shows the screen that TARGET (its file name in any case, or its number 1 to 20)\n"
     "gets on the day given, today or later (default: the day of the next run, today\n"
@@ -56,10 +57,19 @@ constexpr char kShowHelp[] =
     "when today's run is done). Without a terminal the text has no escape codes.\n"
     "Changes nothing in the board.\n"
     "\n"
+    "  --png FILE  the screen as a PNG picture in FILE instead, as a caller's ANSI\n"
+    "              terminal paints it once the run has dressed it: the board\n"
+    "              package's codes expanded, 640 (or, by its SAUCE record, 720)\n"
+    "              pixels wide, 16 per row, at least 25 rows; a random target\n"
+    "              gives one picture per screen, numbered in FILE's name before its\n"
+    "              extension (FILE-1.png, FILE-2.png, ...), one line each names it.\n"
+    "              Needs libansilove.so.1 (Debian package libansilove1).\n"
+    "\n"
     "Exit status: 0 shown; 2 an unknown target or a bad date; 10 nothing to show (no\n"
     "JUBILO.INI or JUBILO.SWP, the run would stop, the target switched off or without\n"
     "a screen that day, a screen missing, a bad setting); 12 another run holds this\n"
-    "folder's lock; 13 JUBILO.LCK is no lock file.\n";
+    "folder's lock; 13 JUBILO.LCK is no lock file; with --png, 10 also when the\n"
+    "picture library cannot be loaded or a picture cannot be drawn or written.\n";
 
 int Usage(const std::string& why) {
     std::cerr << kSwapperCommand << ": --show: " << why << "\n" << kSwapperUsage;
@@ -82,59 +92,6 @@ int FindTarget(const SwapList& list, const std::string& text) {
         }
     }
     return 0;
-}
-
-bool ReadHostFile(const std::string& host, std::string& bytes) {
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// The bytes of screen Name as the daily run would fetch it. False after a line on standard
-// error.
-bool ReadScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
-                std::string& bytes) {
-    // The names the daily run refuses are not read either (no path, no wildcard, not the
-    // archive itself).
-    if (!UsableName(name) || IsArchiveName(name, config.ArchiveFile.Text())) {
-        std::cerr << "Refused file name '" << name << "': the daily run does not use it.\n";
-        return false;
-    }
-    ScreenSource source = FetchScreen(config, fetch, name);
-    bool read = false;
-    if (source.had == Had::Missing) {
-        std::cerr << (config.ArchiveFile.Empty()
-                          ? "Screen " + name + " is missing from " + config.SourcePath.Text() + "!"
-                          : "Screen " + name + " is not in " + config.ArchiveFile.Text() + "!")
-                  << "\n";
-    } else if (source.had == Had::Failed) {
-        std::cerr << "Screen " << name << " could not be had: " << source.reason << "\n";
-    } else {
-        std::string host = source.path;
-        if (source.extracted.empty() &&
-            platform::ResolveDosPath(source.path, host) != platform::kErrNone) {
-            host.clear();
-        }
-        std::error_code ec;
-        const uint64_t size = host.empty() ? 0 : std::filesystem::file_size(host, ec);
-        uint64_t limit = 0;
-        std::string error;
-        platform::ScreenSizeLimit(limit, error);  // a bad setting was refused at the start
-        if (host.empty() || ec || platform::HostEntryKind(host) == platform::EntryKind::Other) {
-            std::cerr << "Screen " << name << " could not be read\n";
-        } else if (size > limit) {
-            std::cerr << "Screen " << name << " is larger than " << limit
-                      << " bytes (JUBILO_MAX_SCREEN_BYTES): the daily run refuses it\n";
-        } else if (!(read = ReadHostFile(host, bytes))) {
-            std::cerr << "Screen " << name << " could not be read\n";
-        }
-    }
-    if (!source.extracted.empty()) {
-        platform::DosErase(source.extracted);
-        platform::UnregisterTemporary(source.extracted);
-    }
-    return read;
 }
 
 }  // namespace
@@ -181,8 +138,18 @@ int RunShow(const std::vector<std::string>& args) {
     platform::InstallSignalCleanup();
     std::string targetText;
     std::string dateText;
+    std::string pngFile;
+    bool png = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--date" && i + 1 < args.size()) {
+        if (args[i] == "--png" && i + 1 < args.size() && !args[i + 1].empty()) {
+            pngFile = args[++i];
+            png = true;
+        } else if (args[i] == "--png") {
+            return Usage("--png needs a file name");
+        } else if (args[i].rfind("--png=", 0) == 0 && args[i].size() > 6) {
+            pngFile = args[i].substr(6);
+            png = true;
+        } else if (args[i] == "--date" && i + 1 < args.size()) {
             dateText = args[++i];
         } else if (args[i] == "--date") {
             return Usage("--date needs a value");
@@ -195,6 +162,12 @@ int RunShow(const std::vector<std::string>& args) {
         }
     }
     if (targetText.empty()) return Usage("no target given (its file name or its number 1..20)");
+    if (png) {
+        if (std::string why; !platform::PictureLibraryLoads(why)) {
+            std::cerr << why << "\n";
+            return kShowNothing;
+        }
+    }
     // The settings that bound the extraction, read as the run reads them.
     uint64_t limit = 0;
     unsigned seconds = 0;
@@ -273,23 +246,41 @@ int RunShow(const std::vector<std::string>& args) {
                   << "\n"
                   << "Target " << targetName << " keeps its old display files that day.\n";
     }
-    std::error_code ec;
-    std::string temp = std::filesystem::temp_directory_path(ec).string();
-    if (ec || temp.empty()) temp = "/tmp";
-    ScreenFetch fetch;
-    fetch.parentHost = temp;
-    fetch.prefix = kShowFolderPrefix;
-    fetch.quiet = true;
-    platform::RemoveStaleWork(temp, kShowFolderPrefix);
+    ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     int status = line.Missing ? kShowNothing : kShowDone;
-    for (const std::string& name : names) {
-        if (random) {
-            std::cout << name << ", one of " << names.size() << " for " << targetName << "\n";
-        }
+    for (size_t n = 0; n < names.size(); ++n) {
+        const std::string& name = names[n];
+        const std::string heading =
+            random ? name + ", one of " + std::to_string(names.size()) + " for " + targetName
+                   : name;
+        if (random && !png) std::cout << heading << "\n";
         std::string bytes;
-        if (line.Missing || !ReadScreen(board.config, fetch, name, bytes)) {
+        std::string why;
+        if (line.Missing) {
             status = kShowNothing;
+            continue;
+        }
+        if (!ReadFetchedScreen(board.config, fetch, name, bytes, why)) {
+            std::cerr << why << "\n";
+            status = kShowNothing;
+            continue;
+        }
+        if (png) {
+            const std::string file =
+                random ? NumberedFileName(pngFile, static_cast<int>(n + 1)) : pngFile;
+            std::string picture;
+            std::string trouble;
+            if (ScreenPicture(bytes, name, board.config, picture, trouble) !=
+                platform::PictureResult::Drawn) {
+                std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
+                status = kShowNothing;
+            } else if (trouble = WriteOutputFile(file, picture); !trouble.empty()) {
+                std::cerr << trouble << "\n";
+                status = kShowNothing;
+            } else {
+                std::cout << file << ": " << heading << "\n";
+            }
             continue;
         }
         std::string text = ScreenText(bytes, terminal);

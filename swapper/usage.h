@@ -6,6 +6,7 @@ inline constexpr char kSwapperCommand[] = "jubilo-swapper";
 
 inline constexpr char kSwapperUsage[] =
     "Usage: jubilo-swapper [--help] [--version]\n"
-    "  or:  jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv]\n"
+    "  or:  jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv|html]\n"
+    "                       [--output FILE]\n"
     "  or:  jubilo-swapper --check\n"
-    "  or:  jubilo-swapper --show TARGET [--date YYYY-MM-DD]\n";
+    "  or:  jubilo-swapper --show TARGET [--date YYYY-MM-DD] [--png FILE]\n";

@@ -134,6 +134,11 @@ swapper|jubilo-swapper: --check takes no other argument: unknown option --all|--
 swapper|jubilo-swapper: --show: no target given (its file name or its number 1..20)|--show
 swapper|jubilo-swapper: --show: --date needs a value|--show WELCOME --date
 swapper|jubilo-swapper: --show: unknown option --when|--show WELCOME --when
+swapper|jubilo-swapper: --show: --png needs a file name|--show WELCOME --png
+swapper|jubilo-swapper: --show: unknown option --output|--show WELCOME --png a.png --output b.png
+swapper|jubilo-swapper: unknown option --png|--preview --format html --png a.png
+swapper|jubilo-swapper: --format gif: text, tsv or html|--preview --format gif
+swapper|jubilo-swapper: --output needs a value|--preview --format html --output
 swapper|jubilo-swapper: unknown option --Check|--Check
 EOF
 if [ -x "$JUBILO_BIN/board" ]; then

@@ -16,6 +16,9 @@
 #                              its output; prints its exit status
 #   e2e_fail MESSAGE           report a failure with the screen, and exit 1
 #   cols TEXT FROM TO          characters FROM..TO (1-based) of TEXT
+#   e2e_screenshot URL FILE WIDTH HEIGHT
+#                              headless Chromium's screenshot of URL in a window of WIDTH x
+#                              HEIGHT, taken once the page has loaded, into FILE (none: failed)
 #
 # Every wait polls until E2E_TIMEOUT seconds (default 20) have passed, then fails. Each
 # e2e_start runs its own tmux server on a new socket in E2E_TMP, so a server that is still
@@ -139,4 +142,13 @@ e2e_fail() {
 # expect_eq ACTUAL EXPECTED WHAT
 expect_eq() {
     [ "$1" == "$2" ] || e2e_fail "$3: expected [$2], got [$1]"
+}
+
+e2e_screenshot() {
+    rm -f "$2"
+    # As root Chromium needs --no-sandbox; its profile is the test's own.
+    timeout 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
+        --user-data-dir="$E2E_TMP/chromium" --window-size="$3,$4" --screenshot="$2" "$1" \
+        >/dev/null 2>&1
+    [ -s "$2" ]
 }

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "swapper/boardcodes.h"
 #include "swapper/plan.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"

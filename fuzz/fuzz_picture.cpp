@@ -1,0 +1,45 @@
+// A screen's picture on any bytes: the board codes turned into ANSI for any package, the
+// SAUCE record read, the dressing put on and the text drawn by the screen library, never
+// crashing nor reading outside the screen. The first byte picks the package and the
+// flavour; the codes of a package that has none, and of a disabled package, pass as they are.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "swapper/boardcodes.h"
+#include "swapper/picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t package = data[0] & 0x07;
+    static const char* const kNames[] = {"SCREEN.ANS", "SCREEN.ASC", "SCREEN.RIP"};
+    const std::string name = kNames[(data[0] >> 3) % 3];
+    // A copy of exactly the screen's size, so that a read past it is seen.
+    const std::string screen(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const std::string ansi = BoardCodesToAnsi(screen, package);
+    if ((package == 1 || package == 6) && screen.find("{CS") == std::string::npos &&
+        ansi != screen) {
+        std::abort();  // nothing of a disabled or an RBBS screen but its clear code changes
+    }
+    const SauceInfo sauce = ReadSauce(screen);
+    if (sauce.textEnd > screen.size() || (!sauce.present && sauce.textEnd != screen.size())) {
+        std::abort();
+    }
+    ConfigRecord config;
+    config.AnsiFileType.Assign("ANS");
+    config.AsciiFileType.Assign("ASC");
+    config.ClearScreenType = package;
+    std::string png;
+    std::string error;
+    if (ScreenPicture(screen, name, config, png, error) == platform::PictureResult::Drawn) {
+        int width = 0;
+        int height = 0;
+        if (!platform::PngSize(png, width, height) ||
+            height < kPictureMinRows * kPictureRowPixels) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+// A board screen as a picture: the screen as the caller receives it (dressed by the daily
+// run, the board package's codes expanded) drawn as the caller's ANSI terminal shows it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/config.h"
+#include "platform/picture.h"
+
+// The picture's rows: never fewer than a screen's.
+constexpr int kPictureMinRows = 25;
+constexpr int kPictureRowPixels = 16;
+
+// What a screen's SAUCE record (the 128 bytes at its end that begin "SAUCE00", after its
+// comment block, if any) says about drawing it.
+struct SauceInfo {
+    bool present = false;
+    size_t textEnd = 0;       // the screen's own bytes end here (the whole screen without one)
+    int columns = 0;          // its width (0: not said)
+    bool iceColours = false;  // blink means a bright background
+    int bits = 0;             // 9: VGA letter spacing; 8: eight pixels; 0: not said
+    uint8_t font = 0;         // the library's number of the font it names (0: not one of them)
+};
+
+SauceInfo ReadSauce(std::string_view screen);
+
+// The text and the drawing options of screen Bytes, named Name on the board of Config: the
+// SAUCE record taken off and followed (a width of 1 to 255 columns, iCE colours, the letter
+// spacing, an "IBM VGA" font of a code page), the daily run's dressing of its flavour put on
+// (ending the text at the end-of-file byte) and the package's codes in ANSI.
+struct ScreenDrawing {
+    std::string ansi;
+    platform::PictureOptions options;
+};
+ScreenDrawing DrawingOf(std::string_view bytes, const std::string& name,
+                        const ConfigRecord& config);
+
+// The PNG picture of screen Bytes, named Name on the board of Config: DrawingOf drawn, at
+// least kPictureMinRows rows high.
+platform::PictureResult ScreenPicture(std::string_view bytes, const std::string& name,
+                                      const ConfigRecord& config, std::string& png,
+                                      std::string& error);
+
+// Writes Bytes as the file at host path Host, beside it first and renamed into place
+// (a file there is replaced whole, or stays as it was). Empty, or the line that says why not.
+std::string WriteOutputFile(const std::string& host, std::string_view bytes);
+
+// The file name of picture Number (1 on) of a random target's pictures: Number put in front
+// of File's extension ("welcome.png" -> "welcome-2.png"; "shot" -> "shot-2").
+std::string NumberedFileName(const std::string& file, int number);

@@ -1,0 +1,232 @@
+// The preview page.
+#include "swapper/preview_html.h"
+
+#include <map>
+
+#include "data/calendar.h"
+#include "platform/picture.h"
+
+namespace {
+
+// The thumbnails: a quarter of the picture's size.
+constexpr int kThumbnailDivisor = 4;
+
+constexpr char kStyle[] =
+    "body{font-family:sans-serif;margin:1em;background:#fff;color:#111}\n"
+    "table{border-collapse:collapse}\n"
+    "th,td{border:1px solid #aaa;padding:4px 6px;text-align:left;vertical-align:top}\n"
+    "td.day{white-space:nowrap}\n"
+    ".shot{display:block;background-size:100% 100%;background-repeat:no-repeat;"
+    "border:1px solid #444;margin:2px 0}\n"
+    ".note{color:#a00}\n"
+    ".full{display:none}\n"
+    ".full:target{display:block;position:fixed;top:0;left:0;right:0;bottom:0;overflow:auto;"
+    "background:rgba(0,0,0,.88);color:#fff;padding:1em}\n"
+    ".full a{color:#fff}\n"
+    ".full .shot{border:0}\n";
+
+// The pictures of the page, each made once, by screen name.
+struct Gallery {
+    struct Entry {
+        int id = 0;  // 0: no picture
+        int width = 0;
+        int height = 0;
+        std::string png;
+        std::string trouble;
+    };
+    std::map<std::string, Entry> byName;
+    int count = 0;
+
+    const Entry& Of(const std::string& name, const PictureOf& pictureOf) {
+        auto found = byName.find(name);
+        if (found != byName.end()) return found->second;
+        Entry entry;
+        PagePicture picture = pictureOf(name);
+        if (!picture.png.empty() && platform::PngSize(picture.png, entry.width, entry.height)) {
+            entry.id = ++count;
+            entry.png = std::move(picture.png);
+        } else {
+            entry.trouble = picture.trouble.empty() ? "no picture" : picture.trouble;
+        }
+        return byName.emplace(name, std::move(entry)).first->second;
+    }
+};
+
+std::string Utf8(const std::string& cp437) {
+    return HtmlEscape(DataFileText(cp437, true));
+}
+
+std::string Size(int width, int height) {
+    return "width:" + std::to_string(width) + "px;height:" + std::to_string(height) + "px";
+}
+
+// A screen in a target's cell: its thumbnail, opening at full size, and its name; or its
+// name and why it cannot be shown.
+std::string ScreenCell(const std::string& name, const ScreenLookup& lookup, Gallery& gallery,
+                       const PictureOf& pictureOf) {
+    if (lookup(name) == ScreenState::Missing) {
+        return "<div>" + Utf8(name) + " <span class=\"note\">(not there)</span></div>\n";
+    }
+    const Gallery::Entry& entry = gallery.Of(name, pictureOf);
+    if (entry.id == 0) {
+        return "<div>" + Utf8(name) + " <span class=\"note\">(cannot be shown: " +
+               HtmlEscape(DataFileText(entry.trouble, true)) + ")</span></div>\n";
+    }
+    const std::string id = std::to_string(entry.id);
+    return "<div><a class=\"shot p" + id + "\" href=\"#v" + id + "\" role=\"img\" aria-label=\"" +
+           Utf8(name) + "\" title=\"" + Utf8(name) + "\" style=\"" +
+           Size(entry.width / kThumbnailDivisor, entry.height / kThumbnailDivisor) + "\"></a>" +
+           Utf8(name) + "</div>\n";
+}
+
+std::string TargetCell(const TargetPlan& line, const SwapList& list, const ScreenLookup& lookup,
+                       Gallery& gallery, const PictureOf& pictureOf) {
+    std::string cell;
+    switch (line.Kind) {
+        case PlanKind::Holiday:
+            cell = ScreenCell(line.Screen, lookup, gallery, pictureOf) +
+                   "<div>holiday: " + Utf8(line.HolidayName) + "</div>\n";
+            break;
+        case PlanKind::Sequential:
+            cell = ScreenCell(line.Screen, lookup, gallery, pictureOf) + "<div>in turn, " +
+                   std::to_string(line.Entry) + " of " + std::to_string(line.Count) + "</div>\n";
+            break;
+        case PlanKind::Random:
+            if (line.Entry > 0) {
+                cell = ScreenCell(line.Screen, lookup, gallery, pictureOf) + "<div>at random, " +
+                       std::to_string(line.Entry) + " of " + std::to_string(line.Count) +
+                       "</div>\n";
+            } else {
+                cell = "<div>at random, one of " + std::to_string(line.Count) + ":</div>\n";
+                for (const std::string& name :
+                     RandomScreens(list[static_cast<size_t>(line.Target - 1)])) {
+                    cell += ScreenCell(name, lookup, gallery, pictureOf);
+                }
+            }
+            break;
+        case PlanKind::None:
+            cell = "<div class=\"note\">no screen: its display files are removed</div>\n";
+            break;
+    }
+    if (line.Missing) {
+        cell += "<div class=\"note\">not there: it keeps its old display files</div>\n";
+    }
+    return cell;
+}
+
+}  // namespace
+
+std::string Base64(std::string_view bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t n = (static_cast<uint8_t>(bytes[i]) << 16) |
+                           (static_cast<uint8_t>(bytes[i + 1]) << 8) |
+                           static_cast<uint8_t>(bytes[i + 2]);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += kDigits[(n >> 6) & 63];
+        out += kDigits[n & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const uint32_t n = (static_cast<uint8_t>(bytes[i]) << 16) |
+                           (two ? static_cast<uint8_t>(bytes[i + 1]) << 8 : 0);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += two ? kDigits[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string PreviewHtml(const std::vector<PreviewDay>& days, const SwapList& list,
+                        const ScreenLookup& lookup, const PictureOf& pictureOf) {
+    const std::string title = days.empty()
+                                  ? std::string("The coming days")
+                                  : "The coming days from " + DayName(days.front().Date.DayOfWeek) +
+                                        " " + IsoDate(days.front().Date);
+    // The targets: every switched-on one with a name, as the days' plans list them.
+    std::vector<int> targets;
+    if (!days.empty()) {
+        for (const TargetPlan& line : days.front().Plan.Targets) {
+            if (!list[static_cast<size_t>(line.Target - 1)].TargetFileName.Empty()) {
+                targets.push_back(line.Target);
+            }
+        }
+    }
+    Gallery gallery;
+    std::string rows;
+    for (const PreviewDay& day : days) {
+        rows += "<tr><td class=\"day\">" + IsoDate(day.Date) + "<br>" +
+                DayName(day.Date.DayOfWeek) + "</td><td>" + HtmlEscape(HolidayColumn(day, true)) +
+                "</td>";
+        for (int t : targets) {
+            rows += "<td>";
+            for (const TargetPlan& line : day.Plan.Targets) {
+                if (line.Target == t) rows += TargetCell(line, list, lookup, gallery, pictureOf);
+            }
+            rows += "</td>";
+        }
+        if (targets.empty()) rows += "<td></td>";
+        rows += "</tr>\n";
+    }
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+        title + "</title>\n<style>\n" + kStyle;
+    // Each picture once, as the background of its class: the thumbnails and the full view
+    // share it.
+    std::string views;
+    for (const auto& [name, entry] : gallery.byName) {
+        if (entry.id == 0) continue;
+        const std::string id = std::to_string(entry.id);
+        page +=
+            ".p" + id + "{background-image:url(data:image/png;base64," + Base64(entry.png) + ")}\n";
+        views += "<div class=\"full\" id=\"v" + id + "\"><p>" + Utf8(name) +
+                 " (<a href=\"#days\">back to the days</a>)</p><a class=\"shot p" + id +
+                 "\" href=\"#days\" role=\"img\" aria-label=\"" + Utf8(name) + "\" style=\"" +
+                 Size(entry.width, entry.height) + "\"></a></div>\n";
+    }
+    page += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+    if (!days.empty() && days.front().Done) {
+        page += "<p>Today's run is done: today shows what it put in place.</p>\n";
+    }
+    page += "<table id=\"days\">\n<tr><th>Day</th><th>Holidays</th>";
+    for (int t : targets) {
+        page += "<th>" + Utf8(list[static_cast<size_t>(t - 1)].TargetFileName.Text()) + "</th>";
+    }
+    if (targets.empty()) page += "<th>(no switched-on target)</th>";
+    page += "</tr>\n" + rows + "</table>\n" + views + "</body>\n</html>\n";
+    return page;
+}

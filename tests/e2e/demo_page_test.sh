@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# make demo's page: scripts/demo, laid out in a folder of the test's own with this build's
+# programs, says where the page of the coming fortnight is; the page has a row for each of
+# the 14 days with every target's picture, and headless Chromium shows the pictures (the
+# thumbnails, and one at full size when its thumbnail is followed).
+set -u
+export LC_ALL=C.UTF-8
+command -v chromium >/dev/null || { echo "FAIL: chromium is not installed" >&2; exit 1; }
+source "$JUBILO_SOURCE/tests/e2e/lib.sh"
+T="$E2E_TMP"
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+png() { python3 "$JUBILO_SOURCE/tests/e2e/png.py" "$@"; }
+
+demo="$T/demo"
+JUBILO_DEMO_BIN="$JUBILO_BIN" JUBILO_DEMO_SHARE="$JUBILO_SHARE" JUBILO_DEMO_DIR="$demo" \
+    TMPDIR="$T" bash "$JUBILO_SOURCE/scripts/demo" >"$T/out" 2>&1 || fail "scripts/demo failed: $(cat "$T/out")"
+page="$demo/preview.html"
+grep -A1 -x 'The coming fortnight, every target'"'"'s screen as a picture, in one page for any browser:' "$T/out" |
+    tail -1 | grep -qxF "  $page" || fail "the demo does not say where the page is: $(tail -8 "$T/out")"
+[ -s "$page" ] || fail "no $page"
+
+# A row for each day, with a picture for each of the three targets.
+rows=$(grep -c '^<tr><td class="day">' "$page")
+[ "$rows" = 14 ] || fail "the page has $rows days, not 14"
+while IFS= read -r row; do
+    shots=$(grep -o 'class="shot p[0-9]*" href="#v[0-9]*"' <<<"$row" | wc -l)
+    [ "$shots" -ge 3 ] || fail "a day with $shots pictures: ${row:0:60}"
+done < <(awk '/^<tr><td class="day">/ { row = $0; next } row != "" { row = row $0 } /<\/tr>$/ && row != "" { print row; row = "" }' "$page")
+grep -qE 'cannot be shown|not there' "$page" && fail "the demo's page misses a screen: $(grep -oE '[A-Z0-9.]+ <span class="note">[^<]*' "$page" | head -3)"
+
+# In the browser: the screens' black (the page itself has none) in three thumbnails of
+# 160 x 100 pixels at least; at full size, 640 x 400 at least. Taken again until it is there.
+shoot() {  # shoot URL FILE MINIMUM: the count of black pixels, once at MINIMUM
+    local attempt count=0
+    for attempt in 1 2 3 4 5; do
+        e2e_screenshot "$1" "$2" 1000 900 || continue
+        count=$(png count "$2" 0,0,0)
+        [ "$count" -ge "$3" ] && break
+    done
+    echo "$count"
+}
+count=$(shoot "file://$page" "$T/shot.png" 38400)
+[ "$count" -ge 38400 ] || fail "the screenshot shows too little of the pictures ($count black pixels)"
+id=$(grep -o 'href="#v[0-9]*"' "$page" | head -1 | grep -o 'v[0-9]*')
+count=$(shoot "file://$page#$id" "$T/full.png" 204800)
+[ "$count" -ge 204800 ] || fail "the full view of #$id is not at full size ($count black pixels)"
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"

@@ -1,0 +1,253 @@
+// Screen pictures: small screens, each drawn as the board's caller gets it, checked at the
+// cells that show what could go wrong against golden pictures in tests/swapper/pictures
+// (JUBILO_WRITE_GOLDEN=1 writes them anew, to be looked at before they are kept), and at
+// the colours the cells must have whatever the golden says.
+#include "swapper/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "../support/png.h"
+
+namespace {
+
+using testpng::Rgb;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 170};
+constexpr Rgb kRed{170, 0, 0};
+constexpr Rgb kBrightRed{255, 85, 85};
+constexpr Rgb kBrightWhite{255, 255, 255};
+constexpr Rgb kGrey{170, 170, 170};
+
+// A SAUCE record of an ANSI screen (after the end-of-file byte): Columns wide, with Flags
+// (bit 0 iCE colours, bits 1-2 the letter spacing) and font Font.
+std::string Sauce(int columns, uint8_t flags, const std::string& font = "IBM VGA") {
+    std::string record = "SAUCE00";
+    record.resize(128, '\0');
+    record[94] = 1;  // character data
+    record[95] = 1;  // ANSI
+    record[96] = static_cast<char>(columns & 0xff);
+    record[97] = static_cast<char>(columns >> 8);
+    record[105] = static_cast<char>(flags);
+    record.replace(106, font.size(), font);
+    return "\x1a" + record;
+}
+
+ConfigRecord Board(uint8_t package) {
+    ConfigRecord config;
+    config.AnsiFileType.Assign("ANS");
+    config.AsciiFileType.Assign("ASC");
+    config.GraphicFileType.Assign("RIP");
+    config.ClearScreenType = package;
+    return config;
+}
+
+struct Cell {
+    int column;
+    int row;
+    Rgb background;  // the cell's top left pixel (the fonts leave their top row blank)
+};
+
+struct Case {
+    std::string golden;  // tests/swapper/pictures/<golden>.png
+    uint8_t package;
+    std::string name;  // its flavour decides the dressing
+    std::string screen;
+    int width;
+    int height;
+    std::vector<Cell> cells;
+};
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SwapperPicture, SmallScreensAtTheirCells) {
+    const std::string eighty(80, 'W');
+    const Case cases[] = {
+        // Colours: the dressing's reset, then a package's own codes, as ANSI.
+        {"wildcat_colours",
+         2,
+         "HELLO.ASC",
+         "plain @1E@yellow on blue@4F@W\r\n",
+         640,
+         400,
+         {{0, 0, kBlack}, {6, 0, kBlue}, {20, 0, kRed}}},
+        {"pcboard_colours",
+         5,
+         "HELLO.ASC",
+         "@X1FA@x40B\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kRed}}},
+        {"renegade_pipes",
+         3,
+         "HELLO.ASC",
+         "|12|17A|20B|04C\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kRed}, {2, 0, kRed}}},
+        // Another package's codes are drawn as they stand.
+        {"codes_of_another",
+         6,
+         "HELLO.ASC",
+         "@X1F|17@1E@%CL@CLS@\r\n",
+         640,
+         400,
+         {{0, 0, kBlack}, {3, 0, kBlack}}},
+        // CP437 glyphs, and the ANSI flavour's reset (bold: bright) after the clear code.
+        {"glyphs",
+         2,
+         "HELLO.ANS",
+         "\xdb\xb0\xb1\xb2\xc9\xcd\xbb\x03 \x82\r\n",
+         640,
+         400,
+         {{0, 0, kBrightWhite}, {1, 0, kBlack}, {4, 0, kBlack}, {7, 0, kBlack}}},
+        // Cursor moves: absolute, then back up and to the right.
+        {"cursor_moves",
+         4,
+         "HELLO.ANS",
+         "A\x1b[5;10HB\x1b[2A\x1b[3CC\r\n",
+         640,
+         400,
+         {{0, 0, kBlack}, {9, 4, kBlack}, {13, 2, kBlack}, {1, 0, kBlack}}},
+        // Wrap at column 80: the 81st character begins the next row.
+        {"wrap_at_80",
+         1,
+         "HELLO.ANS",
+         eighty + "X\r\n",
+         640,
+         400,
+         {{79, 0, kBlack}, {0, 1, kBlack}, {1, 1, kBlack}}},
+        // Blink: a plain red background, with the SAUCE record's iCE flag a bright one.
+        {"blink", 1, "HELLO.ANS", "\x1b[5;41mB\x1b[0m\r\n", 640, 400, {{0, 0, kRed}}},
+        {"ice_colours",
+         1,
+         "HELLO.ANS",
+         "\x1b[5;41mB\x1b[0m\r\n" + Sauce(80, 0x01),
+         640,
+         400,
+         {{0, 0, kBrightRed}}},
+        // SAUCE: 9 pixels a letter (the box line runs through the ninth), 40 columns.
+        {"sauce_nine_pixels",
+         1,
+         "HELLO.ANS",
+         "\xc4\xc4\xc4\r\n" + Sauce(80, 0x04),
+         720,
+         400,
+         {{0, 0, kBlack}, {1, 0, kBlack}}},
+        {"sauce_forty_columns",
+         1,
+         "HELLO.ANS",
+         std::string(41, 'F') + "\r\n" + Sauce(40, 0),
+         320,
+         400,
+         {{39, 0, kBlack}, {0, 1, kBlack}}},
+        // The end-of-file byte ends the screen: nothing after it is drawn.
+        {"end_of_file",
+         1,
+         "HELLO.ANS",
+         "A\x1a\x1b[41mAFTER\r\nMORE\r\n",
+         640,
+         400,
+         {{0, 0, kBlack}, {1, 0, kBlack}, {0, 1, kBlack}}},
+        // Taller than a screen: as many rows as it has.
+        {"thirty_rows",
+         1,
+         "HELLO.ANS",
+         [] {
+             std::string s;
+             for (int n = 1; n <= 30; ++n) s += std::to_string(n) + "\r\n";
+             return s;
+         }(),
+         640,
+         480,
+         {{0, 29, kBlack}, {0, 0, kBlack}}},
+    };
+    const bool write = std::getenv("JUBILO_WRITE_GOLDEN") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::string png;
+        std::string error;
+        ASSERT_EQ(ScreenPicture(c.screen, c.name, Board(c.package), png, error),
+                  platform::PictureResult::Drawn)
+            << error;
+        const std::string path =
+            std::string(JUBILO_SOURCE_DIR) + "/tests/swapper/pictures/" + c.golden + ".png";
+        if (write) std::ofstream(path, std::ios::binary) << png;
+        testpng::Picture picture;
+        testpng::Picture golden;
+        ASSERT_TRUE(testpng::Decode(png, picture));
+        ASSERT_TRUE(testpng::Decode(ReadWhole(path), golden)) << path;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        ASSERT_EQ(golden.width, picture.width);
+        ASSERT_EQ(golden.height, picture.height);
+        const int cellWidth = c.width == 720 ? 9 : 8;
+        for (const Cell& cell : c.cells) {
+            const int x0 = cell.column * cellWidth;
+            const int y0 = cell.row * kPictureRowPixels;
+            EXPECT_EQ(picture.At(x0, y0), cell.background)
+                << "cell " << cell.column << "," << cell.row;
+            int differing = 0;
+            for (int y = y0; y < y0 + kPictureRowPixels; ++y) {
+                for (int x = x0; x < x0 + cellWidth; ++x) {
+                    differing += picture.At(x, y) != golden.At(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0) << "cell " << cell.column << "," << cell.row
+                                    << ": pixels unlike the golden picture";
+        }
+    }
+}
+
+TEST(SwapperPicture, SauceRecordRead) {
+    const std::string text = "ART\r\n";
+    const SauceInfo plain = ReadSauce(text);
+    EXPECT_FALSE(plain.present);
+    EXPECT_EQ(plain.textEnd, text.size());
+    const SauceInfo ice = ReadSauce(text + Sauce(132, 0x05, "IBM VGA 850"));
+    EXPECT_TRUE(ice.present);
+    EXPECT_EQ(ice.textEnd, text.size() + 1);  // the end-of-file byte stays, the record goes
+    EXPECT_EQ(ice.columns, 132);
+    EXPECT_TRUE(ice.iceColours);
+    EXPECT_EQ(ice.bits, 9);
+    EXPECT_NE(ice.font, 0);
+    // A comment block before the record is no part of the screen either.
+    std::string withComment = Sauce(80, 0);
+    withComment[1 + 104] = 1;
+    withComment = text + "\x1a" + "COMNT" + std::string(64, 'c') + withComment.substr(1);
+    EXPECT_EQ(ReadSauce(withComment).textEnd, text.size() + 1);
+    // A font of no code page the library has, and data that is no character screen.
+    EXPECT_EQ(ReadSauce(text + Sauce(80, 0, "Amiga Topaz 1")).font, 0);
+    std::string binary = text + Sauce(160, 0x01);
+    binary[binary.size() - 128 + 94] = 5;
+    EXPECT_EQ(ReadSauce(binary).columns, 0);
+    EXPECT_FALSE(ReadSauce(binary).iceColours);
+    // Shorter than a record: none.
+    EXPECT_FALSE(ReadSauce("SAUCE00").present);
+}
+
+TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
+    std::string png;
+    std::string error;
+    ASSERT_EQ(ScreenPicture("", "HELLO.ANS", Board(2), png, error), platform::PictureResult::Drawn);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(platform::PngSize(png, width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 400);
+}
+
+TEST(SwapperPicture, NumberedFileNames) {
+    EXPECT_EQ(NumberedFileName("welcome.png", 2), "welcome-2.png");
+    EXPECT_EQ(NumberedFileName("out/a.b/shot", 1), "out/a.b/shot-1");
+    EXPECT_EQ(NumberedFileName("out/.hidden", 3), "out/.hidden-3");
+    EXPECT_EQ(NumberedFileName("x.tar.png", 10), "x.tar-10.png");
+}
+
+}  // namespace

@@ -9,12 +9,7 @@ cd "$(dirname "$0")/../.."
 source=$PWD
 T=$(mktemp -d /tmp/jubilo-deb-test.XXXXXX)
 trap 'rm -rf "$T"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$source/tests/e2e/checks.sh"
 deb=build/deb
 version=$(sed -nE 's/^project\(Jubilo VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 commands=(swapper manager convert52 convert50 board)

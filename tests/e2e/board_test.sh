@@ -13,13 +13,7 @@ board="$JUBILO_BIN/board"
 [ -x "$board" ] || { echo "FAIL: no program $board" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 
 # Runs board in folder $1 with the arguments after it; output in $T/out and $T/err. Prints

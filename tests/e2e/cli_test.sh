@@ -12,13 +12,7 @@ set -u
 export LC_ALL=C.UTF-8
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 # The command a program is installed as (pkunzip is no command: it stays in libexec).

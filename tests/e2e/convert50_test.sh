@@ -8,12 +8,7 @@ convert50="$JUBILO_BIN/convert50"
 [ -x "$convert50" ] || { echo "FAIL: no program $convert50" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-convert50.XXXXXX)
 trap 'rm -rf "$T"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 # The file holds exactly the bytes of the expected one.
 expect_same() { cmp -s "$1" "$2" || fail "$3: $(basename "$1") differs ($(cmp "$1" "$2" 2>&1 | head -1))"; }

@@ -8,11 +8,7 @@ export LC_ALL=C.UTF-8
 command -v chromium >/dev/null || { echo "FAIL: chromium is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 png() { python3 "$JUBILO_SOURCE/tests/e2e/png.py" "$@"; }
 
 demo="$T/demo"

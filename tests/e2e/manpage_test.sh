@@ -6,11 +6,7 @@ set -u
 export LC_ALL=C.UTF-8
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 man_dir=$(dirname "$JUBILO_BIN")/man
 commands=(swapper manager convert52 convert50)
 [ -x "$JUBILO_BIN/board" ] && commands+=(board)

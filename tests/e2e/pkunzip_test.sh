@@ -9,12 +9,7 @@ pkunzip="$JUBILO_BIN/pkunzip"
 command -v zip >/dev/null || { echo "FAIL: Info-ZIP zip is not installed" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-pkunzip.XXXXXX)
 trap 'rm -rf "$T"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 # Runs pkunzip in folder $1 with the other arguments; output in $T/out and $T/err; prints the

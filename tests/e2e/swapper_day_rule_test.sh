@@ -14,12 +14,7 @@ command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; 
 command -v zip >/dev/null || { echo "FAIL: zip is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 
 # Runs the swapper in folder $1 at time $2 without a terminal, with arguments $3...; output in

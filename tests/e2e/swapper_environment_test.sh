@@ -8,13 +8,7 @@ swapper="$JUBILO_BIN/swapper"
 [ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-environment.XXXXXX)
 trap 'rm -rf "$T"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 # Runs the swapper in folder $1 (output in $T/$2.out and .err); prints the exit code.
 run() {

@@ -16,13 +16,7 @@ cleanup() {
     rm -rf "$T"
 }
 trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 # Runs the swapper in folder $1 (output in $T/$2.out and .err); prints the exit code.

@@ -15,11 +15,7 @@ for tool in faketime zip chromium; do
 done
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 png() { python3 "$JUBILO_SOURCE/tests/e2e/png.py" "$@"; }
 TODAY='2026-06-10 08:00:00'

@@ -11,14 +11,9 @@ swapper="$JUBILO_BIN/swapper"
 command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 unset JUBILO_DRIVE_Q
 
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 
 # Every entry of folder $1 (kind, mode, size, name) and the sha256 of every file.

@@ -12,11 +12,7 @@ command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; 
 command -v zip >/dev/null || { echo "FAIL: zip is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 TODAY='2026-06-10 08:00:00'
 ESC=$'\033'

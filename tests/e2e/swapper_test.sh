@@ -13,13 +13,7 @@ pkunzip="$JUBILO_BIN/pkunzip"
 command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 
 TITLE="Jubilo! v5.2$(printf '%32s' '')Holiday Swaps for: Sysop's Name"
 ESC=$'\033'

@@ -7,34 +7,8 @@
 # Exit status 1 when the peak is over the goal.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-manager="$root/build/bin/manager"
+source "$(dirname "$0")/manager_tmux.sh"
 make_holidays="$root/build/tools/make_holidays"
-work=$(mktemp -d /tmp/jubilo-bench.XXXXXX)
-socket="$work/tmux"
-tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-
-# Waits until the pane shows REGEX (at most 20 s).
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until tmux_ capture-pane -p -t main | grep -qE -- "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || { echo "never saw: $1" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-
-# Waits until FILE has stopped growing for half a second; prints its size.
-settled_size() {
-    local last=-1 size
-    while :; do
-        size=$(stat -c %s "$1" 2>/dev/null || echo 0)
-        [ "$size" -gt 0 ] && [ "$size" = "$last" ] && break
-        last=$size
-        sleep 0.5
-    done
-    echo "$size"
-}
 
 board="$work/board"
 mkdir -p "$board"

@@ -10,32 +10,7 @@
 # Run from the repository after a build: bench/prompt_box_bench.sh
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-manager="$root/build/bin/manager"
-work=$(mktemp -d /tmp/jubilo-bench.XXXXXX)
-socket="$work/tmux"
-tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-
-# Waits until the pane shows REGEX (at most 20 s).
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until tmux_ capture-pane -p -t main | grep -qE -- "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || { echo "never saw: $1" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-
-# Waits until FILE has stopped growing for half a second.
-settle() {
-    local last=-1 size
-    while :; do
-        size=$(stat -c %s "$1" 2>/dev/null || echo 0)
-        [ "$size" -gt 0 ] && [ "$size" = "$last" ] && break
-        last=$size
-        sleep 0.5
-    done
-}
+source "$(dirname "$0")/manager_tmux.sh"
 
 # Sends KEYS and records what the terminal is sent until the pane shows REGEX; prints
 # "bytes rows" with the rows as a comma-separated list.
@@ -45,7 +20,7 @@ measure() {
     tmux_ pipe-pane -o -t main "cat >>$file"
     tmux_ send-keys -t main "$@"
     wait_for "$regex"
-    settle "$file"
+    settled_size "$file" >/dev/null
     tmux_ pipe-pane -t main
     python3 - "$file" <<'PY'
 import re, sys

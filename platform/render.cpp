@@ -151,7 +151,8 @@ void RenderScreen(const uint8_t* video, const CursorState& cursor, RenderState& 
                     out += r->glyphs.text[ch];
                 }
             }
-            std::memcpy(shown + column * 2, next + column * 2, static_cast<size_t>(end - column) * 2);
+            std::memcpy(shown + column * 2, next + column * 2,
+                        static_cast<size_t>(end - column) * 2);
             column = end;
         }
     }
@@ -204,28 +205,13 @@ std::string ScreenAsText(const uint8_t* video, const Glyphs& glyphs) {
 }
 
 std::string ScreenAsText(const uint8_t* video, TextCharset charset) {
-    std::string text;
-    size_t keep = 0;  // length of text up to the last non-empty row
-    for (int row = 0; row < kScreenRows; ++row) {
-        std::string line;
-        size_t used = 0;
-        for (int c = 0; c < kScreenColumns; ++c) {
-            const uint8_t ch = video[(row * kScreenColumns + c) * 2];
-            if (charset == TextCharset::kUtf8) {
-                line += Cp437ToUtf8(ch);
-            } else {
-                line += Cp437ToAscii(ch);
-            }
-            if (ch != ' ' && ch != 0 && ch != 0xFF) used = line.size();
-        }
-        line.resize(used);
-        text += line;
-        if (!line.empty()) keep = text.size();
-        text += '\n';
+    Glyphs glyphs;
+    for (int ch = 0; ch < 256; ++ch) {
+        const auto byte = static_cast<uint8_t>(ch);
+        glyphs.text[byte] = charset == TextCharset::kUtf8 ? std::string(Cp437ToUtf8(byte))
+                                                          : std::string(1, Cp437ToAscii(byte));
     }
-    text.resize(keep);
-    if (keep) text += '\n';
-    return text;
+    return ScreenAsText(video, glyphs);
 }
 
 }  // namespace platform

@@ -42,6 +42,11 @@ struct DayPlan {
     int Handed = 0;                         // the last Handed of Holidays went to targets
     std::vector<TargetPlan> Targets;        // every switched-on target, in target order
     SwapList After{};                       // the swap list once the day's run is done
+
+    // The target of Line as the day's run leaves it.
+    const SwapTarget& TargetOf(const TargetPlan& line) const {
+        return After[static_cast<size_t>(line.Target - 1)];
+    }
 };
 
 // How the plan of a day is made.

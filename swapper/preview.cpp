@@ -175,8 +175,7 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
                HolidayColumn(day, false) + "\n";
         bool any = false;
         for (const TargetPlan& line : day.Plan.Targets) {
-            const std::string name =
-                day.Plan.After[static_cast<size_t>(line.Target - 1)].TargetFileName.Text();
+            const std::string name = day.Plan.TargetOf(line).TargetFileName.Text();
             if (name.empty()) continue;
             any = true;
             out += "  " + Pad(LocaleText(name), 9);
@@ -226,8 +225,7 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
             IsoDate(day.Date) + "\t" + DayName(day.Date.DayOfWeek) + "\t" + Join(holidays, "; ");
         bool any = false;
         for (const TargetPlan& line : day.Plan.Targets) {
-            const std::string name =
-                day.Plan.After[static_cast<size_t>(line.Target - 1)].TargetFileName.Text();
+            const std::string name = day.Plan.TargetOf(line).TargetFileName.Text();
             if (name.empty()) continue;
             any = true;
             std::string kind = "sequential";

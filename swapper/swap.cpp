@@ -317,7 +317,7 @@ SwapTally SwapTargets(const DayPlan& plan) {
         platform::RemoveStaleWork(fetch.parentHost, kExtractFolderPrefix);
     }
     for (const TargetPlan& line : plan.Targets) {
-        const SwapTarget& target = plan.After[static_cast<size_t>(line.Target - 1)];
+        const SwapTarget& target = plan.TargetOf(line);
         if (target.TargetFileName.Empty()) continue;
         const std::string name = target.TargetFileName.Text();
         if (!CheckName(line.Target, name)) {

@@ -7,9 +7,7 @@
 # asks for the destination, and a port whose library cannot be loaded says so.
 set -u
 . "$(dirname "$0")/lib.sh"
-demo="$JUBILO_TESTBIN/print_list_demo"
-helper() { python3 "$JUBILO_SOURCE/tests/e2e/printer.py" "$@"; }
-golden="$JUBILO_SOURCE/tests/e2e"
+. "$(dirname "$0")/print_lib.sh"
 
 for tool in cupsd lpadmin lpstat; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs CUPS)"

@@ -4,18 +4,8 @@
 # it: the job goes through the pipe as it would into a file.
 set -u
 . "$(dirname "$0")/lib.sh"
-demo="$JUBILO_TESTBIN/print_list_demo"
-helper() { python3 "$JUBILO_SOURCE/tests/e2e/printer.py" "$@"; }
-golden="$JUBILO_SOURCE/tests/e2e"
-export CUPS_SERVER="$E2E_TMP/no-cups.sock"
+. "$(dirname "$0")/print_lib.sh"
 
-new_board() {
-    local board="$E2E_TMP/$1"
-    mkdir -p "$board"
-    cp "$JUBILO_SHARE/cPrint.WIN" "$JUBILO_SHARE/Printer.Nme" "$JUBILO_SHARE/Printer.Cde" "$board/"
-    helper holidays "$board/JUBILO.DAT" small
-    echo "$board"
-}
 fifo="$E2E_TMP/printer.fifo"
 mkfifo "$fifo"
 

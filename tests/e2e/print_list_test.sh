@@ -6,20 +6,7 @@
 # are not ready, and a printer that stops taking bytes.
 set -u
 . "$(dirname "$0")/lib.sh"
-demo="$JUBILO_TESTBIN/print_list_demo"
-helper() { python3 "$JUBILO_SOURCE/tests/e2e/printer.py" "$@"; }
-golden="$JUBILO_SOURCE/tests/e2e"
-# No CUPS scheduler is asked: LPT1 without a setting has no default destination.
-export CUPS_SERVER="$E2E_TMP/no-cups.sock"
-
-# A board folder with the product's files and a small holiday database.
-new_board() {
-    local board="$E2E_TMP/$1"
-    mkdir -p "$board"
-    cp "$JUBILO_SHARE/cPrint.WIN" "$JUBILO_SHARE/Printer.Nme" "$JUBILO_SHARE/Printer.Cde" "$board/"
-    helper holidays "$board/JUBILO.DAT" "${2:-small}"
-    echo "$board"
-}
+. "$(dirname "$0")/print_lib.sh"
 
 # Runs the demo in BOARD with the environment settings given, answers the options screen
 # with Enter and waits for the end of the job.

@@ -4,10 +4,7 @@
 # printed as always.
 set -u
 . "$(dirname "$0")/lib.sh"
-demo="$JUBILO_TESTBIN/print_list_demo"
-helper() { python3 "$JUBILO_SOURCE/tests/e2e/printer.py" "$@"; }
-golden="$JUBILO_SOURCE/tests/e2e"
-export CUPS_SERVER="$E2E_TMP/no-cups.sock"
+. "$(dirname "$0")/print_lib.sh"
 
 printf 'the sysop keeps this\n' >"$E2E_TMP/kept.txt"
 cp "$E2E_TMP/kept.txt" "$E2E_TMP/kept.orig"

@@ -381,8 +381,10 @@ check_eq "$(run "$dir" names1 "$(now)")" 0 "exit code in large folders"
 [ -f "$dir/JUBILO.NAM" ] || fail "no JUBILO.NAM after a run in large folders"
 expect_bytes "$dir/DISP/WELCOME.BBS" '@CLS@@0F@One\r\n' "large folders: run 1"
 # Another program renames the display file to another spelling. The stamps of a folder come
-# from a clock of a few milliseconds' ticks: this change is made a tick after the run's last.
-sleep 0.1
+# from a clock of a few milliseconds' ticks: this change waits until the run's last change to
+# the folder lies 50 ms back, so that it cannot share that change's stamp.
+last=$(stat -c %.9Z "$dir/DISP" | tr -d .)
+until [ "$(date +%s%N)" -gt $((last + 50000000)) ]; do sleep 0.01; done
 mv "$dir/DISP/WELCOME.BBS" "$dir/DISP/welcome.bbs"
 check_eq "$(run "$dir" names2 "$(now)")" 0 "exit code in large folders, run 2"
 check_eq "$(cd "$dir/DISP" && ls | grep -i '^welcome')" "welcome.bbs" "the spelling another program gave"

@@ -1,6 +1,7 @@
 // Tests of the DOS file services on real temporary folders.
 #include "platform/dosfile.h"
 #include "platform/safefile.h"
+#include "tests/support/unprivileged.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -377,13 +378,18 @@ TEST_F(DosFileTest, AttributesAnswerTheExistenceQuestion) {
     EXPECT_EQ(attributes, 0x20);
 }
 
+// Root may write any file, so the read-only bit is asked as a user without privileges.
 TEST_F(DosFileTest, FileTheUserCannotWriteIsReadOnly) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write any file";
     MakeFile("File.Txt");
+    MakeFile("Open.Txt");
     ASSERT_EQ(chmod(Host("File.Txt").c_str(), 0444), 0);
-    uint16_t attributes = 0;
-    ASSERT_EQ(DosGetAttributes("C:\\FILE.TXT", attributes), kErrNone);
-    EXPECT_EQ(attributes, 0x01);
+    testuser::RunUnprivileged({root_}, [&] {
+        uint16_t attributes = 0;
+        ASSERT_EQ(DosGetAttributes("C:\\FILE.TXT", attributes), kErrNone);
+        EXPECT_EQ(attributes, 0x01);
+        ASSERT_EQ(DosGetAttributes("C:\\OPEN.TXT", attributes), kErrNone);
+        EXPECT_EQ(attributes, 0x20);
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
+#include "tests/support/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -230,21 +231,23 @@ TEST_F(LockTest, ALockFileThatIsNoFileIsSaidAsWhatItIs) {
 
 // A lock file this user may not read is a bad lock file; a folder where none can be made is
 // an error of the folder. Permissions do not hold for the superuser.
+// Root reads and writes whatever it likes, so the permissions are tried as a user without.
 TEST_F(LockTest, PermissionsSayWhichIsWrong) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads and writes whatever it likes";
-    { std::ofstream(kLockFileName).put('x'); }
-    chmod(kLockFileName, 0200);
-    EXPECT_EQ(LockDataFolder(0), LockResult::BadFile);
-    EXPECT_EQ(LastLockFileKind(), LockFileKind::NoPermission);
-    EXPECT_EQ(LockFileTrouble(),
-              "JUBILO.LCK cannot be read by this user: give it read permission (or remove it) and "
-              "run again");
-    std::filesystem::remove(kLockFileName);
-    chmod(".", 0500);
-    EXPECT_EQ(LockDataFolder(0), LockResult::Error);
-    EXPECT_EQ(LastLockError(), kErrAccessDenied);
-    EXPECT_EQ(LockFileTrouble(), "");
-    chmod(".", 0700);
+    testuser::RunUnprivileged({dir_.string()}, [&] {
+        { std::ofstream(kLockFileName).put('x'); }
+        chmod(kLockFileName, 0200);
+        EXPECT_EQ(LockDataFolder(0), LockResult::BadFile);
+        EXPECT_EQ(LastLockFileKind(), LockFileKind::NoPermission);
+        EXPECT_EQ(LockFileTrouble(),
+                  "JUBILO.LCK cannot be read by this user: give it read permission (or remove it) "
+                  "and run again");
+        std::filesystem::remove(kLockFileName);
+        chmod(".", 0500);
+        EXPECT_EQ(LockDataFolder(0), LockResult::Error);
+        EXPECT_EQ(LastLockError(), kErrAccessDenied);
+        EXPECT_EQ(LockFileTrouble(), "");
+        chmod(".", 0700);
+    });
 }
 
 // A data file that cannot be written for a bad lock file ends the program with the fatal

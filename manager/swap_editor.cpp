@@ -218,7 +218,8 @@ void EditSwapDatabase() {
         return;
     }
     LoadOrDefaults(
-        !FileExists(kSwapFileName), [&] { LoadSwapList(*working); }, [&] { *working = SwapList{}; });
+        !FileExists(kSwapFileName), [&] { LoadSwapList(*working); },
+        [&] { *working = SwapList{}; });
     EditSession<SwapList>& session = kept->emplace(*working);
 
     std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kListItems]());

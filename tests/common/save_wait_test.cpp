@@ -166,8 +166,10 @@ TEST_F(SaveWaitTest, ALockHeldPastTheLimitIsSaidAndNothingIsHeld) {
         << messages.back();
     EXPECT_FALSE(platform::HoldsDataFolderLock());
     EXPECT_TRUE(ScreenAsBefore());
-    EXPECT_EQ(StillLockedText(2660000), "JUBILO.LCK is still locked after 45 minutes: nothing was saved");
-    EXPECT_EQ(StillLockedText(90000), "JUBILO.LCK is still locked after 90 seconds: nothing was saved");
+    EXPECT_EQ(StillLockedText(2660000),
+              "JUBILO.LCK is still locked after 45 minutes: nothing was saved");
+    EXPECT_EQ(StillLockedText(90000),
+              "JUBILO.LCK is still locked after 90 seconds: nothing was saved");
 }
 
 // What stands at JUBILO.LCK, or a lock that cannot be made, is said in a message box that fits
@@ -214,7 +216,8 @@ TEST_F(SaveWaitTest, ALockThatCannotBeHadIsSaidInAMessageBox) {
     backend.onKeyRead = [&] { shown = backend.Row(10); };
     backend.PushChar('x');
     EXPECT_EQ(WaitForDataFolder(kLongWaitMs), SaveWait::Refused);
-    EXPECT_EQ(LockRefusalText(), "Cannot lock JUBILO.LCK: " + IoErrorText(platform::LastLockError()));
+    EXPECT_EQ(LockRefusalText(),
+              "Cannot lock JUBILO.LCK: " + IoErrorText(platform::LastLockError()));
     EXPECT_NE(platform::LastLockError(), 0);
     EXPECT_NE(shown.find("Cannot lock JUBILO.LCK: "), std::string::npos) << shown;
     EXPECT_FALSE(platform::HoldsDataFolderLock());

@@ -15,8 +15,8 @@
 
 #include "common/messages.h"
 #include "common/pickmenu.h"
-#include "common/screen.h"
 #include "common/save_wait.h"
+#include "common/screen.h"
 #include "data/calendar.h"
 #include "platform/bios.h"
 #include "platform/clock.h"

@@ -647,7 +647,7 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
         const char* name;
         std::vector<uint16_t> keys;  // 'x' is read in the second box, where the run lets go
         // (each box reads exactly one key: Esc in the first, 'x' in the second)
-        std::function<bool()> run;   // the step; its result
+        std::function<bool()> run;  // the step; its result
         bool result;
         const char* back;  // on the screen after the first box
         std::function<Bytes(const Bytes&)> saved;
@@ -661,7 +661,8 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
              EditHoliday(3, 5);
              return true;
          },
-         true, "Select Item To Edit",
+         true,
+         "Select Item To Edit",
          [](Bytes b) {
              b[2 * 64 + holiday_layout::kOnOffSwitch] ^= 1;
              return b;
@@ -670,7 +671,9 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
          // A name, Esc at every other step, Yes; Esc; Yes.
          {'A', kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter, kKeyEsc,
           kKeyEnter, 'x'},
-         [] { return AddHoliday(); }, true, "OK to add new holiday to database?",
+         [] { return AddHoliday(); },
+         true,
+         "OK to add new holiday to database?",
          [](Bytes b) {
              HolidayRecord added;
              added.HolidayName.Assign("A");
@@ -681,7 +684,10 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
          }},
         {"delete",
          // Yes to deleting Zulu Day; Esc.
-         {kKeyHome, kKeyEnter, kKeyEsc}, [] { return DeleteHoliday(3); }, false, nullptr,
+         {kKeyHome, kKeyEnter, kKeyEsc},
+         [] { return DeleteHoliday(3); },
+         false,
+         nullptr,
          nullptr},
     };
     const auto record = backend->onKeyRead;

@@ -276,8 +276,8 @@ TEST_F(SetupTest, CtrlEnterWhileARunHoldsTheFolderWaitsAndEscKeepsTheDialog) {
     ASSERT_TRUE(run.Took());
     // Up to the port, its list, LPT2; Ctrl-Enter; Esc in the box; Ctrl-Enter; a key in the box.
     // All typed ahead: the box reads only keys that are waiting.
-    for (KeyCode k : {kKeyUp, kKeyEnter, kKeyDown, kKeyEnter, kKeyCtrlEnter, kKeyEsc,
-                      kKeyCtrlEnter, KeyCode{'x'}}) {
+    for (KeyCode k : {kKeyUp, kKeyEnter, kKeyDown, kKeyEnter, kKeyCtrlEnter, kKeyEsc, kKeyCtrlEnter,
+                      KeyCode{'x'}}) {
         backend->TypeAhead(k);
     }
     int boxes = 0;

@@ -240,6 +240,10 @@ void ShowMessage(const std::string& text) {
     RestoreScreen(saved);
 }
 
+void DrawNotice(const std::string& text, const std::string& prompt) {
+    DrawMessageBox(9, 25, text, prompt);
+}
+
 void ShowIoError(int16_t code, KeyCode& key) {
     const std::string text = IoErrorText(code);
     ScreenImage saved;

@@ -86,3 +86,6 @@ std::string IoErrorText(int code);
 void ShowMessage(const std::string& text);
 // A boxed file-error message; Key receives the key pressed (Esc asks to abort).
 void ShowIoError(int16_t code, KeyCode& key);
+// A boxed message that waits for nothing: ShowMessage's box without its tone, with Prompt in
+// place of "press any key to continue". The caller saves the screen first and puts it back.
+void DrawNotice(const std::string& text, const std::string& prompt);

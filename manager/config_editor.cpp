@@ -12,6 +12,7 @@
 #include "manager/edit_session.h"
 #include "manager/frame.h"
 #include "manager/prompt.h"
+#include "manager/save_turn.h"
 
 namespace {
 
@@ -235,8 +236,7 @@ void EditConfiguration() {
         } else if (key == kKeyEnter && selected == kCancelItem) {
             if (session.Cancel()) break;
         } else if (key == kKeyEnter && selected == kOkItem) {
-            session.Ok([] { SaveConfig(Config); });
-            break;
+            if (session.Ok([] { return SaveInTurn([] { SaveConfig(Config); }); })) break;
         }
     }
     // A record put back as it was still keeps the corrected package.

@@ -1,7 +1,8 @@
 // The pattern the three editors share: the data as it was when the editor opened is kept,
 // every Enter on an editing item counts as a change (even when its prompt is left with Esc or
 // the item is refused), and the three ways out (CANCEL, OK, Esc) ask their questions only
-// after a change. Nothing is written by any way out but OK answered Yes.
+// after a change. Nothing is written by any way out but OK answered Yes, and a save that cannot
+// be made (the data folder locked) leaves the editor open with its edits.
 #pragma once
 
 #include <string>
@@ -34,16 +35,15 @@ class EditSession {
         return true;
     }
 
-    // OK: the editor leaves. After a change, Question (default Yes): Yes calls Save, No puts
-    // the kept copy back.
+    // OK. True when the editor is to leave: at once without a change; after one, Question
+    // (default Yes): Yes calls Save, which answers whether it saved (a save that could not be
+    // made keeps the editor open with its edits); No puts the kept copy back.
     template <typename Save>
-    void Ok(Save&& save, const std::string& question = kSaveQuestion) {
-        if (!changed_) return;
-        if (AskYesNo(question, true)) {
-            save();
-        } else {
-            Restore();
-        }
+    bool Ok(Save&& save, const std::string& question = kSaveQuestion) {
+        if (!changed_) return true;
+        if (AskYesNo(question, true)) return save();
+        Restore();
+        return true;
     }
 
     // Esc. True when the editor is to leave: at once without a change; after one, when

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "manager/editors.h"
+#include "manager/save_turn.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 
@@ -101,7 +102,12 @@ void StartManager() {
     ApplyColourScheme(true);
     FillScreen(kShade, kPlainAttr);
     DrawTitleBar();
-    LoadConfig(Config);
+    LoadOrDefaults(
+        !FileExists(kConfigFileName), [] { LoadConfig(Config); },
+        [] {
+            Config = ConfigRecord{};
+            ApplyConfigDefaults(Config);
+        });
 }
 
 void MainLoop(const MainMenuActions& actions) {

@@ -35,7 +35,8 @@ constexpr int16_t kMainMenuExit = 6;
 std::string TerminalSizeProblem(const platform::TerminalInfo& terminal);
 
 // The library's start-up with the mouse and its text pointer, today's date, the colours, the
-// shaded background, the title bar and LoadConfig.
+// shaded background, the title bar and LoadConfig (a missing JUBILO.INI is made only when
+// the data folder is free at once; else its defaults serve until the configuration is saved).
 void StartManager();
 // The title bar on rows 1 to 3.
 void DrawTitleBar();

@@ -20,6 +20,7 @@
 #include "manager/holiday_menu.h"
 #include "manager/holiday_sort.h"
 #include "manager/prompt.h"
+#include "manager/save_turn.h"
 #include "platform/dosfile.h"
 
 int16_t HolidayListSelection = 0;
@@ -272,9 +273,11 @@ bool AddHoliday() {
     if (type != 0) record.HolidayType = static_cast<uint8_t>(type);
     constexpr uint8_t kDateItems[] = {6, 7, 8, 9};  // month, day, week, shift
     for (uint8_t item : kDateItems) EditHolidayItem(record, item);
-    if (!AskYesNo("OK to add new holiday to database?", true)) return false;
-    AppendHoliday(record);
-    return true;
+    // A save that cannot be made now asks again: the new holiday is dropped only by No.
+    for (;;) {
+        if (!AskYesNo("OK to add new holiday to database?", true)) return false;
+        if (SaveInTurn([&] { AppendHoliday(record); })) return true;
+    }
 }
 
 void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
@@ -310,13 +313,15 @@ void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
         } else if (selected == 11) {
             if (session.Cancel()) return;
         } else if (selected == 12) {
-            session.Ok(
+            const bool leave = session.Ok(
                 [&] {
-                    PutHoliday(Holidays, r, record);
-                    SaveHolidays(Holidays);
+                    return SaveInTurn([&] {
+                        PutHoliday(Holidays, r, record);
+                        SaveHolidays(Holidays);
+                    });
                 },
                 kSaveHolidayQuestion);
-            return;
+            if (leave) return;
         }
     }
 }
@@ -334,9 +339,10 @@ bool DeleteHoliday(int32_t recordNumber) {
         return false;
     }
     if (!AskYesNo("OK to delete " + record.HolidayName.Text() + "?", false)) return false;
-    CloseHolidayGap(Holidays, r);
-    RewriteHolidays(Holidays);
-    return true;
+    return SaveInTurn([&] {
+        CloseHolidayGap(Holidays, r);
+        RewriteHolidays(Holidays);
+    });
 }
 
 void EditHolidayDatabase() {

@@ -26,12 +26,14 @@ bool BuildHolidayMenu();
 // Frees the HolidayMenu and Holidays.
 void FreeHolidayMenu();
 
-// Asks for a new holiday step by step and appends it to JUBILO.DAT when the sysop agrees.
-// True when a record was appended. A database of 700 records takes no more.
+// Asks for a new holiday step by step and appends it to JUBILO.DAT when the sysop agrees
+// (a save that cannot be made now asks again). True when a record was appended. A database of
+// 700 records takes no more.
 bool AddHoliday();
 
 // The edit form of record RecordNumber of Holidays; LineNumber is the HolidayMenu line it was
-// chosen on (an internal holiday's date is read from it). OK answered Yes saves the array.
+// chosen on (an internal holiday's date is read from it). OK answered Yes saves the array; a
+// save that cannot be made now keeps the form open with its edits.
 void EditHoliday(int32_t recordNumber, uint16_t lineNumber);
 
 // Changes field Item (1 to 9 of the form) of Record, or refuses: an internal holiday takes no
@@ -39,6 +41,7 @@ void EditHoliday(int32_t recordNumber, uint16_t lineNumber);
 void EditHolidayItem(HolidayRecord& record, uint8_t item);
 
 // Deletes record RecordNumber of Holidays and rewrites JUBILO.DAT after the sysop agrees;
-// refuses internal and author-locked holidays. True when the file was rewritten.
+// refuses internal and author-locked holidays. True when the file was rewritten; false, with
+// Holidays as it was, when it was not (refused, not agreed, or the save not made now).
 bool DeleteHoliday(int32_t recordNumber);
 

@@ -178,7 +178,7 @@ std::string StatusText(uint16_t page, uint16_t lineNo) {
 }
 
 bool StartPrintJob() {
-    LoadPrinterDefaults();
+    UsePrinterDefaults();
     LoadPrinterCodes();
     const int rc = platform::BeginReplacement(g_printFile, kPrintFileName);
     if (rc != 0) {
@@ -202,7 +202,7 @@ void FinishPrintJob() {
 }
 
 bool PrintOptions() {
-    LoadPrinterDefaults();
+    UsePrinterDefaults();
     WindowRecord window;
     LoadWindow(0, kPrintWindowFile, window, true);
     ShowPrinterValues();

@@ -56,7 +56,7 @@ CountedLine CountLine(PrintPosition& position, uint8_t pageLength);
 // The status box's line: "Page: P  Line: L".
 std::string StatusText(uint16_t page, uint16_t lineNo);
 
-// LoadPrinterDefaults and LoadPrinterCodes, then a new Print.Tmp begun beside the old one;
+// UsePrinterDefaults and LoadPrinterCodes, then a new Print.Tmp begun beside the old one;
 // false (after its file-error text) when it cannot be created.
 bool StartPrintJob();
 // Appends Text and CR LF to Print.Tmp; an I/O error is fatal.

@@ -12,6 +12,7 @@
 #include "common/window.h"
 #include "data/printer.h"
 #include "manager/editors.h"
+#include "manager/save_turn.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -241,10 +242,16 @@ void SerialSettings() {
     RestoreWindow(window);
 }
 
+void UsePrinterDefaults() {
+    LoadOrDefaults(
+        !FileExists(kPrinterDefaultsFileName), [] { LoadPrinterDefaults(); },
+        [] { PrinterDefaults = DefaultPrinterDefaults(); });
+}
+
 void PrinterSetup(KeyCode& key, bool fromMainMenu) {
     WindowRecord window;
     if (fromMainMenu) {
-        LoadPrinterDefaults();
+        UsePrinterDefaults();
         LoadWindow(0, kPrintWindowFile, window, true);
         ShowPrinterValues();
     }
@@ -316,8 +323,8 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
         } else if (key == kKeyDown || key == kKeyEnter) {
             current = current == 4 ? 1 : current + 1;
         } else if (key == kKeyCtrlEnter) {
-            done = true;
-            if (fromMainMenu) SavePrinterDefaults();
+            // A save that cannot be made now leaves the dialog open on the same value.
+            done = !fromMainMenu || SaveInTurn([] { SavePrinterDefaults(); });
         } else if (key == kKeyEsc) {
             PrinterDefaults = kept;
             ShowPrinterValues();

@@ -22,6 +22,11 @@ extern const std::array<std::string, 2> StopBitNames;
 // The text of PrinterPort's port (empty for a number beyond COM4).
 std::string PortName(uint8_t printerPort);
 
+// LoadPrinterDefaults, except that a missing Printer.Dft is made only when the data folder is
+// free at once: while a daily run holds it the defaults serve from memory, and the next save
+// of the set-up writes the file.
+void UsePrinterDefaults();
+
 // Shows value N (1 name, 2 extended lines, 3 page length, 4 port) of PrinterDefaults in the
 // printer window, in Attr.
 void ShowPrinterValue(int n, uint8_t attr);

@@ -10,8 +10,7 @@
 #include "common/pickmenu.h"
 #include "common/text.h"
 #include "manager/prompt.h"
-#include "platform/lock.h"
-#include "platform/runtime.h"
+#include "manager/save_turn.h"
 
 namespace {
 
@@ -129,16 +128,16 @@ void KeepDailyRuns(SwapList& working, const SwapList& opened, const SwapList& no
     }
 }
 
-void SaveEditedSwapList(SwapList& working, const SwapList& opened) {
-    platform::DataWriteLock lock;
-    platform::CheckIo(lock.DosError());
-    // A file removed since the editor opened holds no rotation to keep.
-    if (FileExists(kSwapFileName)) {
-        SwapList now{};
-        LoadSwapList(now);
-        KeepDailyRuns(working, opened, now);
-    }
-    SaveSwapList(working);
+bool SaveEditedSwapList(SwapList& working, const SwapList& opened) {
+    return SaveInTurn([&] {
+        // A file removed since the editor opened holds no rotation to keep.
+        if (FileExists(kSwapFileName)) {
+            SwapList now{};
+            LoadSwapList(now);
+            KeepDailyRuns(working, opened, now);
+        }
+        SaveSwapList(working);
+    });
 }
 
 void EditSwapScreens(SwapList& list, uint8_t t) {
@@ -218,7 +217,9 @@ void EditSwapDatabase() {
         ShowMessage("Unable to get enough memory for old swap data!");
         return;
     }
-    LoadSwapList(*working);
+    LoadOrDefaults(
+        !FileExists(kSwapFileName), [&] { LoadSwapList(*working); },
+        [&] { *working = SwapList{}; });
     EditSession<SwapList>& session = kept->emplace(*working);
 
     std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kListItems]());
@@ -241,8 +242,7 @@ void EditSwapDatabase() {
         } else if (key == kKeyEnter && selected == kListCancel) {
             if (session.Cancel()) break;
         } else if (key == kKeyEnter && selected == kListOk) {
-            session.Ok([&] { SaveEditedSwapList(*working, session.Kept()); });
-            break;
+            if (session.Ok([&] { return SaveEditedSwapList(*working, session.Kept()); })) break;
         }
     }
 }

@@ -25,5 +25,6 @@ void KeepDailyRuns(SwapList& working, const SwapList& opened, const SwapList& no
 // "OK" answered Yes: under the data folder lock, JUBILO.SWP is read again for the daily runs'
 // rotation (KeepDailyRuns) and Working is saved. The lock is held for the save only, so a
 // daily run never waits for an open editor; one that runs at the moment of saving is waited
-// for, and its rotation kept too.
-void SaveEditedSwapList(SwapList& working, const SwapList& opened);
+// for (SaveInTurn), and its rotation kept too. False when nothing was saved (Esc while
+// waiting, or the lock not had): Working is as it was, and the editor stays open.
+bool SaveEditedSwapList(SwapList& working, const SwapList& opened);

@@ -1,6 +1,7 @@
 // Date and time from the machine's local time.
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -45,6 +46,12 @@ uint64_t MonotonicMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+void PauseMs(unsigned ms) {
+    timespec rest{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
 }
 
 void KeepTimeZone() {

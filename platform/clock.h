@@ -24,6 +24,8 @@ void SetFixedDate(const DosDate* date);
 
 // Milliseconds of a steady clock, for timeouts.
 uint64_t MonotonicMs();
+// Sleeps for Ms milliseconds (a signal does not cut it short).
+void PauseMs(unsigned ms);
 
 // The time zone read once for the rest of the program: where TZ is not set it is set to the
 // system's zone file (":/etc/localtime", what the C library takes without TZ), so that each

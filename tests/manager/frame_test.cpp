@@ -8,18 +8,21 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/messages.h"
 #include "common/pickmenu.h"
+#include "common/save_wait.h"
 #include "common/screen.h"
 #include "data/calendar.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -144,6 +147,28 @@ TEST_F(ManagerTest, StartUpScreenDateAndConfiguration) {
         backend.reset();
         platform::ClearExitActions();
     }
+}
+
+// Start-up without JUBILO.INI while a daily run holds the data folder (the run makes the file
+// itself): the defaults serve from memory and nothing is made; with the folder free the same
+// record is made.
+TEST_F(ManagerTest, WithoutJubiloIniWhileARunHoldsTheFolderTheDefaultsServe) {
+    Start();
+    uint8_t inMemory[kConfigRecordSize] = {};
+    {
+        testlock::LockHolder run;
+        ASSERT_TRUE(run.Took());
+        StartManager();
+        EXPECT_FALSE(std::filesystem::exists(kConfigFileName));
+        EXPECT_EQ(backend->Text().find(kSaveWaitLine), std::string::npos);
+        EXPECT_EQ(Config.SysopName.Text(), DefaultSysopName());
+        EncodeConfigRecord(Config, inMemory);
+    }
+    Config = ConfigRecord{};
+    StartManager();
+    std::ifstream made(kConfigFileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(inMemory), kConfigRecordSize));
 }
 
 // One queued input: a key, or a left click on a cell.

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/save_wait.h"
 #include "common/text.h"
 #include "manager/edit_session.h"
 #include "manager/editors.h"
 #include "manager/holiday_sort.h"
 #include "tests/manager/holiday_fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -633,6 +636,99 @@ TEST_F(HolidayEditor, AShortageOfMemoryAbandonsOnlyItsStep) {
         HolidayAllocationFails = nullptr;
         EXPECT_EQ(Seen(message), 1);
         EXPECT_EQ(r, variable);
+    }
+}
+
+// Each save of the holiday editor while a daily run holds the data folder: Esc in the box
+// writes nothing and goes back (the form with its edits, the add question again, the option
+// menu after a delete); the save made again waits until the run lets go.
+TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys;  // 'x' is read in the second box, where the run lets go
+        // (each box reads exactly one key: Esc in the first, 'x' in the second)
+        std::function<bool()> run;  // the step; its result
+        bool result;
+        const char* back;  // on the screen after the first box
+        std::function<Bytes(const Bytes&)> saved;
+    };
+    const std::vector<Case> cases = {
+        {"edit form",
+         // Zulu Day's switch toggled, OK, Yes; Esc; OK, Yes.
+         {kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter, kKeyEsc,
+          kKeyEnter, kKeyEnter, 'x'},
+         [] {
+             EditHoliday(3, 5);
+             return true;
+         },
+         true,
+         "Select Item To Edit",
+         [](Bytes b) {
+             b[2 * 64 + holiday_layout::kOnOffSwitch] ^= 1;
+             return b;
+         }},
+        {"add",
+         // A name, Esc at every other step, Yes; Esc; Yes.
+         {'A', kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter, kKeyEsc,
+          kKeyEnter, 'x'},
+         [] { return AddHoliday(); },
+         true,
+         "OK to add new holiday to database?",
+         [](Bytes b) {
+             HolidayRecord added;
+             added.HolidayName.Assign("A");
+             added.OnOffSwitch = 1;
+             const Bytes more = holidaytest::Encode({added});
+             b.insert(b.end(), more.begin(), more.end());
+             return b;
+         }},
+        {"delete",
+         // Yes to deleting Zulu Day; Esc.
+         {kKeyHome, kKeyEnter, kKeyEsc},
+         [] { return DeleteHoliday(3); },
+         false,
+         nullptr,
+         nullptr},
+    };
+    const auto record = backend->onKeyRead;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes before = Open();
+        testlock::LockHolder run;
+        ASSERT_TRUE(run.Took());
+        int boxes = 0;
+        int boxReads = 0;
+        bool inBox = false;
+        std::string back;
+        screens.clear();
+        backend->onKeyRead = [&] {
+            record();
+            const bool box = screens.back().find(kSaveWaitLine) != std::string::npos;
+            boxReads += box;
+            if (box && !inBox) {
+                ++boxes;
+                EXPECT_EQ(File(), before);
+            }
+            if (inBox && !box && back.empty()) back = screens.back();
+            if (box && boxes == 2) run.Release();
+            inBox = box;
+        };
+        for (uint16_t k : c.keys) backend->PushKey(k);
+        backend->PushChar('Z');
+        EXPECT_EQ(c.run(), c.result);
+        EXPECT_EQ(ReadKey(), 'Z');
+        EXPECT_EQ(boxes, c.saved ? 2 : 1);
+        EXPECT_EQ(boxReads, boxes);
+        if (c.back != nullptr) {
+            EXPECT_NE(back.find(c.back), std::string::npos) << back;
+        }
+        EXPECT_EQ(File(), c.saved ? c.saved(before) : before);
+        if (!c.saved) {
+            EXPECT_EQ(Holidays.count, 5) << "the records in memory as they were";
+        }
+        EXPECT_FALSE(platform::HoldsDataFolderLock());
+        FreeHolidayMenu();
+        backend->onKeyRead = record;
     }
 }
 

@@ -3,10 +3,12 @@
 // and Esc, the keys that move, the legend and the frame, and the missing tables.
 #include <gtest/gtest.h>
 
+#include "common/save_wait.h"
 #include "common/window.h"
 #include "manager/editors.h"
 #include "manager/printer_setup.h"
 #include "print_fixture.h"
+#include "tests/support/lock_holder.h"
 
 using namespace printtest;
 
@@ -262,6 +264,60 @@ TEST_F(SetupTest, ANamesFileTooLargeForItsSizeIsShortOfMemory) {
     Run();
     EXPECT_TRUE(Shown("Unable to allocate enough memory for sorting routine."));
     EXPECT_EQ(backend->CharAt(4, 7), 0xB0);
+}
+
+// Ctrl-Enter while a daily run holds the data folder: the save waits in its box; Esc leaves
+// the dialog open with the changed port and Printer.Dft as it was; Ctrl-Enter again waits until
+// the run lets go and saves.
+TEST_F(SetupTest, CtrlEnterWhileARunHoldsTheFolderWaitsAndEscKeepsTheDialog) {
+    WriteDefaults(DefaultPrinterDefaults());
+    const std::string before = ReadFile("Printer.Dft");
+    testlock::LockHolder run;
+    ASSERT_TRUE(run.Took());
+    // Up to the port, its list, LPT2; Ctrl-Enter; Esc in the box; Ctrl-Enter; a key in the box.
+    // All typed ahead: the box reads only keys that are waiting.
+    for (KeyCode k : {kKeyUp, kKeyEnter, kKeyDown, kKeyEnter, kKeyCtrlEnter, kKeyEsc, kKeyCtrlEnter,
+                      KeyCode{'x'}}) {
+        backend->TypeAhead(k);
+    }
+    int boxes = 0;
+    bool inBox = false;
+    std::string back;
+    backend->onKeyRead = [&] {
+        const std::string text = backend->Text();
+        const bool box = text.find(kSaveWaitLine) != std::string::npos;
+        if (box && !inBox) {
+            ++boxes;
+            EXPECT_EQ(ReadFile("Printer.Dft"), before);
+            if (boxes == 2) run.Release();
+        }
+        if (inBox && !box && back.empty()) back = text;
+        inBox = box;
+    };
+    EXPECT_EQ(Run(), kKeyCtrlEnter);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_NE(back.find("Accept Changes"), std::string::npos) << back;
+    PrinterDefaultsRecord expected = DefaultPrinterDefaults();
+    expected.PrinterPort = 1;
+    EXPECT_EQ(ReadFile("Printer.Dft"), DefaultsBytes(expected));
+    EXPECT_EQ(backend->endOfInputReads, 0u);
+}
+
+// Without Printer.Dft while a run holds the folder: the defaults serve from memory, nothing is
+// made and no box waits; the next Ctrl-Enter (the run gone) writes them.
+TEST_F(SetupTest, WithoutPrinterDftWhileARunHoldsTheFolderTheDefaultsServe) {
+    {
+        testlock::LockHolder run;
+        ASSERT_TRUE(run.Took());
+        Keys({kKeyEsc});
+        Run();
+        EXPECT_FALSE(std::filesystem::exists(kPrinterDefaultsFileName));
+        EXPECT_FALSE(Shown(kSaveWaitLine));
+        EXPECT_EQ(DefaultsBytes(PrinterDefaults), DefaultsBytes(DefaultPrinterDefaults()));
+    }
+    Keys({kKeyCtrlEnter});
+    Run();
+    EXPECT_EQ(ReadFile(kPrinterDefaultsFileName), DefaultsBytes(DefaultPrinterDefaults()));
 }
 
 }  // namespace

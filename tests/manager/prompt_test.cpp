@@ -67,13 +67,15 @@ TEST_F(PromptTest, TheEditPatternAsksOnlyAfterAChangeAndRestoresOnEveryWayOutBut
         bool changed;
         bool answer;   // to the question, when one is asked
         bool leaves;   // the editor leaves
-        bool saved;    // OK saved
+        bool saved;    // OK called the save
         int expected;  // the data afterwards
     };
+    // "unsaved": OK whose save could not be made (the data folder locked).
     const Case cases[] = {
         {"cancel", false, false, true, false, 2}, {"cancel", true, true, true, false, 1},
         {"cancel", true, false, false, false, 2}, {"ok", false, true, true, false, 2},
         {"ok", true, true, true, true, 2},        {"ok", true, false, true, false, 1},
+        {"unsaved", true, true, false, true, 2},  {"unsaved", true, false, true, false, 1},
         {"escape", false, false, true, false, 2}, {"escape", true, true, true, false, 1},
         {"escape", true, false, false, false, 2},
     };
@@ -91,7 +93,12 @@ TEST_F(PromptTest, TheEditPatternAsksOnlyAfterAChangeAndRestoresOnEveryWayOutBut
         bool leaves = true;
         const std::string way = c.way;
         if (way == "cancel") leaves = session.Cancel();
-        if (way == "ok") session.Ok([&] { saved = true; });
+        if (way == "ok" || way == "unsaved") {
+            leaves = session.Ok([&] {
+                saved = true;
+                return way == "ok";
+            });
+        }
         if (way == "escape") leaves = session.Escape();
         EXPECT_EQ(leaves, c.leaves) << c.way << c.changed << c.answer;
         EXPECT_EQ(saved, c.saved) << c.way << c.changed << c.answer;

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "common/pickmenu.h"
+#include "common/save_wait.h"
 #include "common/screen.h"
 #include "manager/edit_session.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/manager/editor_fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -437,6 +439,64 @@ TEST_F(SwapEditorTest, TheEndOfInputAtTheSaveQuestionWritesNothing) {
     EXPECT_EQ(questions, std::vector<std::string>{kSaveQuestion});
     EXPECT_EQ(FileBytes(), Encoded(BaseList()));
     EXPECT_EQ(Inode(), before);
+}
+
+// OK and Yes while a daily run holds the data folder: the save waits in its box; Esc goes back
+// to the target list with the edit kept and nothing written; OK and Yes again wait until the
+// run lets go, then the edit is saved with the run's rotation kept.
+TEST_F(SwapEditorTest, OkWhileARunHoldsTheFolderWaitsAndEscKeepsTheEdits) {
+    WriteFile(BaseList());
+    const ino_t before = Inode();
+    testlock::LockHolder run;
+    ASSERT_TRUE(run.Took());
+    SwapList afterRun = BaseList();
+    afterRun[2].LastCopied = 3;
+    int boxes = 0;
+    bool inBox = false;
+    std::vector<std::string> afterBox;  // the first screen read after each box
+    backend->onKeyRead = [&] {
+        const std::string text = backend->Text();
+        const bool box = text.find(kSaveWaitLine) != std::string::npos;
+        if (inBox && !box) afterBox.push_back(text);
+        if (box && !inBox) {
+            ++boxes;
+            EXPECT_EQ(FileBytes(), Encoded(BaseList()));
+            EXPECT_EQ(Inode(), before);
+            if (boxes == 2) {
+                WriteFile(afterRun);  // the run's rotation, as the run stores it
+                run.Release();
+            }
+        }
+        inBox = box;
+    };
+    // Target 3's switch toggled, OK, Yes; Esc in the box; target 3's menu looked at; OK, Yes.
+    Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnd,
+          kKeyEnter, kKeyEnter, kKeyEsc});
+    Push({kKeyHome, kKeyDown, kKeyDown, kKeyEnter, kKeyEsc, kKeyEnd, kKeyEnter, kKeyEnter, 'x'});
+    ReadsAllInput([] { EditSwapDatabase(); });
+    EXPECT_EQ(boxes, 2);
+    ASSERT_GE(afterBox.size(), 1u);
+    EXPECT_NE(afterBox[0].find("Edit Target File Data"), std::string::npos) << afterBox[0];
+    SwapList expected = afterRun;
+    expected[2].OnOffSwitch = 0;
+    EXPECT_EQ(FileBytes(), Encoded(expected));
+    EXPECT_FALSE(platform::HoldsDataFolderLock());
+}
+
+// The editor opened without JUBILO.SWP while a run holds the folder (the run makes the file
+// itself): it opens at once on an empty list, makes nothing and shows no box.
+TEST_F(SwapEditorTest, OpeningWithoutTheFileWhileARunHoldsTheFolderMakesNothing) {
+    testlock::LockHolder run;
+    ASSERT_TRUE(run.Took());
+    std::string first;
+    backend->onKeyRead = [&] {
+        if (first.empty()) first = backend->Text();
+    };
+    Push({kKeyEsc});
+    ReadsAllInput([] { EditSwapDatabase(); });
+    EXPECT_NE(first.find("Edit Target File Data"), std::string::npos) << first;
+    EXPECT_EQ(first.find(kSaveWaitLine), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(kSwapFileName));
 }
 
 }  // namespace

@@ -97,6 +97,72 @@ ScreenState LookUpScreen(ScreenIndex& index, const std::string& name) {
     return state;
 }
 
+std::string FlavourStem(const std::string& s) {
+    const std::string stem = ScreenStem(s);
+    return stem.empty() ? s + "." : stem;
+}
+
+bool HasFileType(const std::string& s, std::initializer_list<std::string> types) {
+    const std::string extension = ScreenExtension(s);
+    for (const std::string& type : types) {
+        if (!type.empty() && platform::EqualIgnoringCase(extension, type)) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> BoardTypeNames(const ConfigRecord& config, const std::string& name) {
+    const std::string ansi = config.AnsiFileType.Text();
+    const std::string ascii = config.AsciiFileType.Text();
+    if (HasFileType(name, {ansi, ascii, config.GraphicFileType.Text()})) return {name};
+    std::vector<std::string> names;
+    for (const std::string& type : {ansi, ascii}) {
+        if (!type.empty()) names.push_back(FlavourStem(name) + type);
+    }
+    return names;
+}
+
+std::string SiblingName(const ConfigRecord& config, const std::string& name) {
+    const std::string ansi = config.AnsiFileType.Text();
+    const std::string ascii = config.AsciiFileType.Text();
+    if (ansi.empty() || ascii.empty() || platform::EqualIgnoringCase(ansi, ascii)) return "";
+    if (HasFileType(name, {ansi})) return FlavourStem(name) + ascii;
+    if (HasFileType(name, {ascii})) return FlavourStem(name) + ansi;
+    return "";
+}
+
+BoardScreen FindBoardScreen(ScreenIndex& index, const std::string& name) {
+    // A name the run refuses is taken as it stands: the run says so when it meets it.
+    if (!UsableName(name) || IsArchiveName(name, index.config.ArchiveFile.Text())) {
+        BoardScreen refused(LookUpScreen(index, name), name);
+        refused.tried = {name};
+        return refused;
+    }
+    BoardScreen screen;
+    screen.tried = BoardTypeNames(index.config, name);
+    screen.state = ScreenState::Missing;
+    screen.name = screen.tried.empty() ? name : screen.tried.front();
+    for (const std::string& candidate : screen.tried) {
+        const ScreenState state = LookUpScreen(index, candidate);
+        if (state == ScreenState::Missing) continue;
+        screen.state = state;
+        screen.name = candidate;
+        break;
+    }
+    if (screen.state == ScreenState::Missing) {
+        screen.foreign = screen.tried != std::vector<std::string>{name} &&
+                         LookUpScreen(index, name) == ScreenState::There;
+        return screen;
+    }
+    const std::string sibling = SiblingName(index.config, screen.name);
+    // A sibling whose name the run would refuse is none.
+    if (!sibling.empty() && UsableName(sibling) &&
+        !IsArchiveName(sibling, index.config.ArchiveFile.Text()) &&
+        LookUpScreen(index, sibling) != ScreenState::Missing) {
+        screen.sibling = sibling;
+    }
+    return screen;
+}
+
 ScreenLookup ScreenLookupOf(ScreenIndex& index) {
-    return [&index](const std::string& name) { return LookUpScreen(index, name); };
+    return [&index](const std::string& name) { return FindBoardScreen(index, name); };
 }

@@ -1,6 +1,9 @@
 // The streaming screen dresser.
 #include "swapper/dresser.h"
 
+#include "data/paths.h"
+#include "platform/dosname.h"
+
 namespace {
 
 constexpr char kEndOfFile = 26;
@@ -89,4 +92,25 @@ bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std
         return false;
     }
     return true;
+}
+
+bool DressingOfTypeWith(const ConfigRecord& config, const ClearCodes& codes,
+                        const std::string& type, std::string& prefix) {
+    const std::string ascii = config.AsciiFileType.Text();
+    const std::string ansi = config.AnsiFileType.Text();
+    if (!ascii.empty() && platform::EqualIgnoringCase(type, ascii)) {
+        prefix = codes.Clear + codes.ColourReset;
+    } else if (!ansi.empty() && platform::EqualIgnoringCase(type, ansi)) {
+        prefix = codes.Clear + kAnsiReset;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ScreenDressing(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
+                    std::string& prefix) {
+    std::string type;
+    return !codes.Clear.empty() && DressingWith(config, codes, s, type, prefix) &&
+           platform::EqualIgnoringCase(type, ScreenExtension(s));
 }

@@ -36,3 +36,14 @@ std::string DressScreen(std::string_view screen, std::string_view prefix);
 // ClearScreenType). The caller sees to an empty clear code: nothing is dressed then.
 bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
                   std::string& type, std::string& prefix);
+
+// The prefix of a display file of text type Type (the board's plain-text or ANSI type, in
+// any case) for Config and Codes; false for any other type.
+bool DressingOfTypeWith(const ConfigRecord& config, const ClearCodes& codes,
+                        const std::string& type, std::string& prefix);
+
+// The prefix the daily run puts in front of screen S in its display file of S's own type
+// (with S's sibling beside it, each is dressed so): true when the run dresses it (a clear
+// code, and DressingWith finds S's own type); false when it leaves it as it is.
+bool ScreenDressing(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
+                    std::string& prefix);

@@ -2,6 +2,8 @@
 #include "swapper/dressing.h"
 
 #include "common/messages.h"
+#include "data/paths.h"
+#include "data/screens.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "swapper/state.h"
@@ -49,21 +51,41 @@ bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
     return DressingWith(Config, ClearCodes{ClearCode, ColourResetCode}, s, type, prefix);
 }
 
+bool DressingOfType(const std::string& type, std::string& prefix) {
+    return DressingOfTypeWith(Config, ClearCodes{ClearCode, ColourResetCode}, type, prefix);
+}
+
 bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
     ConsoleLine("One moment please...");
     ConsoleLine("Adding 'CLS' to " + s + "...");
     std::string type;
     std::string prefix;
-    if (!DressingOf(s, type, prefix)) return true;
+    const std::string ascii = Config.AsciiFileType.Text();
+    const std::string ansi = Config.AnsiFileType.Text();
+    if (!DressingOf(s, type, prefix)) {
+        ConsoleLine(s + " is not dressed: " +
+                    (HasFileType(s, {Config.GraphicFileType.Text()})
+                         ? std::string("a graphic screen never is.")
+                         : "its name holds neither the ASCII type " + ascii +
+                               " nor the ANSI type " + ansi + "."));
+        return true;
+    }
     NewDisplayFile* copy = nullptr;
     for (NewDisplayFile& file : made) {
         if (platform::EqualIgnoringCase(file.extension, type)) copy = &file;
     }
+    // The flavour dressed is found in the name: one that holds the ASCII type takes that.
+    const bool own = platform::EqualIgnoringCase(type, ScreenExtension(s));
+    const std::string notOwn = s + " is not dressed: its name holds " + type + ", the " +
+                               (type == ascii ? "ASCII" : "ANSI") + " type, so the dressing takes the " +
+                               type + " display file";
     if (copy == nullptr) {
         ConsoleLine("You are missing your screen from");
         ConsoleLine("HOLISCRN.ZIP or your screens subdirectory!");
+        ConsoleLine(notOwn + ", and today has none.");
         return true;
     }
+    if (!own) ConsoleLine(notOwn + ".");
     if (copy->dressed) return true;
     auto dressed = std::make_unique<platform::FileReplacement>();
     int err = platform::BeginReplacementHost(*dressed, copy->file->finalHost);

@@ -25,10 +25,13 @@ struct NewDisplayFile {
 // occurs in S (nothing is dressed).
 bool DressingOf(const std::string& s, std::string& type, std::string& prefix);
 
+// The prefix of the display file of text type Type (DressingOfTypeWith for the run's codes).
+bool DressingOfType(const std::string& type, std::string& prefix);
+
 // Dresses the new display file of a target that matches the flavour of S, its screen of the
 // day (unless it was dressed on the way in): the plain-text file gets ClearCode and
 // ColourResetCode, the ANSI file ClearCode and the attribute reset ESC "[0;1m". The dressed text is
 // written into a new temporary that takes the place of the copy in Made. Writes its console lines;
-// a flavour that was not made today is missing. False when the dressing failed (a read or a write
+// a flavour that was not made today is missing; when S itself is not dressed, a line says why. False when the dressing failed (a read or a write
 // error, the line written): the target is then to keep its old display files.
 bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made);

@@ -14,6 +14,7 @@
 #include "common/text.h"
 #include "data/names.h"
 #include "data/paths.h"
+#include "data/screens.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
@@ -93,6 +94,33 @@ std::string Unreachable(const std::string& path, int err) {
         text += " Map the drive: JUBILO_DRIVE_" + std::string(1, drive) + "=/its/folder";
     }
     return text;
+}
+
+std::string ShownFolder(const std::string& dosFolder) {
+    std::string host;
+    if (platform::ResolveDosPath(dosFolder.empty() ? "." : FolderPath(dosFolder), host) !=
+        platform::kErrNone) {
+        return dosFolder;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(host, ec)) return dosFolder;
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    return host;
+}
+
+std::string AsBoardTypes(const ConfigRecord& config, const std::string& name) {
+    const std::vector<std::string> names = BoardTypeNames(config, name);
+    std::string as;
+    if (names == std::vector<std::string>{name}) return as;
+    for (size_t k = 0; k < names.size(); ++k) as += (k == 0 ? " as " : " or ") + names[k];
+    return as;
+}
+
+std::string NotThereText(const ConfigRecord& config, const std::string& name) {
+    return (config.ArchiveFile.Empty()
+                ? "Screen " + name + " is missing from " + ShownFolder(config.SourcePath.Text())
+                : "Screen " + name + " is not in " + config.ArchiveFile.Text()) +
+           AsBoardTypes(config, name) + "!";
 }
 
 ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name) {
@@ -222,9 +250,7 @@ bool ReadFetchedScreen(const ConfigRecord& config, ScreenFetch& fetch, const std
     ScreenSource source = FetchScreen(config, fetch, name);
     bool read = false;
     if (source.had == Had::Missing) {
-        why = config.ArchiveFile.Empty()
-                  ? "Screen " + name + " is missing from " + config.SourcePath.Text() + "!"
-                  : "Screen " + name + " is not in " + config.ArchiveFile.Text() + "!";
+        why = NotThereText(config, name);
     } else if (source.had == Had::Failed) {
         why = "Screen " + name + " could not be had: " + source.reason;
     } else {

@@ -41,6 +41,19 @@ ScreenFetch QuietTemporaryFetch(const std::string& prefix);
 // setting that maps it.
 std::string Unreachable(const std::string& path, int err);
 
+// A folder of the configuration (a DOS path) as messages name it: the folder as it is found
+// on this machine (its host path, spelled as on disk), or the DOS path as it stands where no
+// such folder is found.
+std::string ShownFolder(const std::string& dosFolder);
+
+// For screen Name in a type the board of Config does not use, the names it is looked for
+// under (" as EASTER.ANS or EASTER.ASC"); empty for a screen in one of the board's types.
+std::string AsBoardTypes(const ConfigRecord& config, const std::string& name);
+
+// The line for screen Name that is not there, from the board of Config: missing from the
+// screen folder, or not in the archive (AsBoardTypes before the "!").
+std::string NotThereText(const ConfigRecord& config, const std::string& name);
+
 // The loose screen Name in Config's screen folder: found, missing, or a folder that cannot
 // be reached.
 ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name);

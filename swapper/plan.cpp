@@ -8,7 +8,7 @@ void TakeHolidays(const std::vector<HolidayRecord>& holidays, const ScreenLookup
                   bool filter, DayPlan& plan) {
     for (const HolidayRecord& holiday : holidays) {
         if (plan.Holidays.size() >= static_cast<size_t>(kMaxTodaysHolidays)) break;
-        if (filter && lookup(holiday.ScreenTitle.Text()) == ScreenState::Missing) {
+        if (filter && lookup(holiday.ScreenTitle.Text()).state == ScreenState::Missing) {
             plan.PassedOver.push_back(holiday);
             continue;
         }
@@ -24,6 +24,16 @@ std::vector<std::string> SwapScreensOf(const SwapTarget& target) {
         if (!screen.Empty()) screens.push_back(screen.Text());
     }
     return screens;
+}
+
+void TakeScreen(TargetPlan& line, const std::string& named, const ScreenLookup& lookup) {
+    const BoardScreen found = lookup(named);
+    line.Missing = found.state == ScreenState::Missing;
+    line.Foreign = found.foreign;
+    // A screen that is not there is named as the data names it.
+    line.Screen = found.name.empty() || line.Missing ? named : found.name;
+    line.Named = line.Screen == named ? "" : named;
+    line.Sibling = found.sibling;
 }
 
 bool RunNeedsHolidays(const SwapList& list) {
@@ -62,7 +72,7 @@ void PlanDayInto(SwapList& list, const std::vector<HolidayRecord>& holidays,
         if (target.FlaggedForHoliday == 1 && left > 0) {
             const HolidayRecord& holiday = plan.Holidays[--left];
             line.Kind = PlanKind::Holiday;
-            line.Screen = holiday.ScreenTitle.Text();
+            TakeScreen(line, holiday.ScreenTitle.Text(), lookup);
             line.HolidayName = holiday.HolidayName.Text();
             ++plan.Handed;
             plan.Targets.push_back(line);
@@ -92,8 +102,7 @@ void PlanDayInto(SwapList& list, const std::vector<HolidayRecord>& holidays,
         }
         if (count == 0) line.Kind = PlanKind::None;
         if (line.Entry > 0) {
-            line.Screen = screens[static_cast<size_t>(line.Entry - 1)];
-            line.Missing = lookup(line.Screen) == ScreenState::Missing;
+            TakeScreen(line, screens[static_cast<size_t>(line.Entry - 1)], lookup);
         }
         plan.Targets.push_back(line);
     }

@@ -28,12 +28,20 @@ enum class PlanKind {
 struct TargetPlan {
     int Target = 0;  // 1 to 20
     PlanKind Kind = PlanKind::None;
-    std::string Screen;       // the screen; empty for None and for a random draw not made
+    std::string Screen;       // the screen as the board takes it (FindBoardScreen): its name,
+                              // or its stem in a board type; empty for None and for a random
+                              // draw not made; as the data names it when it is not there
+    std::string Named;        // the screen as the data names it, when that differs from Screen
+    std::string Sibling;      // the flavour of the other text type written beside it, if any
     std::string HolidayName;  // Holiday: whose screen it is
     int Entry = 0;            // Sequential, Random: its place among the swap screens (0: not drawn)
     int Count = 0;            // the target's swap screens (the non-empty entries)
     bool Missing = false;     // Screen is not there: the target keeps its display files
+    bool Foreign = false;     // Missing, and there only under a type the board does not use
 };
+
+// Line's screen as the board takes it, by Lookup: Screen, Named, Sibling, Missing, Foreign.
+void TakeScreen(TargetPlan& line, const std::string& named, const ScreenLookup& lookup);
 
 // One day's plan.
 struct DayPlan {
@@ -71,7 +79,9 @@ bool RunNeedsHolidays(const SwapList& list);
 // Draw a place other than LastCopied (with one screen, that one) and stores it; without Draw
 // the draw is not made and LastCopied stays. In Done mode nothing moves: each rotation shows
 // the entry at LastCopied. A swap screen that is not there is marked Missing. The holidays are
-// filtered only when some switched-on target is flagged.
+// filtered only when some switched-on target is flagged. Every screen is the one the board
+// takes (FindBoardScreen): a screen in a type the board does not use is looked for in its
+// types, and is not there when none has it.
 DayPlan PlanDay(const SwapList& list, const std::vector<HolidayRecord>& holidays,
                 const ScreenLookup& lookup, std::mt19937* draw, PlanMode mode);
 

@@ -164,8 +164,13 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
         randomHeading = true;
         std::vector<std::string> shown;
         for (const std::string& name : screens) {
-            shown.push_back(LocaleText(name) +
-                            (lookup(name) == ScreenState::Missing ? " (not there)" : ""));
+            const BoardScreen found = lookup(name);
+            shown.push_back(found.state == ScreenState::Missing
+                                ? LocaleText(name) + " (not there)"
+                                : LocaleText(found.name) +
+                                      (found.sibling.empty()
+                                           ? ""
+                                           : " (also " + LocaleText(found.sibling) + ")"));
         }
         out += "  " + Pad(LocaleText(target.TargetFileName.Text()), 9) + "one of " +
                std::to_string(SwapScreensOf(target).size()) + ": " + Join(shown, " ") + "\n";
@@ -200,7 +205,13 @@ std::string PreviewText(const std::vector<PreviewDay>& days, const SwapList& lis
                     out += Pad("(no screen)", 13) + "its display files are removed";
                     break;
             }
-            if (line.Missing) out += " (not there: it keeps its old display files)";
+            if (!line.Named.empty()) out += "; named " + LocaleText(line.Named);
+            if (!line.Sibling.empty()) out += "; also " + LocaleText(line.Sibling);
+            if (line.Missing) {
+                out += line.Foreign ? " (not there in this board's types: it keeps its old "
+                                      "display files)"
+                                    : " (not there: it keeps its old display files)";
+            }
             // A name the run refuses, or a screen it looks for in vain, shows as it is.
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += "\n";
@@ -230,7 +241,11 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
             any = true;
             std::string kind = "sequential";
             std::string screen = LocaleText(line.Screen);
-            std::string note = line.Missing ? "not there" : "";
+            std::vector<std::string> notes;
+            if (line.Missing) notes.push_back("not there");
+            if (!line.Named.empty()) notes.push_back("named " + LocaleText(line.Named));
+            if (!line.Sibling.empty()) notes.push_back("also " + LocaleText(line.Sibling));
+            std::string note = Join(notes, "; ");
             if (line.Kind == PlanKind::Holiday) kind = "holiday";
             if (line.Kind == PlanKind::None) kind = "none";
             if (line.Kind == PlanKind::Random) {
@@ -240,9 +255,12 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
                     std::vector<std::string> missing;
                     for (const std::string& screenName :
                          RandomScreens(list[static_cast<size_t>(line.Target - 1)])) {
-                        screens.push_back(LocaleText(screenName));
-                        if (lookup(screenName) == ScreenState::Missing) {
+                        const BoardScreen found = lookup(screenName);
+                        if (found.state == ScreenState::Missing) {
+                            screens.push_back(LocaleText(screenName));
                             missing.push_back(LocaleText(screenName));
+                        } else {
+                            screens.push_back(LocaleText(found.name));
                         }
                     }
                     screen = Join(screens, ",");

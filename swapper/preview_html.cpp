@@ -62,38 +62,48 @@ std::string Size(int width, int height) {
 
 // A screen in a target's cell: its thumbnail, opening at full size, and its name; or its
 // name and why it cannot be shown.
-std::string ScreenCell(const std::string& name, const ScreenLookup& lookup, Gallery& gallery,
+std::string ScreenCell(const std::string& asked, const ScreenLookup& lookup, Gallery& gallery,
                        const PictureOf& pictureOf) {
-    if (lookup(name) == ScreenState::Missing) {
-        return "<div>" + Utf8(name) + " <span class=\"note\">(not there)</span></div>\n";
+    const BoardScreen found = lookup(asked);
+    if (found.state == ScreenState::Missing) {
+        return "<div>" + Utf8(asked) + " <span class=\"note\">(not there" +
+               (found.foreign ? std::string(" in this board's types") : "") + ")</span></div>\n";
+    }
+    const std::string name = found.name.empty() ? asked : found.name;
+    std::string flavours;
+    if (name != asked) flavours += "<div>named " + Utf8(asked) + "</div>\n";
+    if (!found.sibling.empty()) {
+        flavours += "<div>also " + Utf8(found.sibling) + "</div>\n";
     }
     const Gallery::Entry& entry = gallery.Of(name, pictureOf);
     if (entry.id == 0) {
         return "<div>" + Utf8(name) + " <span class=\"note\">(cannot be shown: " +
-               HtmlEscape(DataFileText(entry.trouble, true)) + ")</span></div>\n";
+               HtmlEscape(DataFileText(entry.trouble, true)) + ")</span></div>\n" + flavours;
     }
     const std::string id = std::to_string(entry.id);
     return "<div><a class=\"shot p" + id + "\" href=\"#v" + id + "\" role=\"img\" aria-label=\"" +
            Utf8(name) + "\" title=\"" + Utf8(name) + "\" style=\"" +
            Size(entry.width / kThumbnailDivisor, entry.height / kThumbnailDivisor) + "\"></a>" +
-           Utf8(name) + "</div>\n";
+           Utf8(name) + "</div>\n" + flavours;
 }
 
 std::string TargetCell(const TargetPlan& line, const SwapList& list, const ScreenLookup& lookup,
                        Gallery& gallery, const PictureOf& pictureOf) {
     std::string cell;
+    // A screen is shown by the name the data gives it: the cell finds it as the board takes it.
+    const std::string screen = line.Named.empty() ? line.Screen : line.Named;
     switch (line.Kind) {
         case PlanKind::Holiday:
-            cell = ScreenCell(line.Screen, lookup, gallery, pictureOf) +
+            cell = ScreenCell(screen, lookup, gallery, pictureOf) +
                    "<div>holiday: " + Utf8(line.HolidayName) + "</div>\n";
             break;
         case PlanKind::Sequential:
-            cell = ScreenCell(line.Screen, lookup, gallery, pictureOf) + "<div>in turn, " +
+            cell = ScreenCell(screen, lookup, gallery, pictureOf) + "<div>in turn, " +
                    std::to_string(line.Entry) + " of " + std::to_string(line.Count) + "</div>\n";
             break;
         case PlanKind::Random:
             if (line.Entry > 0) {
-                cell = ScreenCell(line.Screen, lookup, gallery, pictureOf) + "<div>at random, " +
+                cell = ScreenCell(screen, lookup, gallery, pictureOf) + "<div>at random, " +
                        std::to_string(line.Entry) + " of " + std::to_string(line.Count) +
                        "</div>\n";
             } else {

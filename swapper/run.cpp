@@ -21,6 +21,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/boardcodes.h"
+#include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
 #include "swapper/swap.h"
@@ -194,18 +195,29 @@ void RunSwapper() {
         const DayPlan plan =
             PlanDay(*Swaps, holidays, ScreenLookupOf(screens), &RandomGenerator, PlanMode::Run);
         for (const HolidayRecord& holiday : plan.PassedOver) {
+            const std::string screen = holiday.ScreenTitle.Text();
             ConsoleLine("Holiday " + holiday.HolidayName.Text() + " passed over: its screen " +
-                        holiday.ScreenTitle.Text() + " is not there.");
+                        screen + " is not there" + AsBoardTypes(Config, screen) + ".");
         }
         // The rotations are stored before anything is copied.
         *Swaps = plan.After;
         SaveSwapList(*Swaps);
         const CalendarDate today{Today.Year, Today.Month, Today.Day};
-        if (int err = RecordLastRun(today); err != platform::kErrNone) {
+        SpellingMemory spellings;
+        spellings.written = ReadLastWritten();
+        if (int err = RecordLastRun(today, spellings.written); err != platform::kErrNone) {
             ConsoleLine("The date of this run could not be kept in " +
                         std::string(kLastRunFileName) + ": " + IoErrorText(err));
         }
-        tally = SwapTargets(plan);
+        const std::vector<std::string> before = spellings.written;
+        tally = SwapTargets(plan, spellings);
+        // The spelling of what was written, for the runs to come.
+        if (spellings.written != before) {
+            if (int err = RecordLastRun(today, spellings.written); err != platform::kErrNone) {
+                ConsoleLine("The names of the display files written could not be kept in " +
+                            std::string(kLastRunFileName) + ": " + IoErrorText(err));
+            }
+        }
         platform::SaveFolderListings(kFolderNamesFileName);
     }
     Swaps.reset();

@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
+#include "data/screens.h"
 #include "swapper/copy.h"
 #include "swapper/dressing.h"
 #include "swapper/fetch.h"
@@ -67,30 +68,22 @@ bool Exists(const DisplayFile& file) {
     return file.usable && file.kind != platform::EntryKind::None;
 }
 
-bool HasLowerOnly(const std::string& text) {
-    bool lower = false;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') return false;
-        lower = lower || (c >= 'a' && c <= 'z');
-    }
-    return lower;
-}
-
 // The name on disk of the new display file with extension Ext: the spelling of the existing
-// file of that name, else that of the target's other existing flavours, else the stored one.
+// file of that name, else DisplaySpelling's.
 std::string NewFileName(const std::string& name, const std::string& ext,
-                        const std::vector<DisplayFile>& files, const std::string& resolved) {
+                        const std::vector<DisplayFile>& files, const std::string& resolved,
+                        SpellingMemory& memory) {
     if (platform::HostEntryKind(resolved) != platform::EntryKind::None) return BaseName(resolved);
+    std::vector<std::string> there;
     for (const DisplayFile& file : files) {
-        if (!Exists(file)) continue;
-        const std::string existing = BaseName(file.host);
-        const size_t dot = existing.rfind('.');
-        if (dot == std::string::npos) continue;
-        const std::string extension =
-            HasLowerOnly(existing.substr(dot + 1)) ? platform::AsciiLower(ext) : ext;
-        return existing.substr(0, dot + 1) + extension;
+        if (Exists(file)) there.push_back(BaseName(file.host));
     }
-    return name + "." + ext;
+    const std::string wanted = name + "." + ext;
+    std::string recorded;
+    if (there.empty()) recorded = memory.Recorded(name);
+    const FolderCase folderCase =
+        there.empty() && recorded.empty() ? memory.CaseOfFolder() : FolderCase::Unknown;
+    return DisplaySpelling(wanted, there, recorded, folderCase);
 }
 
 // The swap of one target, switched on and with a usable name.
@@ -102,6 +95,7 @@ struct TargetSwap {
     std::vector<NewDisplayFile> made;
     std::vector<std::string> sources;  // the screen each of Made was made from
     ScreenFetch* fetch = nullptr;
+    SpellingMemory* memory = nullptr;
 };
 
 // Makes the new display file of extension Ext from screen ScreenName, dressed on the way with
@@ -123,7 +117,7 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
     }
     auto file = std::make_unique<platform::FileReplacement>();
     const std::string finalHost =
-        swap.targetHost + "/" + NewFileName(swap.name, ext, swap.files, resolved);
+        swap.targetHost + "/" + NewFileName(swap.name, ext, swap.files, resolved, *swap.memory);
     Had had = Had::Found;
     if (int err = platform::BeginReplacementHost(*file, finalHost); err != platform::kErrNone) {
         Beep();
@@ -146,20 +140,45 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
     return had;
 }
 
-// The line for a screen that is not there.
+// The line for screen S that is not there.
 std::string NotThereLine(const std::string& s) {
-    return Config.ArchiveFile.Empty()
-               ? "Screen " + s + " is missing from " + Config.SourcePath.Text() + "!"
-               : "Screen " + s + " is not in " + Config.ArchiveFile.Text() + "!";
+    return NotThereText(Config, s);
 }
 
-// Makes the new display files of today's screen S. False with Reason when the target is to
-// keep its old display files.
-bool MakeDisplayFiles(TargetSwap& swap, const std::string& s, std::string& reason) {
+// The clear-screen prefix of the display file of text type Type, or none (empty ClearCode, a
+// type that is not one of the board's text types).
+bool FlavourPrefix(const std::string& type, std::string& prefix) {
+    if (ClearCode.empty()) return false;
+    return DressingOfType(type, prefix);
+}
+
+// Makes the new display file of the flavour Sibling of today's screen: Found when it is made,
+// Missing when it is not there after all; Failed with Reason.
+Had MakeSibling(TargetSwap& swap, const std::string& sibling, std::string& reason) {
+    const std::string ext = ScreenExtension(sibling);
+    if (!CheckScreenName(swap.t, sibling) || !CheckName(swap.t, swap.name + "." + ext)) {
+        reason = "refused name";
+        return Had::Failed;
+    }
+    std::string prefix;
+    const bool dressed = FlavourPrefix(ext, prefix);
+    return MakeDisplayFile(swap, sibling, ext, false, reason, dressed ? &prefix : nullptr);
+}
+
+// Makes the new display files of today's screen (Line's): its graphic flavour, the screen
+// and its sibling. False with Reason when the target is to keep its old display files.
+bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& reason) {
+    const std::string& s = line.Screen;
     const std::string& graphicType = swap.files[2].type;
     if (!CheckScreenName(swap.t, s) ||
         (!Config.ArchiveFile.Empty() && !CheckName(swap.t, Config.ArchiveFile.Text()))) {
         reason = "refused name";
+        return false;
+    }
+    // A screen under none of the board's types is not taken: the board would never show it.
+    if (!HasFileType(s, {swap.files[0].type, swap.files[1].type, graphicType})) {
+        ConsoleLine(NotThereLine(s));
+        reason = "its screen " + s + " is not there in this board's types";
         return false;
     }
     if (Config.GraphicSupport == 1 && ScreenExtension(s) != graphicType && swap.files[2].usable) {
@@ -187,20 +206,32 @@ bool MakeDisplayFiles(TargetSwap& swap, const std::string& s, std::string& reaso
         reason = "its screen " + s + " is not there";
         return false;
     }
+    bool sibling = false;
+    if (!line.Sibling.empty()) {
+        const Had hadSibling = MakeSibling(swap, line.Sibling, reason);
+        if (hadSibling == Had::Failed) return false;
+        sibling = hadSibling == Had::Found;
+    }
     if (!ClearCode.empty() && !AddClearScreen(s, swap.made)) {
         reason = "the dressing failed";
         return false;
+    }
+    if (sibling && !ClearCode.empty()) {
+        // Dressed on the way in, as its flavour is.
+        ConsoleLine("One moment please...");
+        ConsoleLine("Adding 'CLS' to " + line.Sibling + "...");
     }
     return true;
 }
 
 // Swaps the display files of target T, switched on and with a usable name, by Line.
 void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch& fetch,
-                   SwapTally& tally) {
+                   SpellingMemory& memory, SwapTally& tally) {
     TargetSwap swap;
     swap.t = line.Target;
     swap.name = name;
     swap.fetch = &fetch;
+    swap.memory = &memory;
     const std::string targetFolder = FolderPath(Config.TargetPath.Text());
     const std::string types[3] = {Config.AsciiFileType.Text(), Config.AnsiFileType.Text(),
                                   Config.GraphicFileType.Text()};
@@ -244,7 +275,7 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         why = "no screen today (no holiday and no swap screens)";
     } else {
         std::string reason;
-        if (!MakeDisplayFiles(swap, s, reason)) {
+        if (!MakeDisplayFiles(swap, line, reason)) {
             keep(reason);
             return;  // the new files' temporaries go with Made
         }
@@ -266,14 +297,18 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
             continue;
         }
         placed.push_back(swap.made[k].file->finalHost);
-        ConsoleLine(BaseName(placed.back()) + " <- " + swap.sources[k]);
+        ConsoleLine(BaseName(placed.back()) + " <- " + swap.sources[k] +
+                    (line.Kind == PlanKind::Holiday ? " (" + line.HolidayName + ")" : ""));
+        ++tally.placed;
     }
     if (err != platform::kErrNone && placed.empty()) {
         keep("its new display files could not be put in place");
         return;
     }
     if (err != platform::kErrNone) NoteUndoneWork();
-    int removed = 0;
+    std::vector<std::string> written;
+    for (const std::string& host : placed) written.push_back(BaseName(host));
+    if (!written.empty()) memory.Wrote(name, written);
     for (const DisplayFile& file : swap.files) {
         if (!Exists(file)) continue;
         bool kept = false;
@@ -282,16 +317,94 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         if (kept) continue;
         platform::CheckIo(platform::DosErase(file.host));
         ConsoleLine(BaseName(file.host) + " removed: " + why);
-        ++removed;
-    }
-    if (!placed.empty()) {
-        ++tally.placed;
-    } else if (removed > 0) {
         ++tally.removed;
     }
 }
 
 }  // namespace
+
+namespace {
+
+bool HasLowerOnly(const std::string& text) {
+    bool lower = false;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') return false;
+        lower = lower || (c >= 'a' && c <= 'z');
+    }
+    return lower;
+}
+
+// Wanted spelled as From, another display file of the same target.
+std::string SpelledAs(const std::string& wanted, const std::string& from) {
+    const size_t dot = from.rfind('.');
+    const size_t wantedDot = wanted.rfind('.');
+    if (dot == std::string::npos || wantedDot == std::string::npos) return "";
+    const std::string ext = wanted.substr(wantedDot + 1);
+    return from.substr(0, dot + 1) +
+           (HasLowerOnly(from.substr(dot + 1)) ? platform::AsciiLower(ext) : ext);
+}
+
+// Whether display file File is target Name's: Name, ".", a file type.
+bool IsDisplayFileOf(const std::string& file, const std::string& name) {
+    return file.size() > name.size() && file[name.size()] == '.' &&
+           platform::EqualIgnoringCase(file.substr(0, name.size()), name) &&
+           file.find('.', name.size() + 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::string DisplaySpelling(const std::string& wanted, const std::vector<std::string>& there,
+                            const std::string& recorded, FolderCase folderCase) {
+    for (const std::string& from : there) {
+        if (platform::EqualIgnoringCase(from, wanted)) return from;
+    }
+    for (const std::string& from : there) {
+        if (std::string spelled = SpelledAs(wanted, from); !spelled.empty()) return spelled;
+    }
+    if (std::string spelled = SpelledAs(wanted, recorded); !spelled.empty()) return spelled;
+    if (folderCase == FolderCase::Lower) return platform::AsciiLower(wanted);
+    return wanted;
+}
+
+FolderCase CaseOfNames(const std::vector<std::string>& names) {
+    bool lower = false;
+    for (const std::string& name : names) {
+        if (name.empty() || name[0] == '.') continue;
+        for (char c : name) {
+            if (c >= 'A' && c <= 'Z') return FolderCase::Unknown;
+            lower = lower || (c >= 'a' && c <= 'z');
+        }
+    }
+    return lower ? FolderCase::Lower : FolderCase::Unknown;
+}
+
+std::string SpellingMemory::Recorded(const std::string& name) const {
+    for (const std::string& file : written) {
+        if (IsDisplayFileOf(file, name)) return file;
+    }
+    return "";
+}
+
+FolderCase SpellingMemory::CaseOfFolder() {
+    if (!folderRead && !folderHost.empty()) {
+        folderRead = true;
+        std::vector<std::string> names;
+        platform::FolderNamesStartingWith(folderHost, "", names);
+        folderCase = CaseOfNames(names);
+    }
+    return folderCase;
+}
+
+void SpellingMemory::Wrote(const std::string& name, const std::vector<std::string>& files) {
+    std::vector<std::string> kept;
+    for (const std::string& file : written) {
+        if (!IsDisplayFileOf(file, name)) kept.push_back(file);
+    }
+    for (const std::string& file : files) {
+        if (IsDisplayFileOf(file, name)) kept.push_back(file);
+    }
+    written = std::move(kept);
+}
 
 bool CheckName(int t, const std::string& name) {
     if (UsableName(name)) return true;
@@ -307,7 +420,7 @@ bool CheckScreenName(int t, const std::string& name) {
     return CheckName(t, name);
 }
 
-SwapTally SwapTargets(const DayPlan& plan) {
+SwapTally SwapTargets(const DayPlan& plan, SpellingMemory& memory) {
     SwapTally tally;
     const std::string targetFolder = FolderPath(Config.TargetPath.Text());
     ScreenFetch fetch;
@@ -315,18 +428,20 @@ SwapTally SwapTargets(const DayPlan& plan) {
     if (!plan.Targets.empty() && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
                                                           fetch.parentHost) == platform::kErrNone) {
         platform::RemoveStaleWork(fetch.parentHost, kExtractFolderPrefix);
+        memory.folderHost = fetch.parentHost;
     }
     for (const TargetPlan& line : plan.Targets) {
         const SwapTarget& target = plan.TargetOf(line);
         if (target.TargetFileName.Empty()) continue;
         const std::string name = target.TargetFileName.Text();
         if (!CheckName(line.Target, name)) {
+            ConsoleLine(name + " keeps its old display files: refused name.");
             NoteUndoneWork();
             ++tally.kept;
             continue;
         }
         ConsoleLine("!" + name + "!");
-        SwapOneTarget(line, name, fetch, tally);
+        SwapOneTarget(line, name, fetch, memory, tally);
     }
     EndFetch(fetch);
     return tally;

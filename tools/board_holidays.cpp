@@ -351,7 +351,7 @@ void ApplyHolidays(const Description& text, HolidayArray& database, const Holida
                 HolidayRecord record = GetHoliday(database, n);
                 bool on = s.kind == Kind::AllOn;
                 if (s.kind == Kind::WithScreens)
-                    on = board.screens(record.ScreenTitle.Text()) == ScreenState::There;
+                    on = board.screens(record.ScreenTitle.Text()).state == ScreenState::There;
                 PutSwitch(record.OnOffSwitch, on);
                 PutHoliday(database, n, record);
             }

@@ -43,7 +43,9 @@ uint16_t Numbered(const Bytes& bytes, const std::string& name) {
 board::HolidayBoard Board(bool fileThere) {
     board::HolidayBoard board;
     board.fileThere = fileThere;
-    board.screens = [](const std::string&) { return ScreenState::Missing; };
+    board.screens = [](const std::string& name) {
+        return BoardScreen{ScreenState::Missing, name};
+    };
     return board;
 }
 
@@ -275,7 +277,7 @@ TEST(BoardHolidays, WithScreensSwitchesOnExactlyTheHolidaysWhoseScreenIsThere) {
     });
     board::HolidayBoard board = Board(true);
     board.screens = [](const std::string& name) {
-        return name == "A.SCR" ? ScreenState::There : ScreenState::Missing;
+        return BoardScreen{name == "A.SCR" ? ScreenState::There : ScreenState::Missing, name};
     };
     ASSERT_TRUE(Apply("holidays with-screens\n", database, board).empty());
     const HolidayArray a = ArrayOf(database);

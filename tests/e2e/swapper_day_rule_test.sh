@@ -138,11 +138,11 @@ for mode in loose archive; do
     for line in 'Holiday BOX.SCR passed over: its screen BOX.SCR is not there.' \
         'WELCOME.BBS <- W1.BBS' 'MENU.BBS <- M1.BBS' \
         'BYE keeps its old display files: its screen GONE.BBS is not there.' \
-        'Done, exit status 10: new screen 3, old files kept 1, files removed 0.'; do
+        'Done, exit status 10: new screen 3, old files kept 1, files removed 1.'; do
         grep -qxF "2026-12-26 08:00:00 $line" "$log" || fail "$mode: no line [$line] in:"$'\n'"$(cat "$log")"
     done
     # Christmas: the holiday screen's flavour replaces the plain one, which is removed.
-    grep -qxF "2026-12-25 08:00:00 WELCOME.SCR <- XMAS.SCR" "$T/$mode.2026-12-25.log" ||
+    grep -qxF "2026-12-25 08:00:00 WELCOME.SCR <- XMAS.SCR (XMAS.SCR)" "$T/$mode.2026-12-25.log" ||
         fail "$mode: Christmas: $(cat "$T/$mode.2026-12-25.log")"
     grep -qxF "2026-12-25 08:00:00 WELCOME.BBS removed: today's screen XMAS.SCR has no such flavour" \
         "$T/$mode.2026-12-25.log" || fail "$mode: Christmas removal: $(cat "$T/$mode.2026-12-25.log")"

@@ -37,7 +37,7 @@ board_lines() {
         fail "$1: a line without the run's date and time: $line"
     done
     sed -E 's/^[0-9-]{10} [0-9:]{8} //' "$T/$1.out" |
-        grep -vE '^[^ ]+ <- [^ ]+$|^[^ ]+ removed: |^Done, exit status '
+        grep -vE '^[^ ]+ <- [^ ]+( \(.*\))?$|^[^ ]+ removed: |^Done, exit status '
 }
 # The console output of run $1 is the title and then exactly the lines $2...; nothing on
 # standard error.
@@ -179,6 +179,7 @@ board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|XMAS.SCR' '2|MENU|1|0|0|0|PIC.RIP
 check_eq "$(run "$dir" graphic)" 0 "exit code with graphics"
 expect_lines graphic '!WELCOME!' 'One moment please...' "Adding 'CLS' to XMAS.SCR..." \
     '!MENU!' 'One moment please...' "Adding 'CLS' to PIC.RIP..." \
+    'PIC.RIP is not dressed: a graphic screen never is.' \
     '!NEWS!' 'One moment please...' "Adding 'CLS' to ONLY.BBS..."
 expect_same "$dir/DISP/WELCOME.RIP" "$dir/SCREENS/XMAS.RIP" "graphic flavour, undressed"
 check_eq "$(mtime "$dir/DISP/WELCOME.RIP")" "$(mtime "$dir/SCREENS/XMAS.RIP")" "graphic time stamp"
@@ -212,10 +213,15 @@ for type in 0 1 2 3 4 5 6 7; do
         expect_same "$dir/DISP/B.SCR" "$dir/SCREENS/S.SCR" "package 1 leaves ANSI as it is"
         check_eq "$(mtime "$dir/DISP/B.SCR")" "$(mtime "$dir/SCREENS/S.SCR")" "undressed time stamp"
     else
+        # Each screen's other flavour goes with it, dressed as that flavour is.
         expect_lines package '!A!' 'One moment please...' "Adding 'CLS' to S.BBS..." \
-            '!B!' 'One moment please...' "Adding 'CLS' to S.SCR..."
+            'One moment please...' "Adding 'CLS' to S.SCR..." \
+            '!B!' 'One moment please...' "Adding 'CLS' to S.SCR..." \
+            'One moment please...' "Adding 'CLS' to S.BBS..."
         expect_bytes "$dir/DISP/A.BBS" "${ascii}Line one\r\nLine two\r\n" "package $type plain text"
         expect_bytes "$dir/DISP/B.SCR" "${ansi}\033[1mArt\r\n" "package $type ANSI"
+        expect_same "$dir/DISP/A.SCR" "$dir/DISP/B.SCR" "package $type: the ANSI flavour beside A"
+        expect_same "$dir/DISP/B.BBS" "$dir/DISP/A.BBS" "package $type: the plain flavour beside B"
         [ "$(mtime "$dir/DISP/B.SCR")" != "$(mtime "$dir/SCREENS/S.SCR")" ] ||
             fail "package $type: a dressed file keeps the source's time stamp"
     fi
@@ -228,10 +234,11 @@ for ext in BBS SCR RIP; do echo old >"$dir/DISP/WELCOME.$ext"; done
 board ini "$dir/JUBILO.INI" clear=2
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|GONE.BBS' '2|MENU|1|0|0|0|BBSDAY.SCR'
 check_eq "$(run "$dir" missing)" 10 "exit code with missing screens"
-expect_lines missing '!WELCOME!' 'Screen GONE.BBS is missing from SCREENS\!' \
+expect_lines missing '!WELCOME!' 'Screen GONE.BBS is missing from SCREENS!' \
     'WELCOME keeps its old display files: its screen GONE.BBS is not there.' \
     '!MENU!' 'One moment please...' "Adding 'CLS' to BBSDAY.SCR..." \
-    'You are missing your screen from' 'HOLISCRN.ZIP or your screens subdirectory!'
+    'You are missing your screen from' 'HOLISCRN.ZIP or your screens subdirectory!' \
+    'BBSDAY.SCR is not dressed: its name holds BBS, the ASCII type, so the dressing takes the BBS display file, and today has none.'
 # A swap screen that is not there strips no display file: the board keeps yesterday's screen.
 check_eq "$(listing "$dir/DISP")" "MENU.SCR WELCOME.BBS WELCOME.RIP WELCOME.SCR " \
     "a missing screen keeps the old flavours"
@@ -305,7 +312,8 @@ board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|0|0|..\..\SECRET' '2|a/b|1|0|0|0|W1.B
 check_eq "$(run "$dir" hostile)" 10 "exit code with hostile names"
 expect_lines hostile '!WELCOME!' "Refused file name '..\\..\\SECRET' for target #1!" \
     'WELCOME keeps its old display files: refused name.' \
-    "Refused file name 'a/b' for target #2!" "Refused file name '..' for target #3!" \
+    "Refused file name 'a/b' for target #2!" 'a/b keeps its old display files: refused name.' \
+    "Refused file name '..' for target #3!" '.. keeps its old display files: refused name.' \
     '!MENU!' "Refused file name '*.*' for target #4!" \
     'MENU keeps its old display files: refused name.'
 check_eq "$(listing "$dir/DISP")" "WELCOME.BBS a " "display files after hostile names"

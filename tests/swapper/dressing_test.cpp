@@ -77,14 +77,20 @@ TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
         std::string ext;      // the display file made today
         std::string dressed;  // what it holds after (empty: left as it was)
         bool missingLines;
+        std::string why;  // the line that says why the screen is not dressed
     };
     const Case cases[] = {
-        {"XMAS.BBS", "BBS", "%CL|15|16Merry\r\n", false},
-        {"XMAS.SCR", "SCR", "%CL\x1b[0;1mMerry\r\n", false},
-        {"xmas.bbs", "bbs", "", false},  // the file types are found as written
+        {"XMAS.BBS", "BBS", "%CL|15|16Merry\r\n", false, ""},
+        {"XMAS.SCR", "SCR", "%CL\x1b[0;1mMerry\r\n", false, ""},
+        // The file types are found as written.
+        {"xmas.bbs", "bbs", "", false,
+         "xmas.bbs is not dressed: its name holds neither the ASCII type BBS nor the ANSI type "
+         "SCR."},
         // The plain-text type in the base name wins: the plain-text file is looked for.
-        {"BBSDAY.SCR", "SCR", "", true},
-        {"XMAS.RIP", "RIP", "", false},
+        {"BBSDAY.SCR", "SCR", "", true,
+         "BBSDAY.SCR is not dressed: its name holds BBS, the ASCII type, so the dressing takes "
+         "the BBS display file, and today has none."},
+        {"XMAS.RIP", "RIP", "", false, "XMAS.RIP is not dressed: a graphic screen never is."},
     };
     for (const Case& c : cases) {
         g_lines.clear();
@@ -104,6 +110,7 @@ TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
             lines.push_back("You are missing your screen from");
             lines.push_back("HOLISCRN.ZIP or your screens subdirectory!");
         }
+        if (!c.why.empty()) lines.push_back(c.why);
         EXPECT_EQ(g_lines, lines) << c.screen;
         std::filesystem::remove("DST/WELCOME." + c.ext);
     }

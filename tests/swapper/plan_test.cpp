@@ -59,7 +59,8 @@ std::vector<std::string> Titles(const std::vector<HolidayRecord>& holidays) {
 // Every screen is there, but for the names in Missing.
 ScreenLookup AllThereBut(std::set<std::string> missing = {}) {
     return [missing](const std::string& name) {
-        return missing.count(name) != 0 ? ScreenState::Missing : ScreenState::There;
+        return BoardScreen{missing.count(name) != 0 ? ScreenState::Missing : ScreenState::There,
+                           name};
     };
 }
 

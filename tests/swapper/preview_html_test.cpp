@@ -64,7 +64,7 @@ TEST(SwapperPreviewHtml, PicturesOnceTroublesInWordsTextEscaped) {
 
     std::map<std::string, int> asked;
     const ScreenLookup lookup = [](const std::string& name) {
-        return name == "GONE.SCR" ? ScreenState::Missing : ScreenState::There;
+        return BoardScreen{name == "GONE.SCR" ? ScreenState::Missing : ScreenState::There, name};
     };
     const PictureOf pictureOf = [&](const std::string& name) {
         ++asked[name];

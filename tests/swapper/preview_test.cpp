@@ -30,8 +30,8 @@ SwapperToday Date(const std::string& iso) {
     return date;
 }
 
-ScreenState AllThere(const std::string&) {
-    return ScreenState::There;
+BoardScreen AllThere(const std::string& name) {
+    return BoardScreen{ScreenState::There, name};
 }
 
 TEST_F(SwapperTest, PreviewTakesEachDaysHolidaysFromTheCalendarOfItsYear) {
@@ -104,7 +104,8 @@ TEST(PreviewOutput, TableAndRowsNameEveryTargetAndMarkWhatIsPassedOverOrMissing)
     sequential.Missing = true;
     day.Plan.Targets = {random, sequential};
     const ScreenLookup lookup = [](const std::string& name) {
-        return name == "R2" || name == "GONE" ? ScreenState::Missing : ScreenState::There;
+        return BoardScreen{
+            name == "R2" || name == "GONE" ? ScreenState::Missing : ScreenState::There, name};
     };
     const std::string text = PreviewText({day}, list, lookup);
     EXPECT_NE(text.find("  RND      one of 3: R1 R2 (not there)\n"), std::string::npos) << text;

@@ -40,7 +40,7 @@ TEST_F(SwapperTest, ADisplayFolderThatIsTheCurrentOneKeepsTheNewScreen) {
         Config.TargetPath.Assign(path);
         WriteFile("WELCOME.BBS", "old");
         Target(1, "WELCOME");
-        SwapTargets(PlanOf({{1, "X.BBS"}}));
+        SwapTargets(PlanOf({{1, "X.BBS"}}), memory_);
         EXPECT_EQ(ReadFile("WELCOME.BBS"), "new\n") << "target path [" << path << "]";
     }
 }
@@ -51,7 +51,7 @@ TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
          {"DST/WELCOME.BBS", "DST/WELCOME.SCR", "DST/WELCOME.RIP", "DST/WELCOME.TXT"}) {
         WriteFile(old, "old");
     }
-    SwapTargets(PlanOf({{2, "..\\..\\etc\\passwd"}}));
+    SwapTargets(PlanOf({{2, "..\\..\\etc\\passwd"}}), memory_);
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!",
                            "WELCOME keeps its old display files: refused name."}));
@@ -66,9 +66,13 @@ TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
     WriteFile("SRC/X.BBS", "screen");
     Target(1, "a/b");
     Target(3, "-o");
-    SwapTargets(PlanOf({{1, "X.BBS"}, {3, "X.BBS"}}));
-    EXPECT_EQ(g_lines, (std::vector<std::string>{"Refused file name 'a/b' for target #1!",
-                                                 "Refused file name '-o' for target #3!"}));
+    SwapTargets(PlanOf({{1, "X.BBS"}, {3, "X.BBS"}}), memory_);
+    EXPECT_EQ(g_lines, (std::vector<std::string>{
+                           "Refused file name 'a/b' for target #1!",
+                           "a/b keeps its old display files: refused name.",
+                           "Refused file name '-o' for target #3!",
+                           "-o keeps its old display files: refused name.",
+                       }));
     EXPECT_EQ(ReadFile("DST/a/b.BBS"), "outside");
     EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"a"}));
 }
@@ -79,7 +83,7 @@ TEST_F(SwapperTest, RefusedFileTypeAndArchiveName) {
     Config.ArchiveFile.Assign("../Z.ZIP");
     Target(1, "MENU");
     WriteFile("DST/MENU.BBS", "old");
-    SwapTargets(PlanOf({{1, "X.BBS"}}));
+    SwapTargets(PlanOf({{1, "X.BBS"}}), memory_);
     EXPECT_EQ(g_lines,
               (std::vector<std::string>{"!MENU!", "Refused file name 'MENU./..' for target #1!",
                                         "Refused file name '../Z.ZIP' for target #1!",

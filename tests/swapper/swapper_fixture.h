@@ -122,6 +122,7 @@ class SwapperTest : public ::testing::Test {
     }
 
     platform::TestBackend backend_;
+    SpellingMemory memory_;
     std::filesystem::path old_, dir_;
 };
 

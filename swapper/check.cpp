@@ -115,12 +115,12 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     const bool source =
         FolderThere("The screen folder", config.SourcePath.Text(), problems, sourceHost);
     if (source && access(sourceHost.c_str(), R_OK | X_OK) != 0) {
-        problems.push_back("The screen folder " + config.SourcePath.Text() +
+        problems.push_back("The screen folder " + ShownFolder(config.SourcePath.Text()) +
                            " cannot be read by this user (" + UserName() + ")");
     }
     if (FolderThere("The display folder", config.TargetPath.Text(), problems, targetHost) &&
         access(targetHost.c_str(), W_OK | X_OK) != 0) {
-        problems.push_back("The display folder " + config.TargetPath.Text() +
+        problems.push_back("The display folder " + ShownFolder(config.TargetPath.Text()) +
                            " cannot be written by this user (" + UserName() +
                            "): the run could put no screen in place");
     }
@@ -132,8 +132,10 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             problems.push_back("The archive name " + LocaleText(archive) +
                                " is refused by the run");
         } else if (source && !index.archiveRead) {
-            problems.push_back("The archive " + FolderPath(config.SourcePath.Text()) +
-                               LocaleText(archive) + " is missing or not a readable ZIP archive");
+            std::string shown = ShownFolder(config.SourcePath.Text());
+            shown = shown == config.SourcePath.Text() ? FolderPath(shown) : shown + "/";
+            problems.push_back("The archive " + shown + LocaleText(archive) +
+                               " is missing or not a readable ZIP archive");
         }
         std::string path;
         std::vector<std::string> passedOver;
@@ -197,37 +199,61 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     // A screen is there when the archive holds it or the screen folder has it loose; a
     // holiday whose screen is not there is passed over by the run.
     std::set<std::string> reported;
+    // The screen the run takes for Name (empty when it is not there).
     auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic,
-                           bool holiday) {
+                           bool holiday) -> std::string {
         if (!UsableName(name) || IsArchiveName(name, archive)) {
             problems.push_back(owner + ": the screen name " + LocaleText(name) +
                                " is refused by the run");
-            return;
+            return "";
         }
-        if (!source) return;
-        const ScreenState state = LookUpScreen(index, name);
-        if (state == ScreenState::There) {
-            if (const std::string trouble = fetchTrouble(name); !trouble.empty()) {
-                const std::string line = owner + ": the " + (graphic ? "graphic " : "") +
-                                         "screen " + LocaleText(name) + " " + trouble;
-                if (reported.insert(line).second) problems.push_back(line);
+        if (!source) return "";
+        // The screen as the run takes it: in the board's own types.
+        const BoardScreen found =
+            graphic ? BoardScreen(LookUpScreen(index, name), name) : FindBoardScreen(index, name);
+        if (found.state == ScreenState::There) {
+            for (const std::string& flavour : {found.name, found.sibling}) {
+                if (flavour.empty()) continue;
+                if (const std::string trouble = fetchTrouble(flavour); !trouble.empty()) {
+                    const std::string line = owner + ": the " + (graphic ? "graphic " : "") +
+                                             "screen " + LocaleText(flavour) + " " + trouble;
+                    if (reported.insert(line).second) problems.push_back(line);
+                }
             }
-            return;
+            return found.name;
         }
-        if (state != ScreenState::Missing) return;
-        std::string line =
-            owner + ": the " + (graphic ? "graphic " : "") + "screen " + LocaleText(name) +
-            " is not in " +
-            (archive.empty() ? "the screen folder" : "the archive or the screen folder");
-        if (holiday && !graphic) line += ": the run passes the holiday over";
+        if (found.state != ScreenState::Missing) return found.name;
+        const std::string where =
+            archive.empty() ? "the screen folder" : "the archive or the screen folder";
+        std::string line = owner + ": the " + (graphic ? "graphic " : "") + "screen " +
+                           LocaleText(name) + " is not in " + where +
+                           LocaleText(AsBoardTypes(config, name));
+        if (found.foreign) {
+            // The screen a board of other types would take: name what this board looks for.
+            std::string asked;
+            const std::vector<std::string> names = BoardTypeNames(config, name);
+            for (size_t k = 0; k < names.size(); ++k) {
+                asked += (k == 0 ? "" : " or ") + LocaleText(names[k]);
+            }
+            line = owner + ": the screen " + LocaleText(name) + " is there only in the type " +
+                   LocaleText(ScreenExtension(name)) + ", which this board does not use (" +
+                   LocaleText(config.AnsiFileType.Text()) + " " +
+                   LocaleText(config.AsciiFileType.Text()) + " " +
+                   LocaleText(config.GraphicFileType.Text()) + "): no " + asked;
+            line += holiday ? ", so the run passes the holiday over"
+                            : ", so the target keeps its old display files";
+        } else if (holiday && !graphic) {
+            line += ": the run passes the holiday over";
+        }
         if (reported.insert(line).second) problems.push_back(line);
+        return std::string();
     };
     const std::string graphicType = config.GraphicFileType.Text();
     auto checkFlavours = [&](const std::string& owner, const std::string& name, bool holiday) {
-        checkScreen(owner, name, false, holiday);
-        if (config.GraphicSupport == 1 && ScreenExtension(name) != graphicType &&
-            UsableName(name)) {
-            checkScreen(owner, ScreenStem(name) + graphicType, true, holiday);
+        const std::string taken = checkScreen(owner, name, false, holiday);
+        if (config.GraphicSupport == 1 && !taken.empty() && ScreenExtension(taken) != graphicType &&
+            UsableName(taken)) {
+            checkScreen(owner, ScreenStem(taken) + graphicType, true, holiday);
         }
     };
 
@@ -254,11 +280,11 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             }
             const platform::EntryKind kind = platform::HostEntryKind(host);
             if (kind == platform::EntryKind::Folder) {
-                problems.push_back(named + ": a folder stands at the display file " + display +
+                problems.push_back(named + ": a folder stands at the display file " + host +
                                    ": the run skips the target");
             } else if (kind == platform::EntryKind::Other) {
                 problems.push_back(named + ": a special file stands at the display file " +
-                                   display + ": the run cannot replace it");
+                                   host + ": the run cannot replace it");
             }
         }
         bool any = false;

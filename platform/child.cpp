@@ -107,7 +107,9 @@ std::string RefusalOf(const std::string& path, const struct stat& st) {
     const bool others = (st.st_mode & S_IWOTH) != 0;
     if (group || others) {
         return path + " is writable by " +
-               (group && others ? "its group and others" : group ? "its group" : "others") +
+               (group && others ? "its group and others"
+                : group         ? "its group"
+                                : "others") +
                " (chmod go-w " + path + ")";
     }
     const uid_t self = geteuid();
@@ -278,8 +280,8 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
         return kErrAccessDenied;
     }
     char head[2] = {};
-    const bool script = pread(program, head, sizeof head, 0) == 2 && head[0] == '#' &&
-                        head[1] == '!';
+    const bool script =
+        pread(program, head, sizeof head, 0) == 2 && head[0] == '#' && head[1] == '!';
 
     std::vector<std::string> words;
     words.push_back(path.substr(path.rfind('/') + 1));

@@ -66,8 +66,9 @@ int OpenAsNamed(const std::string& path, std::vector<Above>& above, std::string&
         start = slash + 1;
     }
     if (!plain) {
-        why = path + " is not an absolute path without . or ..: the board folder is taken as "
-                     "named";
+        why = path +
+              " is not an absolute path without . or ..: the board folder is taken as "
+              "named";
         return -1;
     }
     Descriptor folder(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -87,9 +88,11 @@ int OpenAsNamed(const std::string& path, std::vector<Above>& above, std::string&
             struct stat st {};
             if (fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISLNK(st.st_mode)) {
-                why = sofar + " is a symbolic link: the board folder is taken as named, never "
-                              "through a link; give the unit the folder's real path "
-                              "(systemd-escape --path \"$(realpath " + path + ")\")";
+                why = sofar +
+                      " is a symbolic link: the board folder is taken as named, never "
+                      "through a link; give the unit the folder's real path "
+                      "(systemd-escape --path \"$(realpath " +
+                      path + ")\")";
             } else if (err == ENOTDIR) {
                 why = sofar + " is not a folder";
             } else {
@@ -115,12 +118,12 @@ std::string Swappable(const Above& above, uid_t owner, const std::string& ownerN
     const bool group = (above.st.st_mode & S_IWGRP) != 0;
     const bool others = (above.st.st_mode & S_IWOTH) != 0;
     if ((group || others) && (above.st.st_mode & S_ISVTX) == 0) {
-        const std::string whom = group && others ? "its group (" + GroupName(above.st.st_gid) +
-                                                       ") and others"
+        const std::string whom = group && others
+                                     ? "its group (" + GroupName(above.st.st_gid) + ") and others"
                                  : group ? "its group (" + GroupName(above.st.st_gid) + ")"
                                          : "others";
-        return above.path + " is writable by " + whom + ", so another user" + swap +
-               "chmod go-w " + above.path + " (or chmod +t " + above.path + ")";
+        return above.path + " is writable by " + whom + ", so another user" + swap + "chmod go-w " +
+               above.path + " (or chmod +t " + above.path + ")";
     }
     return "";
 }
@@ -139,8 +142,10 @@ void RunAsFolderOwner(const std::string& folder, const std::vector<std::string>&
     }
     const uid_t uid = st.st_uid;
     if (uid == 0) {
-        why = folder + " belongs to root: the daily run is not run as root; give the folder to "
-                       "the board's user (chown USER: " + folder + ")";
+        why = folder +
+              " belongs to root: the daily run is not run as root; give the folder to "
+              "the board's user (chown USER: " +
+              folder + ")";
         return;
     }
     const passwd* entry = getpwuid(uid);

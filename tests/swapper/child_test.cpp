@@ -59,12 +59,18 @@ TEST_F(SwapperChildTest, ProgramsAreFoundAsDosFoundThem) {
         const char* found;  // the program's path in the test's folder
     };
     const Case cases[] = {
-        {"PKUNZIP.Exe", 0, "bin/pkunzip"}, {"pkunzip", 0, "bin/pkunzip"},
-        {"Pkunzip.COM", 0, "bin/pkunzip"}, {"tool", 0, "bin/TOOL.EXE"},
-        {"TOOL.com", 0, "bin/TOOL.EXE"},   {"HELPER.EXE", 0, "bin/Helper"},
-        {"BIN\\HELPER", 0, "bin/Helper"}, {".\\HERE", 0, "HERE.EXE"},
-        {"HERE", 2, ""},                   {"THERE", 2, ""},
-        {"plain", 2, ""},                  {"NOSUCHPROGRAM.Exe", 2, ""},
+        {"PKUNZIP.Exe", 0, "bin/pkunzip"},
+        {"pkunzip", 0, "bin/pkunzip"},
+        {"Pkunzip.COM", 0, "bin/pkunzip"},
+        {"tool", 0, "bin/TOOL.EXE"},
+        {"TOOL.com", 0, "bin/TOOL.EXE"},
+        {"HELPER.EXE", 0, "bin/Helper"},
+        {"BIN\\HELPER", 0, "bin/Helper"},
+        {".\\HERE", 0, "HERE.EXE"},
+        {"HERE", 2, ""},
+        {"THERE", 2, ""},
+        {"plain", 2, ""},
+        {"NOSUCHPROGRAM.Exe", 2, ""},
     };
     for (const Case& c : cases) {
         std::string found;
@@ -92,8 +98,8 @@ TEST_F(SwapperChildTest, AProgramOthersCouldChangeIsNotStarted) {
         {0755, 0, ""},
     };
     if (geteuid() == 0) {
-        cases.push_back({0755, 4242, path + " belongs to uid 4242, not to root (chown root " +
-                                         path + ")"});
+        cases.push_back(
+            {0755, 4242, path + " belongs to uid 4242, not to root (chown root " + path + ")"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused.empty() ? "may run" : c.refused);

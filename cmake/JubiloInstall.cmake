@@ -111,6 +111,5 @@ function(jubilo_install_units)
         string(CONFIGURE "${JUBILO_UNIT_CODE}" code @ONLY)
         install(CODE "${code}")
     endforeach()
-    install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/run-as-owner
-        DESTINATION ${JUBILO_INSTALL_LIBEXECDIR})
+    jubilo_install_program(run-as-owner)
 endfunction()

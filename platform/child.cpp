@@ -1,11 +1,12 @@
-// Child programs: the DOS-style program search and posix_spawn of an argument vector.
+// Child programs: the DOS-style program search and the start of an argument vector by the
+// descriptor of the program file.
 #include "platform/child.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -93,6 +94,74 @@ std::string OwnFolder() {
     return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// The name of the user Uid, or "uid N" when it has none.
+std::string UserNameOf(uid_t uid) {
+    if (const passwd* entry = getpwuid(uid); entry != nullptr) return entry->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+// Why the program at Path, whose file has the status St, is not to be started; empty when
+// it may be.
+std::string RefusalOf(const std::string& path, const struct stat& st) {
+    const bool group = (st.st_mode & S_IWGRP) != 0;
+    const bool others = (st.st_mode & S_IWOTH) != 0;
+    if (group || others) {
+        return path + " is writable by " +
+               (group && others ? "its group and others"
+                : group         ? "its group"
+                                : "others") +
+               " (chmod go-w " + path + ")";
+    }
+    const uid_t self = geteuid();
+    if (st.st_uid != 0 && st.st_uid != self) {
+        return path + " belongs to " + UserNameOf(st.st_uid) +
+               (self == 0 ? ", not to root" : ", neither root nor " + UserNameOf(self)) +
+               " (chown root " + path + ")";
+    }
+    return "";
+}
+
+// Fd moved above the standard streams, so that setting up the child's standard input cannot
+// take its number (a caller may run with its standard streams closed). -1 when it cannot be.
+int AboveStandardStreams(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
+// In the child, between fork and exec: its standard input /dev/null, the caller's signal
+// handlers back to the defaults (what the caller ignores stays ignored), no signal blocked,
+// then the program by its descriptor. A script keeps the descriptor open, for its
+// interpreter reads it by it (as /dev/fd/N). Only async-signal-safe calls. When the exec
+// fails, its errno goes to Report.
+[[noreturn]] void StartChild(int program, bool script, int report, char* const* argv) {
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0 && in != STDIN_FILENO) {
+        dup2(in, STDIN_FILENO);
+        close(in);
+    }
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) != 0) continue;
+        if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) continue;
+        if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_DFL) continue;
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        sigaction(sig, &byDefault, nullptr);
+    }
+    if (script) fcntl(program, F_SETFD, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    syscall(SYS_execveat, program, "", argv, environ, AT_EMPTY_PATH);
+    const int err = errno;
+    while (write(report, &err, sizeof err) < 0 && errno == EINTR) {
+    }
+    _exit(127);
+}
+
 constexpr unsigned kPollMs = 10;
 
 void Pause(unsigned ms) {
@@ -169,7 +238,7 @@ int FindProgram(std::string_view program, std::string& hostPath,
         }
         return FindInFolder(folder, name, hostPath, passedOver) ? kErrNone : kErrFileNotFound;
     }
-    if (FindInFolder(".", program, hostPath, passedOver)) return kErrNone;
+    // Never the current directory: a board folder, which others may be able to write.
     const std::string own = OwnFolder();
     if (!own.empty() && FindInFolder(own, program, hostPath, passedOver)) return kErrNone;
     const char* path = std::getenv("PATH");
@@ -177,7 +246,9 @@ int FindProgram(std::string_view program, std::string& hostPath,
     while (!rest.empty()) {
         const size_t colon = rest.find(':');
         const std::string folder(rest.substr(0, colon));
-        if (FindInFolder(folder.empty() ? "." : folder, program, hostPath, passedOver)) {
+        // An empty or relative entry names the current directory, or a folder in it.
+        if (!folder.empty() && folder[0] == '/' &&
+            FindInFolder(folder, program, hostPath, passedOver)) {
             return kErrNone;
         }
         if (colon == std::string_view::npos) break;
@@ -186,9 +257,32 @@ int FindProgram(std::string_view program, std::string& hostPath,
     return kErrFileNotFound;
 }
 
+std::string ProgramRefusal(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "";
+    return RefusalOf(path, st);
+}
+
 int RunProgramAt(const std::string& path, const std::vector<std::string>& arguments,
                  ChildStatus& status, unsigned timeLimit) {
     status = ChildStatus{};
+    // The program is opened once; what is checked and started is that file.
+    const int program = AboveStandardStreams(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (program < 0) return DosErrorFromErrno(errno);
+    struct stat st {};
+    if (fstat(program, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(program);
+        return kErrAccessDenied;
+    }
+    status.refused = RefusalOf(path, st);
+    if (!status.refused.empty()) {
+        close(program);
+        return kErrAccessDenied;
+    }
+    char head[2] = {};
+    const bool script =
+        pread(program, head, sizeof head, 0) == 2 && head[0] == '#' && head[1] == '!';
+
     std::vector<std::string> words;
     words.push_back(path.substr(path.rfind('/') + 1));
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -196,64 +290,74 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // The child starts with no signal blocked; what the caller ignores (SIGPIPE for a console
-    // that may lose its reader) stays ignored for it.
-    sigset_t mask;
-    sigemptyset(&mask);
-    posix_spawnattr_setsigmask(&attributes, &mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // The child reports a failed exec through a pipe that the exec closes.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        const int err = errno;
+        close(program);
+        return DosErrorFromErrno(err);
+    }
+    report[0] = AboveStandardStreams(report[0]);
+    report[1] = AboveStandardStreams(report[1]);
 
     std::fflush(nullptr);  // what the caller wrote comes before what the child writes
-    int result = kErrNone;
-    // The child's pid is known to the signal handlers before a signal can ask for it.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
-    sigprocmask(SIG_BLOCK, &ending, &previous);
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-    if (err == 0) g_child = pid;
+    // No signal handler runs in the child before its exec, and the child's pid is known to
+    // the handlers before a signal can ask for it.
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    const pid_t pid = report[0] >= 0 && report[1] >= 0 ? fork() : -1;
+    if (pid == 0) StartChild(program, script, report[1], argv.data());
+    const int forkError = errno;
+    if (pid > 0) g_child = pid;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (err != 0) {
-        result = DosErrorFromErrno(err);
-    } else {
-        // Wait for the end without reaping: while the child is a zombie its pid cannot be
-        // given to another process, so a signal before g_child is cleared still names it.
-        if (timeLimit == 0) {
-            siginfo_t info{};
-            while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
-                   errno == EINTR) {
-            }
-        } else if (!AwaitChild(pid, MonotonicMs() + uint64_t{timeLimit} * 1000)) {
-            // Past its time: ended as a signal that ends the caller ends it.
-            status.timedOut = true;
-            kill(pid, SIGTERM);
-            if (!AwaitChild(pid, MonotonicMs() + kChildGraceMs)) {
-                kill(pid, SIGKILL);
-                AwaitChild(pid, UINT64_MAX);
-            }
+    close(program);
+    if (report[1] >= 0) close(report[1]);
+    int execError = 0;
+    if (pid > 0) {
+        ssize_t n = 0;
+        while ((n = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
         }
-        g_child = 0;
-        int wstatus = 0;
-        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFSIGNALED(wstatus)) {
-            status.signalled = true;
-            status.exitCode = 128 + WTERMSIG(wstatus);
-        } else {
-            status.exitCode = WEXITSTATUS(wstatus);
-        }
-        // A child ended for its time did not finish its work, however it ended.
-        if (status.timedOut) status.signalled = true;
+        if (n != sizeof execError) execError = 0;
     }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
+    if (report[0] >= 0) close(report[0]);
+    if (pid < 0) return DosErrorFromErrno(report[0] < 0 || report[1] < 0 ? EMFILE : forkError);
+    if (execError != 0) {
+        g_child = 0;
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return DosErrorFromErrno(execError);
+    }
+
+    // Wait for the end without reaping: while the child is a zombie its pid cannot be given
+    // to another process, so a signal before g_child is cleared still names it.
+    if (timeLimit == 0) {
+        siginfo_t info{};
+        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+               errno == EINTR) {
+        }
+    } else if (!AwaitChild(pid, MonotonicMs() + uint64_t{timeLimit} * 1000)) {
+        // Past its time: ended as a signal that ends the caller ends it.
+        status.timedOut = true;
+        kill(pid, SIGTERM);
+        if (!AwaitChild(pid, MonotonicMs() + kChildGraceMs)) {
+            kill(pid, SIGKILL);
+            AwaitChild(pid, UINT64_MAX);
+        }
+    }
+    g_child = 0;
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(wstatus)) {
+        status.signalled = true;
+        status.exitCode = 128 + WTERMSIG(wstatus);
+    } else {
+        status.exitCode = WEXITSTATUS(wstatus);
+    }
+    // A child ended for its time did not finish its work, however it ended.
+    if (status.timedOut) status.signalled = true;
+    return kErrNone;
 }
 
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,

@@ -140,12 +140,15 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         std::string path;
         std::vector<std::string> passedOver;
         if (platform::FindProgram(kExtractorProgram, path, &passedOver) != platform::kErrNone) {
-            std::string why = "not found in the current folder, beside the swapper or on PATH";
+            std::string why = "not found beside the swapper or on PATH";
             if (!passedOver.empty()) {
                 why = "not a program this system can run:";
                 for (const std::string& candidate : passedOver) why += " " + candidate;
             }
             problems.push_back("The extractor " + std::string(kExtractorProgram) + " " + why);
+        } else if (const std::string refused = platform::ProgramRefusal(path); !refused.empty()) {
+            problems.push_back("The extractor " + std::string(kExtractorProgram) +
+                               " is not started by the run: " + refused);
         }
     }
 

@@ -158,6 +158,7 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
     if (err != platform::kErrNone || child.signalled || child.exitCode != 0) {
         platform::UnregisterTemporary(expected);
     }
+    if (!child.refused.empty()) return Failed("the extractor is not started: " + child.refused);
     if (err != platform::kErrNone) {
         return Failed("the extractor " + std::string(kExtractor) +
                       " could not be started: " + IoErrorText(err));

@@ -65,7 +65,7 @@ void CheckExtractor() {
     std::string path;
     std::vector<std::string> passedOver;
     if (platform::FindProgram(kExtractorProgram, path, &passedOver) == platform::kErrNone) return;
-    std::string why = "not found in the current folder, beside the swapper or on PATH";
+    std::string why = "not found beside the swapper or on PATH";
     if (!passedOver.empty()) {
         why = "not a program this system can run:";
         for (const std::string& candidate : passedOver) why += " " + candidate;

@@ -109,14 +109,26 @@ MANPATH=$root/usr/share/man systemd-analyze verify "$T/units/jubilo-swapper@$ins
     "$T/units/jubilo-swapper@$instance.service" >"$T/verify.out" 2>&1 ||
     fail "systemd-analyze verify: $(cat "$T/verify.out")"
 
-# ---- The daily run's owner switch: the folder's owner, never root ----
+# ---- The daily run's owner switch: the folder's owner with its own groups, never root ----
 if [ "$(id -u)" -eq 0 ]; then
     owner=nobody
-    chown -R "$owner" "$board"
-    check_eq "$(cd "$board/data" && "$root/usr/libexec/jubilo/run-as-owner" id -un)" "$owner" \
-        "run-as-owner in a folder of $owner"
+    rao="$root/usr/libexec/jubilo/run-as-owner"
+    chown -R "$owner" "$board"  # the group stays root's
+    chmod 711 "$T"              # the owner passes through to the board and the programs
+    check_eq "$("$rao" "$board/data" id -un)" "$owner" "run-as-owner in a folder of $owner"
+    check_eq "$("$rao" "$board/data" id -G)" "$(id -G "$owner")" \
+        "run-as-owner: the groups of $owner, not the folder's"
+    # The service's own command line, %f the instance's folder as systemd puts it in: the
+    # daily run as the board's user, with the packaged extractor beside the swapper.
+    read -r -a daily <<<"$(sed -n 's/^ExecStart=//p' "$T/units/jubilo-swapper@$instance.service")"
+    daily=("${daily[@]//%f/$board/data}")
+    bare JUBILO_DRIVE_C="$board/c" "${daily[@]}" >"$T/daily.out" 2>&1
+    check_eq "$?" 0 "the service's command: $(cat "$T/daily.out")"
+    grep -q welcome "$board/c/disp/WELCOME.BBS" || fail "the daily run: no WELCOME.BBS"
+    check_eq "$(stat -c %U:%G "$board/c/disp/WELCOME.BBS")" "$owner:$(id -gn "$owner")" \
+        "the daily run's display file"
     mkdir "$T/rootowned"
-    (cd "$T/rootowned" && "$root/usr/libexec/jubilo/run-as-owner" id -un >"$T/asroot.out" 2>&1)
+    "$rao" "$T/rootowned" id -un >"$T/asroot.out" 2>&1
     check_eq "$?" 1 "run-as-owner in a folder of root: status"
     grep -q 'belongs to root' "$T/asroot.out" || fail "run-as-owner as root: $(cat "$T/asroot.out")"
     grep -qx 0 "$T/asroot.out" && fail "run-as-owner ran the command as root"

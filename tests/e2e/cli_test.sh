@@ -15,8 +15,9 @@ T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
-# The command a program is installed as (pkunzip is no command: it stays in libexec).
-command_of() { case $1 in pkunzip) echo pkunzip ;; *) echo "jubilo-$1" ;; esac; }
+# The command a program is installed as (pkunzip and run-as-owner are no commands: they stay
+# in libexec).
+command_of() { case $1 in pkunzip | run-as-owner) echo "$1" ;; *) echo "jubilo-$1" ;; esac; }
 
 version=$(sed -nE 's/^project\(Jubilo VERSION ([0-9.]+).*/\1/p' "$JUBILO_SOURCE/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
@@ -24,7 +25,7 @@ version=$(sed -nE 's/^project\(Jubilo VERSION ([0-9.]+).*/\1/p' "$JUBILO_SOURCE/
 # The programs that take no arguments, those that take their own, and the commands installed
 # into bin (board where the build has it).
 no_arguments=(swapper manager convert52 convert50)
-programs=("${no_arguments[@]}" pkunzip)
+programs=("${no_arguments[@]}" pkunzip run-as-owner)
 commands=("${no_arguments[@]}")
 if [ -x "$JUBILO_BIN/board" ]; then
     programs+=(board)
@@ -176,7 +177,7 @@ check_eq "$(listing "$root")" "bin lib libexec share " "the prefix"
 check_eq "$(listing "$root/bin")" "$(printf 'jubilo-%s\n' "${commands[@]}" | sort | tr '\n' ' ')" \
     "bin"
 check_eq "$(listing "$root/libexec/jubilo")" \
-    "$(printf '%s\n' "${programs[@]}" run-as-owner | sort | tr '\n' ' ')" "libexec/jubilo"
+    "$(printf '%s\n' "${programs[@]}" | sort | tr '\n' ' ')" "libexec/jubilo"
 for p in "${programs[@]}"; do
     cmp -s "$root/libexec/jubilo/$p" "$JUBILO_BIN/$p" || fail "libexec/jubilo/$p is not the build's"
 done
@@ -190,7 +191,7 @@ check_eq "$(listing "$root/share/bash-completion/completions")" \
     "$(printf 'jubilo-%s\n' "${commands[@]}" | sort | tr '\n' ' ')" "the bash completions"
 check_eq "$(listing "$root/lib/systemd/system")" "jubilo-swapper@.service jubilo-swapper@.timer " \
     "the systemd units"
-grep -qx "ExecStart=$prefix/libexec/jubilo/run-as-owner $prefix/bin/jubilo-swapper" \
+grep -qx "ExecStart=$prefix/libexec/jubilo/run-as-owner %f $prefix/bin/jubilo-swapper" \
     "$root/lib/systemd/system/jubilo-swapper@.service" || fail "the service's ExecStart"
 check_eq "$(listing "$root/share/jubilo")" "$(listing "$JUBILO_SHARE")" "share/jubilo"
 for f in "$JUBILO_SHARE"/*; do

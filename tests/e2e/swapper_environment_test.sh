@@ -72,10 +72,13 @@ done
 
 # ---- An extractor that never ends: the run ends by itself, the old display files stay ----
 dir=$(archive_board hang)
-# Found first, in the data folder; it says who it is and then waits for ever.
-printf '#!/bin/sh\necho $$ >>"%s/hang.pids"\nexec sleep 600\n' "$T" >"$dir/PKUNZIP"
-chmod +x "$dir/PKUNZIP"
-code=$(JUBILO_EXTRACT_SECONDS=2 run "$dir" hang)
+# Beside a copy of the swapper, where it is found first; it says who it is and then waits for
+# ever.
+mkdir "$T/hangbin"
+cp "$swapper" "$T/hangbin/swapper"
+printf '#!/bin/sh\necho $$ >>"%s/hang.pids"\nexec sleep 600\n' "$T" >"$T/hangbin/PKUNZIP"
+chmod 755 "$T/hangbin/PKUNZIP"
+code=$(swapper="$T/hangbin/swapper" JUBILO_EXTRACT_SECONDS=2 run "$dir" hang)
 check_eq "$code" 10 "exit code with an extractor that never ends"
 grep -qF "WELCOME keeps its old display files" "$T/hang.out" ||
     fail "no line for the stopped extractor: $(cat "$T/hang.out")"

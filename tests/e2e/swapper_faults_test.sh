@@ -203,13 +203,15 @@ grep -q "Cannot run the extractor PKUNZIP.Exe (not found" "$T/noext.out" ||
     fail "no line naming the missing extractor: $(cat "$T/noext.out")"
 check_eq "$(md5sum <"$dir/JUBILO.SWP")" "$before" "JUBILO.SWP untouched without an extractor"
 expect_old "$dir" "no extractor"
-printf 'MZ\x90\x00 a DOS program' >"$dir/PKUNZIP.EXE"
-chmod +x "$dir/PKUNZIP.EXE"
+printf 'MZ\x90\x00 a DOS program' >"$T/alone/PKUNZIP.EXE"
+chmod 755 "$T/alone/PKUNZIP.EXE"
 code=$(cd "$dir" && PATH=/usr/bin:/bin timeout 60 "$T/alone/swapper" </dev/null >"$T/noext.out" 2>&1; echo $?)
 check_eq "$code" 11 "exit code with only a DOS extractor"
-grep -q "not a program this system can run: ./PKUNZIP.EXE" "$T/noext.out" ||
+grep -q "not a program this system can run: $T/alone/PKUNZIP.EXE" "$T/noext.out" ||
     fail "no line naming the DOS extractor: $(cat "$T/noext.out")"
-check_eq "$(run "$dir" dosextractor)" 0 "the DOS extractor passed over for the real one"
+code=$(cd "$dir" && PATH="$JUBILO_BIN:/usr/bin:/bin" timeout 60 "$T/alone/swapper" </dev/null \
+    >"$T/dosextractor.out" 2>&1; echo $?)
+check_eq "$code" 0 "the DOS extractor passed over for the real one on PATH"
 check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@merry christmas\r' "screen after passing over"
 
 # ---- A reader that goes away: the run does its work all the same ----

@@ -257,7 +257,7 @@ mkdir "$T/alone"
 cp "$swapper" "$T/alone/swapper"
 check_eq "$(swapper="$T/alone/swapper" PATH=/usr/bin:/bin run_in "$nozip" "2026-12-23 08:00:00" --check)" 10 "no zip: status"
 expect_line "no zip" "The archive SCREENS\\HOLISCRN.ZIP is missing or not a readable ZIP archive"
-expect_line "no zip" "The extractor PKUNZIP.Exe not found in the current folder, beside the swapper or on PATH"
+expect_line "no zip" "The extractor PKUNZIP.Exe not found beside the swapper or on PATH"
 # Missing data files are named, and not made.
 rm "$nozip/JUBILO.SWP"
 check_eq "$(run_in "$nozip" "2026-12-23 08:00:00" --check)" 10 "no JUBILO.SWP: status"

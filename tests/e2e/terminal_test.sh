@@ -150,7 +150,8 @@ expect_restored "SIGTERM"
 expect_below_picture "SIGTERM" "Terminated|^ended"
 
 # ---- The swapper in a terminal: a kill ends its extractor and removes its work folder ----
-# The extractor is a stand-in in the board folder (found there first) that waits to be ended.
+# The extractor is a stand-in beside a copy of the swapper (found there first) that waits to
+# be ended.
 board="$work/swapboard"
 mkdir -p "$board/SCREENS" "$board/DISP"
 python3 "$JUBILO_SOURCE/tests/e2e/board.py" ini "$board/JUBILO.INI" clear=2 archive=HOLISCRN.ZIP
@@ -158,9 +159,11 @@ python3 "$JUBILO_SOURCE/tests/e2e/board.py" swp "$board/JUBILO.SWP" '1|WELCOME|1
 printf 'merry christmas\n' >"$board/XMAS.BBS"
 (cd "$board" && zip -q -X SCREENS/HOLISCRN.ZIP XMAS.BBS && rm XMAS.BBS)
 printf 'old welcome\r\n' >"$board/DISP/WELCOME.BBS"
-printf '#!/bin/sh\necho $$ >"%s/extractor.pid"\nexec sleep 60\n' "$board" >"$board/pkunzip"
-chmod +x "$board/pkunzip"
-e2e_start "$board" bash -c '"$0" & echo $! >swapper.pid; wait $!' "$JUBILO_BIN/swapper"
+mkdir "$work/standin"
+cp "$JUBILO_BIN/swapper" "$work/standin/swapper"
+printf '#!/bin/sh\necho $$ >"%s/extractor.pid"\nexec sleep 60\n' "$board" >"$work/standin/pkunzip"
+chmod 755 "$work/standin/pkunzip"
+e2e_start "$board" bash -c '"$0" & echo $! >swapper.pid; wait $!' "$work/standin/swapper"
 e2e_wait_eq yes "the extractor started" bash -c "[ -s '$board/extractor.pid' ] && echo yes"
 kill -TERM "$(cat "$board/swapper.pid")"
 expect_eq "$(e2e_wait_exit)" 143 "swapper exit code after SIGTERM"

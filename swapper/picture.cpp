@@ -83,10 +83,9 @@ ScreenDrawing DrawingOf(std::string_view bytes, const std::string& name,
     std::string_view text = bytes.substr(0, sauce.textEnd);
     ScreenDrawing drawing;
     const ClearCodes codes = ClearCodesFor(config.ClearScreenType);
-    std::string type;
     std::string prefix;
     std::string dressed;
-    if (!codes.Clear.empty() && DressingWith(config, codes, name, type, prefix)) {
+    if (ScreenDressing(config, codes, name, prefix)) {
         dressed = DressScreen(text, prefix);
         text = dressed;
     }

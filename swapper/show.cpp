@@ -29,7 +29,9 @@
 #include "platform/folders.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
+#include "swapper/boardcodes.h"
 #include "swapper/copy.h"
+#include "swapper/dresser.h"
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/picture.h"
@@ -51,10 +53,12 @@ constexpr char kShowHelp[] =
     "\n"
     "Shows the screen that TARGET (its file name in any case, or its number 1 to 20)\n"
     "gets on the day given, today or later (default: the day of the next run, today\n"
-    "when today's run has not happened), as a caller sees it: an ANSI screen with\n"
-    "its colours, a plain one as text, without the board package's clear-screen\n"
-    "code; a random target shows each of its screens under a heading (today's own\n"
-    "when today's run is done). Without a terminal the text has no escape codes.\n"
+    "when today's run has not happened), as a caller sees it: dressed as the daily\n"
+    "run writes it into the display file, an ANSI screen with its colours, a plain\n"
+    "one as text, the board package's colour codes followed and its clear-screen\n"
+    "code left out; a random target shows each of its screens under a heading\n"
+    "(today's own when today's run is done). Without a terminal the text has no\n"
+    "escape codes.\n"
     "Changes nothing in the board.\n"
     "\n"
     "  --png FILE  the screen as a PNG picture in FILE instead, as a caller's ANSI\n"
@@ -121,6 +125,26 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
         }
     }
     return out;
+}
+
+std::string DressedForShow(std::string_view bytes, const std::string& name,
+                           const ConfigRecord& config) {
+    std::string prefix;
+    if (!ScreenDressing(config, ClearCodesFor(config.ClearScreenType), name, prefix)) {
+        return std::string(bytes);
+    }
+    return DressScreen(bytes, prefix);
+}
+
+std::string TerminalScreen(std::string_view dressed, const ConfigRecord& config, bool terminal) {
+    // The caller's screen is cleared by the board package's code at the very front; here the
+    // screen is drawn below what the terminal holds, so that code is left out.
+    const std::string clear = ClearCodesFor(config.ClearScreenType).Clear;
+    if (!clear.empty() && dressed.substr(0, clear.size()) == clear) {
+        dressed.remove_prefix(clear.size());
+    }
+    // The package's colour codes as the caller's terminal receives them.
+    return ScreenText(BoardCodesToAnsi(dressed, config.ClearScreenType), terminal);
 }
 
 int RunShow(const std::vector<std::string>& args) {
@@ -225,12 +249,20 @@ int RunShow(const std::vector<std::string>& args) {
     for (const TargetPlan& planned : days.front().Plan.Targets) {
         if (planned.Target == t) line = planned;
     }
+    // Each screen as the board takes it; one that is not there is said so.
     std::vector<std::string> names;
+    std::vector<bool> there;
     const bool random = line.Kind == PlanKind::Random && line.Entry == 0;
     if (random) {
-        names = SwapScreensOf(target);
+        for (const std::string& name : SwapScreensOf(target)) {
+            const BoardScreen found = lookup(name);
+            const bool missing = found.state == ScreenState::Missing;
+            names.push_back(missing || found.name.empty() ? name : found.name);
+            there.push_back(!missing);
+        }
     } else if (!line.Screen.empty()) {
         names.push_back(line.Screen);
+        there.push_back(!line.Missing);
     }
     if (names.empty()) {
         std::cerr << "Target " << targetName
@@ -238,12 +270,7 @@ int RunShow(const std::vector<std::string>& args) {
         return kShowNothing;
     }
     if (line.Missing) {
-        std::cerr << (board.config.ArchiveFile.Empty()
-                          ? "Screen " + line.Screen + " is missing from " +
-                                board.config.SourcePath.Text() + "!"
-                          : "Screen " + line.Screen + " is not in " +
-                                board.config.ArchiveFile.Text() + "!")
-                  << "\n"
+        std::cerr << NotThereText(board.config, line.Screen) << "\n"
                   << "Target " << targetName << " keeps its old display files that day.\n";
     }
     ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
@@ -258,6 +285,11 @@ int RunShow(const std::vector<std::string>& args) {
         std::string bytes;
         std::string why;
         if (line.Missing) {
+            status = kShowNothing;
+            continue;
+        }
+        if (!there[n]) {
+            std::cerr << NotThereText(board.config, name) << "\n";
             status = kShowNothing;
             continue;
         }
@@ -283,7 +315,9 @@ int RunShow(const std::vector<std::string>& args) {
             }
             continue;
         }
-        std::string text = ScreenText(bytes, terminal);
+        // The screen as the run writes it into the display file, then as the terminal gets it.
+        std::string text = TerminalScreen(DressedForShow(bytes, name, board.config),
+                                          board.config, terminal);
         const bool closed = !text.empty() && text.back() == '\n';
         if (terminal) text += "\x1b[0m";  // the terminal's own colours again
         if (!closed) text += '\n';

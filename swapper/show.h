@@ -6,11 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "data/config.h"
+
 // A screen's bytes as terminal text: CP437 characters as UTF-8, control characters as their
 // glyphs except ESC, CR, LF, BS and TAB. With KeepEscapes the ESC [ ... sequences pass as they
 // are (the colours show); without, they are left out, CR LF becomes LF and BS and a lone ESC
 // show as glyphs. The text ends at the DOS end-of-file mark (0x1A).
 std::string ScreenText(std::string_view bytes, bool keepEscapes);
+
+// Screen Bytes, named Name on the board of Config, dressed exactly as the daily run writes it
+// into its display file (ScreenDressing), or as it is when the run leaves it undressed.
+std::string DressedForShow(std::string_view bytes, const std::string& name,
+                           const ConfigRecord& config);
+
+// A dressed screen as --show draws it: without the package's clear-screen code at its front
+// (the screen is drawn below what the terminal holds), the package's colour codes as the
+// ANSI sequences the caller's terminal receives, and then ScreenText (Terminal: KeepEscapes).
+std::string TerminalScreen(std::string_view dressed, const ConfigRecord& config, bool terminal);
 
 // The whole of "swapper --show TARGET [--date YYYY-MM-DD]"; Args are the words after
 // "--show". The exit status.

@@ -1,4 +1,5 @@
 // SwapTargets: names from the data files that are not plain file names are refused.
+#include "swapper/lastrun.h"
 #include "swapper_fixture.h"
 
 namespace {
@@ -89,6 +90,67 @@ TEST_F(SwapperTest, RefusedFileTypeAndArchiveName) {
                                         "Refused file name '../Z.ZIP' for target #1!",
                                         "MENU keeps its old display files: refused name."}));
     EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"MENU.BBS"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SwapperSpelling, TheBoardsSpellingOfANewDisplayFile) {
+    struct Case {
+        std::string wanted;
+        std::vector<std::string> there;  // the target's flavours on disk
+        std::string recorded;            // what the run last wrote for the target
+        FolderCase folder;
+        std::string spelled;
+    };
+    const Case cases[] = {
+        {"WELCOME.ANS", {"welcome.ans"}, "", FolderCase::Unknown, "welcome.ans"},
+        {"WELCOME.ASC", {"welcome.ans"}, "WELCOME.SCR", FolderCase::Unknown, "welcome.asc"},
+        {"WELCOME.ASC", {"Welcome.ANS"}, "", FolderCase::Lower, "Welcome.ASC"},
+        {"WELCOME.ANS", {}, "welcome.scr", FolderCase::Unknown, "welcome.ans"},
+        {"WELCOME.ANS", {}, "", FolderCase::Lower, "welcome.ans"},
+        {"WELCOME.ANS", {}, "", FolderCase::Unknown, "WELCOME.ANS"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DisplaySpelling(c.wanted, c.there, c.recorded, c.folder), c.spelled)
+            << c.wanted << " " << c.recorded;
+    }
+    EXPECT_EQ(CaseOfNames({"menu.ans", "bye.asc", ".hidden.TMP"}), FolderCase::Lower);
+    EXPECT_EQ(CaseOfNames({"menu.ans", "BYE.ASC"}), FolderCase::Unknown);
+    EXPECT_EQ(CaseOfNames({"123"}), FolderCase::Unknown);
+}
+
+TEST(SwapperSpelling, TheMemoryKeepsEachTargetsLastFiles) {
+    SpellingMemory memory;
+    memory.written = {"welcome.ans", "welcome.asc", "menu.ans", "welcomex.ans"};
+    EXPECT_EQ(memory.Recorded("WELCOME"), "welcome.ans");
+    EXPECT_EQ(memory.Recorded("BYE"), "");
+    memory.Wrote("WELCOME", {"WELCOME.SCR"});
+    EXPECT_EQ(memory.written,
+              (std::vector<std::string>{"menu.ans", "welcomex.ans", "WELCOME.SCR"}));
+}
+
+TEST(SwapperSpelling, TheRunsRecordReadsOldAndDamagedFiles) {
+    const CalendarDate day{2027, 4, 5};
+    const std::string text = LastRunText(day, {"welcome.ans", "bad/name.ans", "WAYTOOLONGNAME.ANS"});
+    EXPECT_EQ(text, "2027-04-05\nwelcome.ans\n");
+    EXPECT_EQ(LastWrittenOf("2027-04-05\n"), std::vector<std::string>{});
+    EXPECT_EQ(LastWrittenOf("2027-04-05"), std::vector<std::string>{});
+    EXPECT_EQ(LastWrittenOf(std::string("2027-04-05\r\nmenu.ans\r\n\x01\xff garbage\n\nbye.asc")),
+              (std::vector<std::string>{"menu.ans", "bye.asc"}));
+}
+
+TEST_F(SwapperTest, ARecordWithNamesStillGivesItsDate) {
+    ASSERT_EQ(RecordLastRun(CalendarDate{2027, 4, 5}, {"welcome.ans"}), 0);
+    CalendarDate date;
+    ASSERT_TRUE(ReadLastRun(date));
+    EXPECT_EQ(date, (CalendarDate{2027, 4, 5}));
+    EXPECT_EQ(ReadLastWritten(), std::vector<std::string>{"welcome.ans"});
+    WriteFile("JUBILO.RUN", "2027-04-06\n");  // as older runs wrote it
+    EXPECT_TRUE(ReadLastRun(date));
+    EXPECT_EQ(date, (CalendarDate{2027, 4, 6}));
+    EXPECT_TRUE(ReadLastWritten().empty());
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     // A screen is there when the archive holds it or the screen folder has it loose; a
     // holiday whose screen is not there is passed over by the run.
     std::set<std::string> reported;
-    // The screen the run takes for Name (empty when it is not there).
+    // The screen the run takes for Name (empty when it is not there or is refused).
     auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic,
                            bool holiday) -> std::string {
         if (!UsableName(name) || IsArchiveName(name, archive)) {
@@ -253,8 +253,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     };
     const std::string graphicType = config.GraphicFileType.Text();
     auto checkFlavours = [&](const std::string& owner, const std::string& name, bool holiday) {
-        const std::string taken = checkScreen(owner, name, false, holiday);
-        if (config.GraphicSupport == 1 && !taken.empty() && ScreenExtension(taken) != graphicType &&
+        std::string taken = checkScreen(owner, name, false, holiday);
+        if (taken.empty()) taken = name;
+        if (config.GraphicSupport == 1 && ScreenExtension(taken) != graphicType &&
             UsableName(taken)) {
             checkScreen(owner, ScreenStem(taken) + graphicType, true, holiday);
         }

@@ -210,7 +210,7 @@ else
 fi
 status=$(cd "$dir" && "${as_user[@]}" "$swapper" --check </dev/null >"$T/out" 2>"$T/err"; echo $?)
 check_eq "$status" 10 "unwritable display folder: --check"
-grep -q "^The display folder DISP\\\\ cannot be written by this user" "$T/out" ||
+grep -q "^The display folder DISP cannot be written by this user" "$T/out" ||
     fail "unwritable display folder: $(cat "$T/out" "$T/err")"
 chmod 755 "$dir/DISP"
 rm -rf "$dir"

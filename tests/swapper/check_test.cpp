@@ -132,7 +132,7 @@ TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
     problems = CheckBoard(Config, *Swaps, HolidayArray{}, 2026);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0],
-              "The archive SRC\\HOLISCRN.ZIP is missing or not a readable ZIP archive");
+              "The archive SRC/HOLISCRN.ZIP is missing or not a readable ZIP archive");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The swapper under faults, on real board folders: a board never loses a display file and
-# never gets a cut one. A kill during the copy and during the dressing, a file-size limit, a
+# never gets a cut one. A kill during the copy, the dressing and the extraction (each run
+# ended by the signal in its stage) and as each temporary is made, a file-size limit, a
 # full disk, an unreadable screen, a damaged archive, an oversized entry, the extractor missing
 # or not runnable, a reader that goes away, a FIFO, two runs at once, links and a folder in the
 # display folder, a board with lower-case names, and a screen named like the archive.
@@ -270,42 +271,54 @@ done
 
 # ---- A kill as a temporary is made: it goes with the run all the same ----
 # Each call that makes a file or folder is held up (by strace) once it has made it, and the
-# run is killed then: a handler that is not yet told of the new temporary would leave it. The
-# temporaries in turn: the new list in the data folder, the run's record, the display files,
-# and the extractor's work folder.
+# run is killed then: a handler not yet told of the new temporary would leave it. Every
+# temporary of a run in turn (the new swap list and the run's own files in the data folder, the
+# display files in the display folder), then the extractor's work folder.
 if ! command -v strace >/dev/null; then
     fail "no strace (scripts/install-deps installs it): the kills as a temporary is made not run"
 elif ! strace -o /dev/null true 2>/dev/null; then
     echo "SKIP: this machine lets no program be traced: the kills as a temporary is made not run"
 else
-    loose=$(newboard madeloose W1.BBS)
-    printf 'one\n' >"$loose/SCREENS/W1.BBS"
-    zipped=$(archive_board madezip XMAS.BBS)
-    for made in "$loose .jubilo-@-1.tmp" "$loose .jubilo-@-2.tmp" "$loose DISP/.jubilo-@-3.tmp" \
-        "$loose DISP/.jubilo-@-4.tmp" "$zipped DISP/.jubilo-extract-@-*"; do
-        set -- $made
-        dir="$T/made"
+    # Runs the swapper in a copy of board $1, held up after each openat and mkdir, and kills
+    # it once a name of the glob $2 (@ for its pid; in the data or display folder) is made.
+    # False when the run ended without making one.
+    either_made() { compgen -G "$1" >/dev/null || compgen -G "$2" >/dev/null; }
+    kill_as_made() {
+        local dir="$T/made" tracer pid reached status left
         rm -rf "$dir"
         cp -a "$1" "$dir"
+        rm -f "$T/made.pid"
         (cd "$dir" && exec strace -f -qq -o /dev/null -e trace=openat,mkdir \
             -e inject=openat,mkdir:delay_exit=20000 \
             sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$1"' "$T/made.pid" "$swapper" \
             </dev/null >/dev/null 2>&1) &
         tracer=$!
-        wait_while_running "$tracer" test -s "$T/made.pid"
+        wait_while_running "$tracer" test -s "$T/made.pid" || { wait "$tracer"; return 1; }
         pid=$(cat "$T/made.pid")
-        rm "$T/made.pid"
-        name="$dir/${2/@/$pid}"
-        wait_while_running "$tracer" compgen -G "$name"
+        wait_while_running "$tracer" either_made "$dir/${2/@/$pid}" "$dir/DISP/${2/@/$pid}"
         reached=$?
-        kill -TERM "$pid" 2>/dev/null
+        if [ "$reached" -ne 0 ]; then
+            wait "$tracer"
+            return 1
+        fi
+        kill -TERM "$pid"
         wait "$tracer"
         status=$?
-        [ "$reached" -eq 0 ] || fail "no $2 made before the run ended (exit status $status)"
         check_eq "$status" 143 "the exit status of a run killed as $2 was made"
         left=$( (ls -A "$dir"; ls -A "$dir/DISP") | grep '^\.jubilo-' | tr '\n' ' ')
         check_eq "$left" "" "temporaries left by a kill as $2 was made"
+        return 0
+    }
+    loose=$(newboard madeloose W1.BBS)
+    printf 'one\n' >"$loose/SCREENS/W1.BBS"
+    made=0
+    while [ $made -lt 10 ] && kill_as_made "$loose" ".jubilo-@-$((made + 1)).tmp"; do
+        made=$((made + 1))
     done
+    # The new swap list, and a new display file for each of the two targets, at least.
+    [ $made -ge 3 ] || fail "a kill as a temporary is made: only $made temporaries seen"
+    zipped=$(archive_board madezip XMAS.BBS)
+    kill_as_made "$zipped" ".jubilo-extract-@-*" || fail "no work folder made for the extractor"
 fi
 
 # ---- The extractor missing, or only a DOS program of its name: nothing touched ----

@@ -16,7 +16,7 @@ T="$E2E_TMP"
 
 # The driver: every check below, so that a kill lands within milliseconds of a start.
 cat >"$T/kill.py" <<'EOF'
-import fcntl, os, random, shutil, subprocess, sys, time
+import fcntl, os, random, shutil, signal, subprocess, sys, time
 
 BIN = os.environ['JUBILO_BIN']
 failures = []
@@ -95,13 +95,21 @@ def kills(program, board, trials, seed, work):
         spans.append(time.monotonic() - began)
     span = max(spans) * 1.2
     tally = {'untouched': 0, 'half-way': 0, 'done': 0}
-    for trial in range(trials):
+    # A run that ended before its kill was not killed: another moment is drawn (a bounded
+    # number of times).
+    draws = 0
+    while sum(tally.values()) < trials and draws < 3 * trials:
+        draws += 1
+        trial = sum(tally.values())
         path = os.path.join(work, 'kill%d' % trial)
         put(path, board)
         p = start(program, path)
         time.sleep(rng.uniform(0, span))
         p.kill()
         p.wait()
+        if p.returncode != -signal.SIGKILL:
+            shutil.rmtree(path)
+            continue
         state = folder(path)
         # Every file is the old one or the new one, and the old data is somewhere.
         for name, data in state.items():
@@ -120,8 +128,13 @@ def kills(program, board, trials, seed, work):
         tally['untouched' if lockless == board else 'done' if plain == want else 'half-way'] += 1
         finish(program, path, want, 'kill %d' % trial)
         shutil.rmtree(path)
-    print('%s: %d kills: %s' % (program, trials,
-                                ', '.join('%d %s' % (n, k) for k, n in tally.items())))
+    killed = sum(tally.values())
+    if killed < trials:
+        fail('%s: %d of %d runs killed (the others had ended)' % (program, killed, draws))
+    if tally['half-way'] == 0:
+        fail('%s: no kill came half-way through a run' % program)
+    print('%s: %d kills in %d runs: %s' % (program, killed, draws,
+                                          ', '.join('%d %s' % (n, k) for k, n in tally.items())))
 
 # The states a kill can leave, made by hand: each is finished by the next run.
 def states(work):

@@ -14,6 +14,11 @@ commands=(swapper manager convert52 convert50)
 # options TEXT-FILE: the options the text names, one a line (--from, --help=, ...).
 options() { grep -oE -- '(^|[^a-zA-Z0-9-])--[a-z][a-z-]*' "$1" | sed 's/^[^-]*//' | sort -u; }
 
+# scripts/install-deps installs both (man-db and groff-base): a page never goes unread.
+for tool in groff man; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
+done
+
 for c in "${commands[@]}"; do
     page=$man_dir/jubilo-$c.1
     [ -f "$page" ] || { fail "no man page $page"; continue; }
@@ -34,10 +39,8 @@ for c in "${commands[@]}"; do
         grep -q "^$section\$" "$T/$c.man" || fail "jubilo-$c.1: no $section"
     done
     grep -q "^ *jubilo-$c - " "$T/$c.man" || fail "jubilo-$c.1: NAME is not jubilo-$c"
-    if command -v groff >/dev/null; then
-        warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
-        [ -z "$warnings" ] || fail "jubilo-$c.1: $warnings"
-    fi
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "jubilo-$c.1: $warnings"
 done
 
 if [ "$failures" -gt 0 ]; then

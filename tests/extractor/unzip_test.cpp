@@ -602,6 +602,18 @@ TEST_F(UnzipTest, SortLettersOrderTheFiles) {
         EXPECT_EQ(Unzip({c.option, "-o", Path("three.zip"), root_ + "/"}), kExitOk) << err_.str();
         EXPECT_EQ(out_.str(), c.lines) << c.option;
     }
+    // Names with code page 437 letters (bytes above 0x7F, which keep their case) sort after
+    // every ASCII name, by their bytes.
+    MakeFolder("high");
+    WriteZip(
+        Path("high.zip"),
+        {{"\x82T\x82.TXT", "e"}, {"zulu.txt", "z"}, {"\x80LPHA.TXT", "c"}, {"ALPHA.TXT", "a"}});
+    out_.str("");
+    EXPECT_EQ(Unzip({"-en", "-o", Path("high.zip"), Path("high/")}), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "Extracting: ALPHA.TXT\nExtracting: zulu.txt\nExtracting: \x80LPHA.TXT\n"
+              "Extracting: \x82T\x82.TXT\n");
+    EXPECT_EQ(Contents("high/\x80LPHA.TXT"), "c");
 }
 
 // An entry is refused, unwritten, when its declared size is over the limit; the limit is 64 MiB

@@ -87,7 +87,8 @@ std::string TerminalSizeProblem(const platform::TerminalInfo& terminal) {
 
 void DrawTitleBar() {
     DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
-    std::string title = TitleText(32);
+    // Whom the title names: the configured sysop once the configuration is read.
+    std::string title = TitleText(32, TitleSysop(Config));
     if (title.size() > 80) title.resize(80);
     WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
 }
@@ -102,6 +103,7 @@ void StartManager() {
     FillScreen(kShade, kPlainAttr);
     DrawTitleBar();
     LoadConfig(Config);
+    DrawTitleBar();
 }
 
 void MainLoop(const MainMenuActions& actions) {
@@ -119,6 +121,7 @@ void MainLoop(const MainMenuActions& actions) {
         table.reset();
         if (key == kKeyEnter && MainMenuSelection >= 1 && MainMenuSelection <= 4) {
             actions.item[MainMenuSelection - 1]();
+            DrawTitleBar();  // the sysop's name may have changed
         }
         if (key == kKeyEsc || MainMenuSelection == kMainMenuExit) return;
     }

@@ -37,7 +37,8 @@ std::string TerminalSizeProblem(const platform::TerminalInfo& terminal);
 // The library's start-up with the mouse and its text pointer, today's date, the colours, the
 // shaded background, the title bar and LoadConfig.
 void StartManager();
-// The title bar on rows 1 to 3.
+// The title bar on rows 1 to 3, naming the sysop of Config (the default text before it is
+// loaded, and where it names nobody).
 void DrawTitleBar();
 
 // The actions of main menu items 1 to 4 (the separator and "EXIT" have none).

@@ -112,11 +112,15 @@ void StartSwapper() {
     ApplyColourScheme();
     FillRect(1, 1, 80, 25, ' ', 0x07);
     DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
-    const std::string title = TitleText(32);
+    // The title names the board's sysop: JUBILO.INI is read for it here, without the lock
+    // and creating nothing (the default text when it is not there).
+    ConfigRecord named;
+    ReadConfigIfThere(named);
+    const std::string title = TitleText(32, TitleSysop(named));
     WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
     PlaceCursor(1, kFirstLineRow);
     platform::SetConsoleStamp(RunStamp(date, time));
-    platform::ShowConsoleTitle(title);
+    platform::ShowConsoleTitle(TrimRight(title));
 
     std::string settingError;
     uint64_t screenLimit = 0;

@@ -101,6 +101,13 @@ check_eq "$(board last "$dir/JUBILO.SWP" | cut -d' ' -f1-3)" "2 1 0" "rotation a
 run "$dir" loose3 >/dev/null
 expect_bytes "$dir/DISP/WELCOME.BBS" '@CLS@@0F@Hello\r\nWorld\r\n' "sequence wraps around"
 expect_bytes "$dir/DISP/LOGOFF.BBS" 'old logoff\n' "a switched-off target is not touched"
+# The title names the sysop of JUBILO.INI, cut to the default text's 12 columns.
+for sysop in "Jane Doe|Jane Doe" "Jonathan Livingston|Jonathan Liv"; do
+    board ini "$dir/JUBILO.INI" clear=2 "sysop=${sysop%|*}"
+    run "$dir" named >/dev/null
+    check_eq "$(head -1 "$T/named.out" | cut -c21-)" \
+        "Jubilo! v5.2$(printf '%32s' '')Holiday Swaps for: ${sysop#*|}" "the title of ${sysop%|*}"
+done
 
 # ---- A holiday for a flagged target, rotation for the others (Renegade) ----
 dir=$(newboard holiday)

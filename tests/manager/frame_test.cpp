@@ -102,7 +102,7 @@ void WriteConfigNamed(const std::string& sysop) {
 // clang-format off
 const std::array<std::string, 3> kTitleBar = {
     "┌──────────────────────────────────────────────────────────────────────────────┐",
-    "│ Jubilo! v5.2                                Holiday Swaps for: Sysop's Name  │",
+    "│ Jubilo! v5.2                                Holiday Swaps for: Test Sysop    │",
     "└──────────────────────────────────────────────────────────────────────────────┘",
 };
 // clang-format on

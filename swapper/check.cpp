@@ -336,8 +336,11 @@ int RunCheck(int argc, char** argv) {
     }
     SetDataReports(DataReports{ReportToStandardError, nullptr});
     std::vector<std::string> problems;
-    for (const char* name : {kConfigFileName, kSwapFileName}) {
-        if (!FileExists(name)) problems.push_back(std::string(name) + " not found in this folder");
+    if (!FileExists(kConfigFileName)) {
+        problems.push_back(std::string(kNoBoardYet) + "no " + kConfigFileName +
+                           " in this folder; " + kSetUpBoard);
+    } else if (!FileExists(kSwapFileName)) {
+        problems.push_back(std::string(kSwapFileName) + " not found in this folder");
     }
     if (!problems.empty()) {
         for (const std::string& line : problems) std::cout << line << "\n";

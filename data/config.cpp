@@ -154,7 +154,8 @@ std::string TitleText(uint8_t gap, const std::string& sysop) {
 std::string TitleSysop(const ConfigRecord& record) {
     const std::string name = Trim(record.SysopName.Text());
     if (name.empty()) return TitlePiece(5);
-    return PadRight(name, static_cast<uint8_t>(TitlePiece(5).size())).substr(0, TitlePiece(5).size());
+    return PadRight(name, static_cast<uint8_t>(TitlePiece(5).size()))
+        .substr(0, TitlePiece(5).size());
 }
 
 bool ReadConfigIfThere(ConfigRecord& record) {

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "manager/editors.h"
+#include "manager/keys.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 
@@ -107,6 +108,8 @@ void StartManager() {
 }
 
 void MainLoop(const MainMenuActions& actions) {
+    const KeyHelp keys = KeysOf(ManagerScreen::MainMenu);
+    ScreenKeys shown(keys);
     for (;;) {
         std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kMainMenuItems]());
         if (!table) {

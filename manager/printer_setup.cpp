@@ -12,6 +12,7 @@
 #include "common/window.h"
 #include "data/printer.h"
 #include "manager/editors.h"
+#include "manager/keys.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -242,6 +243,8 @@ void SerialSettings() {
 }
 
 void PrinterSetup(KeyCode& key, bool fromMainMenu) {
+    const KeyHelp keys = KeysOf(ManagerScreen::Printer);
+    ScreenKeys shown(keys);
     WindowRecord window;
     if (fromMainMenu) {
         LoadPrinterDefaults();
@@ -280,7 +283,7 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
             }
             case 2:
                 ShowPrinterValue(2, Highlight());
-                key = ReadKey();
+                key = ReadInputKey(false);
                 if (key == kKeyEnter) {
                     PrinterDefaults.ExtendedLines =
                         KeyAskYesNo("Use Extended Ascii Lines?", PrinterDefaults.ExtendedLines == 1)

@@ -327,9 +327,10 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                 line += " and " + std::to_string(without.size() - kNamed) + " more";
             }
             if (!graphic) {
-                line += "; to switch on only the holidays whose screens are there: echo "
-                        "'holidays with-screens' | jubilo-board -, or switch them off in "
-                        "jubilo-manager (Edit Holiday Database)";
+                line +=
+                    "; to switch on only the holidays whose screens are there: echo "
+                    "'holidays with-screens' | jubilo-board -, or switch them off in "
+                    "jubilo-manager (Edit Holiday Database)";
             }
             problems.push_back(line);
         }
@@ -357,12 +358,14 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         }
     }
     if (daysUnshown > 0) {
-        problems.push_back("No switched-on target is flagged for holidays, so no holiday is "
-                           "shown on the " + std::to_string(daysUnshown) + " days of " +
-                           std::to_string(year) + " and " + std::to_string(year + 1) +
-                           " that have one (flag a target for holidays in jubilo-manager's "
-                           "Edit Swap Database, or switch the holidays off)");
+        std::string line = "No switched-on target is flagged for holidays, so no holiday is ";
+        line += "shown on the " + std::to_string(daysUnshown) + " days of " + std::to_string(year) +
+                " and " + std::to_string(year + 1) + " that have one ";
+        line += "(flag a target for holidays in jubilo-manager's Edit Swap Database, or switch ";
+        line += "the holidays off)";
+        problems.push_back(line);
     }
+
     EndFetch(fetch);
     return problems;
 }

@@ -297,18 +297,20 @@ std::string HolidaysWithoutScreens(const ConfigRecord& config, ScreenIndex& inde
                           board::ToUtf8(record.ScreenTitle.Text()) + ")");
     }
     if (without.empty()) return "";
-    const std::string where = config.ArchiveFile.Empty() ? "the screen folder"
-                                                         : "the archive or the screen folder";
-    std::string text = Count(without.size(), "switched-on holiday has", "switched-on holidays have") +
-                       " no screen in " + where + ", so the swapper passes " +
-                       (without.size() == 1 ? "it" : "them") + " over:";
+    const std::string where =
+        config.ArchiveFile.Empty() ? "the screen folder" : "the archive or the screen folder";
+    std::string text =
+        Count(without.size(), "switched-on holiday has", "switched-on holidays have") +
+        " no screen in " + where + ", so the swapper passes " +
+        (without.size() == 1 ? "it" : "them") + " over:";
     constexpr size_t kNamed = 3;
     for (size_t i = 0; i < without.size() && i < kNamed; ++i)
         text += std::string(i == 0 ? " " : ", ") + without[i];
-    if (without.size() > kNamed) text += " and " + std::to_string(without.size() - kNamed) + " more";
+    if (without.size() > kNamed)
+        text += " and " + std::to_string(without.size() - kNamed) + " more";
     return text + (without.size() == 1 ? "; add the screen" : "; add the screens") +
            ", or switch on only the holidays whose screens are there "
-                  "with the line \"holidays with-screens\"";
+           "with the line \"holidays with-screens\"";
 }
 
 // What an import did to one file: created, unchanged, or the parts it changed.

@@ -34,6 +34,15 @@ for c in "${commands[@]}"; do
         grep -q "^$section\$" "$T/$c.man" || fail "jubilo-$c.1: no $section"
     done
     grep -q "^ *jubilo-$c - " "$T/$c.man" || fail "jubilo-$c.1: NAME is not jubilo-$c"
+    # The manager's keys, screen by screen, F1 first.
+    if [ "$c" = manager ]; then
+        sed -n '/^KEYS$/,/^[A-Z]/p' "$T/$c.man" >"$T/keys"
+        for screen in F1 Lists Fields "Main menu" Configure "Swap list" Holidays Printer \
+            "Print job"; do
+            grep -q "^ *$screen  *[A-Za-z]\|^ *$screen\$" "$T/keys" ||
+                fail "jubilo-manager.1: KEYS does not tell $screen"
+        done
+    fi
     # SYNOPSIS holds every usage line of the help, a wrapped one joined up, and nothing else.
     synopsis=$(python3 - "$T/$c.help" "$T/$c.man" <<'PY'
 import re, sys

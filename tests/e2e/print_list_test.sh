@@ -131,6 +131,13 @@ e2e_keys Down Down Enter
 e2e_wait_for "Holiday Database"
 e2e_keys Down Down Down Down Down Enter
 e2e_wait_for "Begin Printing"
+# F1 keeps its own meaning here: the printer set-up, not the box of the keys.
+e2e_keys F1
+e2e_wait_for "Accept Changes"
+e2e_keys Escape
+setup_open() { e2e_screen | grep -c "Accept Changes"; }
+e2e_wait_eq 0 "the printer set-up closed" setup_open
+e2e_wait_for "Begin Printing"
 e2e_keys Enter
 e2e_wait_eq yes "the printout" bash -c \
     "[ \"\$(stat -c %s '$E2E_TMP/manager.prn' 2>/dev/null)\" = \"\$(stat -c %s '$E2E_TMP/epson.prn')\" ] && echo yes"

@@ -113,8 +113,9 @@ TEST_F(PrintListTest, TheBannerNamesTheConfiguredSysop) {
     Config.SysopName.Assign("Jane Doe");
     const auto lines = HolidayListLines(BuildLines(holidays), holidays, 2005);
     Config = ConfigRecord{};
-    EXPECT_EQ(lines[4],
-              "\xB3               Jubilo! v5.2  Holiday Swaps for: Jane Doe                   \xB3");
+    EXPECT_EQ(
+        lines[4],
+        "\xB3               Jubilo! v5.2  Holiday Swaps for: Jane Doe                   \xB3");
 }
 
 TEST_F(PrintListTest, TheListGoesThroughThePrintJob) {

@@ -124,7 +124,8 @@ TEST_F(SwapperTest, CheckTellsEachCauseInOneLine) {
     std::vector<HolidayRecord> holidays;
     for (const char* name : {"A", "B", "C", "D", "E"}) {
         holidays.push_back(Holiday(std::string("Day ") + name, std::string(name) + ".SCR",
-                                   kHolidayConstant, 1, static_cast<uint16_t>(holidays.size() + 1)));
+                                   kHolidayConstant, 1,
+                                   static_cast<uint16_t>(holidays.size() + 1)));
     }
     EXPECT_EQ(CheckBoard(Config, *Swaps, Database(holidays), 2026),
               (std::vector<std::string>{

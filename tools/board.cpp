@@ -85,9 +85,12 @@ matched in any case; each is given at most once, but for slot.
                   (c:\wc30\disp is C:\WC30\DISP\); at most 50 characters.
   archive NAME    the screen archive in the source folder (ArchiveFile),
                   at most 12 characters; - for loose screen files
-  types ANSI ASCII GRAPHIC
-                  the file types (extensions) of the ANSI, plain-text and
-                  graphic screens, at most 3 characters each
+  types ascii=TYPE ansi=TYPE graphic=TYPE
+                  the file types (extensions) of the plain-text, ANSI and
+                  graphic screens, at most 3 characters each (- for none);
+                  a type left out keeps its field. The older form, three
+                  types in the order ANSI ASCII GRAPHIC (types SCR BBS
+                  RIP), is read too.
   graphics yes|no
                   whether graphic screens are handled (GraphicSupport)
   package PACKAGE
@@ -166,7 +169,7 @@ Examples:
   source c:\bbs\screens
   target c:\bbs\display
   archive holiscrn.zip
-  types SCR BBS RIP
+  types ascii=BBS ansi=SCR graphic=RIP
   graphics no
   package "Wildcat! 3.x"
   slot WELCOME on holiday random WELCOME1.SCR WELCOME2.SCR

@@ -82,7 +82,7 @@ bad_lines=(
     "slot A on - random -e.scr|swap screen \"-E.SCR\" begins with \"-\": the swapper refuses it"
     "slot A on -|slot needs a name, on|off, holiday|- and random|sequential"
     "slot A on - random last=101|\"last=101\": last= takes an entry number 0 to 100"
-    "types SCR BBS|types takes three file types: ANSI ASCII GRAPHIC"
+    "types SCR BBS|types takes ascii=TYPE ansi=TYPE graphic=TYPE, or the three types in the order ANSI ASCII GRAPHIC"
     "graphics maybe|graphics is yes or no, not \"maybe\""
     "colour blue|unknown key \"colour\""
     "sysop \"Jane|a quote is not closed"

@@ -76,13 +76,13 @@ std::string TerminalSizeProblem(const platform::TerminalInfo& terminal) {
         if (terminal.columns > 0 && terminal.rows > 0) {
             size = std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows);
         }
-        return "manager: the screen needs cursor addressing; TERM=" + terminal.term +
+        return "jubilo-manager: the screen needs cursor addressing; TERM=" + terminal.term +
                " has none (" + size + ")";
     }
     if (!terminal.outputIsTerminal || terminal.columns <= 0 || terminal.rows <= 0) return "";
     if (terminal.columns >= kNeededColumns && terminal.rows >= kNeededRows) return "";
-    return "manager: the screen needs a terminal of at least " + std::to_string(kNeededColumns) +
-           " x " + std::to_string(kNeededRows) + "; this one is " +
+    return "jubilo-manager: the screen needs a terminal of at least " +
+           std::to_string(kNeededColumns) + " x " + std::to_string(kNeededRows) + "; this one is " +
            std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows);
 }
 

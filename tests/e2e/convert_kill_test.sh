@@ -253,8 +253,8 @@ def held(work):
                     fail('%s after the lock was let go: status %d, differs in %s' %
                          (p, runs[p].returncode, differences(got, wants[p])))
             else:
-                line = ('%s: another program is at work in this folder (it holds JUBILO.LCK): '
-                        'nothing was converted.\n' % p)
+                line = ('jubilo-%s: another program is at work in this folder '
+                        '(it holds JUBILO.LCK): nothing was converted.\n' % p)
                 if runs[p].returncode != 12 or err != line:
                     fail('%s with the lock held: status %d, [%s]' % (p, runs[p].returncode, err))
                 if {n: d for n, d in got.items() if n != 'JUBILO.LCK'} != boards[p]:

@@ -168,7 +168,7 @@ E2E_COLS=60 E2E_ROWS=20 e2e_start "$small" bash -c '"$0" 2>"$1"' "$manager" "$E2
 status=$(e2e_wait_exit)
 expect_eq "$status" 1 "exit code in a small terminal"
 expect_eq "$(cat "$E2E_TMP/small.err")" \
-    "manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20" "size message"
+    "jubilo-manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20" "size message"
 expect_eq "$(e2e_screen | tr -d ' \n')" "" "nothing drawn in a small terminal"
 expect_eq "$(ls -A "$small")" "" "no file created in a small terminal"
 e2e_tmux kill-server

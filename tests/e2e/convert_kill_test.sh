@@ -95,10 +95,12 @@ def kills(program, board, trials, seed, work):
         spans.append(time.monotonic() - began)
     span = max(spans) * 1.2
     tally = {'untouched': 0, 'half-way': 0, 'done': 0}
-    # A run that ended before its kill was not killed: another moment is drawn (a bounded
-    # number of times).
+    # A run that ended before its kill was not killed: another moment is drawn, a little
+    # earlier (the machine may have got faster since the runs were timed); the draws go on
+    # until a kill has also come half-way through a run, a bounded number of times.
     draws = 0
-    while sum(tally.values()) < trials and draws < 3 * trials:
+    while ((sum(tally.values()) < trials or tally['half-way'] == 0)
+           and draws < 10 * trials):
         draws += 1
         trial = sum(tally.values())
         path = os.path.join(work, 'kill%d' % trial)
@@ -109,6 +111,7 @@ def kills(program, board, trials, seed, work):
         p.wait()
         if p.returncode != -signal.SIGKILL:
             shutil.rmtree(path)
+            span *= 0.9
             continue
         state = folder(path)
         # Every file is the old one or the new one, and the old data is somewhere.
@@ -266,8 +269,8 @@ def held(work):
                     fail('%s after the lock was let go: status %d, differs in %s' %
                          (p, runs[p].returncode, differences(got, wants[p])))
             else:
-                line = ('%s: another program is at work in this folder (it holds JUBILO.LCK): '
-                        'nothing was converted.\n' % p)
+                line = ('jubilo-%s: another program is at work in this folder '
+                        '(it holds JUBILO.LCK): nothing was converted.\n' % p)
                 if runs[p].returncode != 12 or err != line:
                     fail('%s with the lock held: status %d, [%s]' % (p, runs[p].returncode, err))
                 if {n: d for n, d in got.items() if n != 'JUBILO.LCK'} != boards[p]:

@@ -39,6 +39,37 @@ for c in "${commands[@]}"; do
         grep -q "^$section\$" "$T/$c.man" || fail "jubilo-$c.1: no $section"
     done
     grep -q "^ *jubilo-$c - " "$T/$c.man" || fail "jubilo-$c.1: NAME is not jubilo-$c"
+    # The manager's keys, screen by screen, F1 first.
+    if [ "$c" = manager ]; then
+        sed -n '/^KEYS$/,/^[A-Z]/p' "$T/$c.man" >"$T/keys"
+        for screen in F1 Lists Fields "Main menu" Configure "Swap list" Holidays Printer \
+            "Print job"; do
+            grep -q "^ *$screen  *[A-Za-z]\|^ *$screen\$" "$T/keys" ||
+                fail "jubilo-manager.1: KEYS does not tell $screen"
+        done
+    fi
+    # SYNOPSIS holds every usage line of the help, a wrapped one joined up, and nothing else.
+    synopsis=$(python3 - "$T/$c.help" "$T/$c.man" <<'PY'
+import re, sys
+help_lines = open(sys.argv[1]).read().split("\n")
+usage = []
+for line in help_lines:
+    if not line.strip():
+        break
+    if usage and line[:1].isspace() and not line.strip().startswith("or:"):
+        usage[-1] += " " + line.strip()
+    else:
+        usage.append(re.sub(r"^\s*(Usage|or):\s*", "", line))
+man = open(sys.argv[2]).read().split("\n")
+start = man.index("SYNOPSIS") + 1
+end = next(i for i in range(start, len(man)) if re.match(r"^[A-Z]", man[i]))
+shown = [" ".join(l.split()) for l in man[start:end] if l.strip()]
+wanted = [" ".join(u.split()) for u in usage]
+if shown != wanted:
+    print("shows %s, the usage lines are %s" % (shown, wanted))
+PY
+)
+    [ -z "$synopsis" ] || fail "jubilo-$c.1: SYNOPSIS $synopsis"
     warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "jubilo-$c.1: $warnings"
 done

@@ -187,7 +187,11 @@ for missing in JUBILO.INI JUBILO.SWP; do
     cp -r "$dir" "$sub"
     rm "$sub/$missing" "$sub/JUBILO.LCK"
     check_eq "$(run_in "$sub" "2026-12-23 08:00:00" --preview)" 10 "$missing missing: status"
-    grep -q "^$missing not found" "$T/err" || fail "$missing missing: $(cat "$T/err")"
+    case $missing in
+        JUBILO.INI) line="No board here yet: no JUBILO.INI in this folder; set the board up with jubilo-manager or jubilo-board" ;;
+        *) line="$missing not found in this folder: nothing to preview." ;;
+    esac
+    check_eq "$(cat "$T/err")" "$line" "$missing missing: the line"
     [ -s "$T/out" ] && fail "$missing missing: output $(cat "$T/out")"
 done
 # Flagged targets and no holiday database: the run would stop there, and the preview says so.

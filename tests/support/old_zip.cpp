@@ -450,7 +450,7 @@ std::string Deflate(std::string_view data) {
 
 bool MakeEntry(const std::string& way, const std::string& name, const std::string& data,
                Entry& entry) {
-    entry = Entry{name, data, 0, 0, data};
+    entry = Entry{name, data, 0, 0, data, 0};
     if (way == "stored") return true;
     if (way == "deflated") {
         entry.method = 8;
@@ -510,7 +510,7 @@ std::string Archive(const std::vector<Entry>& entries) {
         Put(common, 0x5398, 2);  // 2021-12-24
         Put(common, crc, 4);
         Put(common, static_cast<uint32_t>(entry.packed.size()), 4);
-        Put(common, static_cast<uint32_t>(entry.data.size()), 4);
+        Put(common, static_cast<uint32_t>(static_cast<int64_t>(entry.data.size()) + entry.sizeLie), 4);
         Put(common, static_cast<uint32_t>(entry.name.size()), 2);
         Put(common, 0, 2);  // extra field
         Put(bytes, 0x04034b50, 4);

@@ -33,6 +33,7 @@ struct Entry {
     uint16_t method = 0;
     uint16_t flags = 0;
     std::string packed;
+    int64_t sizeLie = 0;  // added to the size the headers declare
 };
 
 // An entry of Data under Name in one of the ways "stored", "deflated", "shrunk", "shrunk-clear"

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""pkunzip against Debian's unzip on shrunk and imploded archives (made by the test encoders,
+build/tests/make_old_zip): for each method, an archive of 40 screens of 2 to 64 KB and one of
+300 KB, all taken out by pkunzip into a folder and by `unzip -p` to /dev/null; the ratio of
+the medians of interleaved runs is printed (the goal: at most 1.0x).
+
+Usage: bench/old_methods_bench.py [--bin FOLDER] [--tools FOLDER] [--runs N]
+FOLDER holds pkunzip (by default build/bin of this tree); --tools holds make_old_zip (by
+default build/tests).
+"""
+
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WAYS = ("shrunk", "imploded-4k-2", "imploded-4k-3", "imploded-8k-2", "imploded-8k-3")
+
+
+def screen(rng, size):
+    """Coloured lines of words, as a board's screens are."""
+    lines = []
+    total = 0
+    while total < size:
+        words = " ".join("".join(rng.choice("etaoinshrdlucmfw") for _ in range(rng.randint(2, 9)))
+                         for _ in range(rng.randint(3, 10)))
+        line = "\033[1;3%dm%s\033[0m\r\n" % (len(lines) % 8, words)
+        lines.append(line)
+        total += len(line)
+    return "".join(lines)[:size]
+
+
+def run(command):
+    start = time.perf_counter()
+    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - start
+
+
+def interleaved(a, b, runs, warmup=3):
+    times_a, times_b = [], []
+    for i in range(warmup + runs):
+        ta, tb = run(a), run(b)
+        if i >= warmup:
+            times_a.append(ta)
+            times_b.append(tb)
+    return statistics.median(times_a), statistics.median(times_b)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
+    parser.add_argument("--tools", default=os.path.join(ROOT, "build", "tests"))
+    parser.add_argument("--runs", type=int, default=20)
+    args = parser.parse_args()
+    pkunzip = os.path.join(os.path.abspath(args.bin), "pkunzip")
+    make_old_zip = os.path.join(os.path.abspath(args.tools), "make_old_zip")
+    for tool in (pkunzip, make_old_zip, shutil.which("unzip")):
+        if tool is None or not os.access(tool, os.X_OK):
+            sys.exit("old_methods_bench: %s is missing (make; scripts/install-deps)" % tool)
+
+    work = tempfile.mkdtemp(prefix="jubilo-old-methods-bench.")
+    try:
+        rng = random.Random(26)
+        screens = os.path.join(work, "screens")
+        os.makedirs(screens)
+        names = []
+        for n, size in enumerate([rng.randrange(2048, 65536) for _ in range(40)] + [300000]):
+            names.append("SCREEN%02d.ANS" % n)
+            with open(os.path.join(screens, names[-1]), "w", newline="") as out:
+                out.write(screen(rng, size))
+        total = sum(os.path.getsize(os.path.join(screens, n)) for n in names)
+        print("%d screens, %d KB in all" % (len(names), total // 1024))
+        out = os.path.join(work, "out")
+        os.makedirs(out)
+        worst = 0.0
+        for way in WAYS:
+            archive = os.path.join(work, way + ".zip")
+            command = [make_old_zip, archive]
+            for name in names:
+                command += [way, name, os.path.join(screens, name)]
+            subprocess.run(command, check=True)
+            a, b = interleaved([pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
+                               args.runs)
+            worst = max(worst, a / b)
+            print("%-14s pkunzip %.1f ms, unzip -p %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b))
+        print("worst ratio %.2fx (goal: at most 1.0x)" % worst)
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """pkunzip against Debian's unzip on shrunk and imploded archives (made by the test encoders,
 build/tests/make_old_zip): for each method, an archive of 40 screens of 2 to 64 KB and one of
-300 KB, all taken out by pkunzip into a folder and by `unzip -p` to /dev/null; the ratio of
-the medians of interleaved runs is printed (the goal: at most 1.0x).
+300 KB, all taken out by pkunzip into a folder and by `unzip -p` to /dev/null. Printed, from
+the medians of interleaved runs: the ratio of the two times, and the ratio of their decoding
+alone, each less its time on the stored archive of the same screens (pkunzip writes every
+file beside the old one and renames it into place, which `unzip -p` does not; the goal, at
+most 1.0x, is the decoding's).
 
 Usage: bench/old_methods_bench.py [--bin FOLDER] [--tools FOLDER] [--runs N]
 FOLDER holds pkunzip (by default build/bin of this tree); --tools holds make_old_zip (by
@@ -43,14 +46,15 @@ def run(command):
     return time.perf_counter() - start
 
 
-def interleaved(a, b, runs, warmup=3):
-    times_a, times_b = [], []
+def interleaved(commands, runs, warmup=3):
+    """The median time of each command, the commands run in turn."""
+    times = [[] for _ in commands]
     for i in range(warmup + runs):
-        ta, tb = run(a), run(b)
-        if i >= warmup:
-            times_a.append(ta)
-            times_b.append(tb)
-    return statistics.median(times_a), statistics.median(times_b)
+        for command, kept in zip(commands, times):
+            elapsed = run(command)
+            if i >= warmup:
+                kept.append(elapsed)
+    return [statistics.median(kept) for kept in times]
 
 
 def main():
@@ -79,18 +83,27 @@ def main():
         print("%d screens, %d KB in all" % (len(names), total // 1024))
         out = os.path.join(work, "out")
         os.makedirs(out)
-        worst = 0.0
-        for way in WAYS:
+        def archive_of(way):
             archive = os.path.join(work, way + ".zip")
             command = [make_old_zip, archive]
             for name in names:
                 command += [way, name, os.path.join(screens, name)]
             subprocess.run(command, check=True)
-            a, b = interleaved([pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
-                               args.runs)
-            worst = max(worst, a / b)
-            print("%-14s pkunzip %.1f ms, unzip -p %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b))
-        print("worst ratio %.2fx (goal: at most 1.0x)" % worst)
+            return archive
+
+        stored = archive_of("stored")
+        worst = 0.0
+        for way in WAYS:
+            archive = archive_of(way)
+            a, b, a0, b0 = interleaved([[pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
+                                        [pkunzip, "-o", stored, out + "/"], ["unzip", "-p", stored]],
+                                       args.runs)
+            decoding = (a - a0) / (b - b0)
+            worst = max(worst, decoding)
+            print("%-14s pkunzip %.1f ms, unzip -p %.1f ms: %.2fx; decoding alone %.1f ms "
+                  "against %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b, (a - a0) * 1000,
+                                              (b - b0) * 1000, decoding))
+        print("worst decoding ratio %.2fx (goal: at most 1.0x)" % worst)
     finally:
         shutil.rmtree(work)
 

@@ -41,6 +41,18 @@ class BitReader {
 
   private:
     void Refill() {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The usual case: eight bytes loaded at once and as many of them taken as fit (the
+        // bits of the next byte already in place are ORed in again when it is taken).
+        if (end_ - at_ >= 8) {
+            uint64_t next = 0;
+            std::memcpy(&next, at_, 8);
+            bits_ |= next << count_;
+            at_ += (63 - count_) >> 3;
+            count_ |= 56;
+            return;
+        }
+#endif
         while (count_ <= 56) {
             if (at_ == end_ && !Load()) {
                 count_ += 8;  // a zero byte past the end
@@ -105,16 +117,22 @@ class Window {
         --left_;
     }
     void Append(const uint8_t* data, size_t n) {
-        std::memcpy(buffer_ + at_, data, n);
+        if (n <= 16) {
+            for (size_t i = 0; i < n; ++i) buffer_[at_ + i] = data[i];
+        } else {
+            std::memcpy(buffer_ + at_, data, n);
+        }
         at_ += n;
         left_ -= n;
     }
-    // N bytes from Distance back (1 to kHistory), which may overlap what they make.
+    // N bytes from Distance back (1 to kHistory), which may overlap what they make. Eight
+    // bytes at a time when they lie at least eight back (up to seven bytes past the N are
+    // written, into the slack at the end of the buffer, and later overwritten).
     void Repeat(size_t distance, size_t n) {
         uint8_t* to = buffer_ + at_;
         const uint8_t* from = to - distance;
-        if (distance >= n) {
-            std::memcpy(to, from, n);
+        if (distance >= 8) {
+            for (size_t i = 0; i < n; i += 8) std::memcpy(to + i, from + i, 8);
         } else {
             for (size_t i = 0; i < n; ++i) to[i] = from[i];
         }
@@ -136,7 +154,7 @@ class Window {
     uint64_t left_;
     size_t at_ = kHistory;    // where the next byte goes
     size_t from_ = kHistory;  // the first byte not yet handed out
-    uint8_t buffer_[kHistory + kBlock + kLongest] = {};
+    uint8_t buffer_[kHistory + kBlock + kLongest + 8] = {};
 };
 
 // How a decoder ends when its data ran out, or could not be read, before the declared size.

@@ -96,16 +96,13 @@ bool BuildTree(const uint8_t* lengths, Tree<kValues>& tree) {
     return true;
 }
 
-// The next value by Tree, or -1 for bits that are no code of it.
+// The entry of the code at the start of Bits (at least 16 of them): its length << 16 | its
+// value; 0 for bits that are no code of Tree.
 template <int kValues>
-inline int Decode(BitReader& in, const Tree<kValues>& tree) {
-    const uint32_t bits = in.Peek(kLongestCode);
-    uint32_t entry = tree.entries[bits & ((1u << kQuickBits) - 1)];
-    if ((entry & kLink) != 0) entry = tree.entries[(entry & 0xFFFF) + (bits >> kQuickBits)];
-    const int length = static_cast<int>(entry >> 16);
-    if (length == 0) return -1;
-    in.Drop(length);
-    return static_cast<int>(entry & 0xFFFF);
+inline uint32_t Lookup(uint32_t bits, const Tree<kValues>& tree) {
+    const uint32_t entry = tree.entries[bits & ((1u << kQuickBits) - 1)];
+    if ((entry & kLink) == 0) return entry;
+    return tree.entries[(entry & 0xFFFF) + ((bits >> kQuickBits) & ((1u << kRestBits) - 1))];
 }
 
 }  // namespace
@@ -129,29 +126,37 @@ DecodeOutcome Explode(ByteSource& source, uint16_t flags, uint64_t size, ByteSin
     if (!read) return {Decoded::kDamaged, "bad Shannon-Fano tree"};
 
     constexpr DecodeOutcome kNoCode = {Decoded::kDamaged, "bits that are no code of the tree"};
+    const uint32_t lowMask = (1u << lowDistanceBits) - 1;
     while (out.Left() > 0) {
         if (!out.Ready()) return {Decoded::kWriteError, ""};
-        if (in.Take(1) != 0) {
-            int literal = 0;
+        // A literal (1, then its code or eight bits) or the start of a repeat (0, the low bits
+        // of its distance, the code of the high ones) lies within the next 32 bits.
+        const uint32_t bits = in.Peek(32);
+        if ((bits & 1) != 0) {
+            uint32_t literal = (bits >> 1) & 0xFF;
+            int used = 9;
             if (literalTree) {
-                literal = Decode(in, trees->literals);
-                if (literal < 0) return kNoCode;
-            } else {
-                literal = static_cast<int>(in.Take(8));
+                const uint32_t entry = Lookup(bits >> 1, trees->literals);
+                if (entry == 0) return kNoCode;
+                literal = entry & 0xFF;
+                used = 1 + static_cast<int>(entry >> 16);
             }
+            in.Drop(used);
             if (in.Overrun()) return Ended(in);
             out.Put(static_cast<uint8_t>(literal));
             continue;
         }
-        const uint32_t low = in.Take(lowDistanceBits);
-        const int high = Decode(in, trees->distances);
-        if (high < 0) return kNoCode;
-        const int code = Decode(in, trees->lengths);
-        if (code < 0) return kNoCode;
-        size_t length = static_cast<size_t>(code) + shortest;
-        if (code == 63) length += in.Take(8);
+        const uint32_t low = (bits >> 1) & lowMask;
+        const uint32_t high = Lookup(bits >> (1 + lowDistanceBits), trees->distances);
+        if (high == 0) return kNoCode;
+        in.Drop(1 + lowDistanceBits + static_cast<int>(high >> 16));
+        const uint32_t code = Lookup(in.Peek(kLongestCode), trees->lengths);
+        if (code == 0) return kNoCode;
+        in.Drop(static_cast<int>(code >> 16));
+        size_t length = (code & 0xFFFF) + shortest;
+        if ((code & 0xFFFF) == 63) length += in.Take(8);
         if (in.Overrun()) return Ended(in);
-        const size_t distance = (static_cast<size_t>(high) << lowDistanceBits | low) + 1;
+        const size_t distance = (static_cast<size_t>(high & 0xFFFF) << lowDistanceBits | low) + 1;
         if (!out.Fits(length)) return {Decoded::kLong, ""};
         out.Repeat(distance, length);
     }

@@ -3,9 +3,10 @@
 build/tests/make_old_zip): for each method, an archive of 40 screens of 2 to 64 KB and one of
 300 KB, all taken out by pkunzip into a folder and by `unzip -p` to /dev/null. Printed, from
 the medians of interleaved runs: the ratio of the two times, and the ratio of their decoding
-alone, each less its time on the stored archive of the same screens (pkunzip writes every
-file beside the old one and renames it into place, which `unzip -p` does not; the goal, at
-most 1.0x, is the decoding's).
+alone: the processor time each spends in the program itself (user time) less its user time on
+the stored archive of the same screens. pkunzip writes every file beside the old one and
+renames it into place, which `unzip -p` does not, and that file work is the kernel's and the
+disk's; the goal, at most 1.0x, is the decoding's.
 
 Usage: bench/old_methods_bench.py [--bin FOLDER] [--tools FOLDER] [--runs N]
 FOLDER holds pkunzip (by default build/bin of this tree); --tools holds make_old_zip (by
@@ -15,6 +16,7 @@ default build/tests).
 import argparse
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -40,21 +42,25 @@ def screen(rng, size):
 
 
 def run(command):
+    """Wall time and user time of one run, in seconds."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime
     start = time.perf_counter()
     subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    return wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime - before
 
 
 def interleaved(commands, runs, warmup=3):
-    """The median time of each command, the commands run in turn."""
-    times = [[] for _ in commands]
+    """The median wall and user times of each command, the commands run in turn."""
+    times = [([], []) for _ in commands]
     for i in range(warmup + runs):
-        for command, kept in zip(commands, times):
-            elapsed = run(command)
+        for command, (walls, users) in zip(commands, times):
+            wall, user = run(command)
             if i >= warmup:
-                kept.append(elapsed)
-    return [statistics.median(kept) for kept in times]
+                walls.append(wall)
+                users.append(user)
+    return [(statistics.median(w), statistics.median(u)) for w, u in times]
 
 
 def main():
@@ -95,14 +101,14 @@ def main():
         worst = 0.0
         for way in WAYS:
             archive = archive_of(way)
-            a, b, a0, b0 = interleaved([[pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
-                                        [pkunzip, "-o", stored, out + "/"], ["unzip", "-p", stored]],
-                                       args.runs)
-            decoding = (a - a0) / (b - b0)
-            worst = max(worst, decoding)
+            (a, ua), (b, ub), (_, ua0), (_, ub0) = interleaved(
+                [[pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
+                 [pkunzip, "-o", stored, out + "/"], ["unzip", "-p", stored]], args.runs)
+            ours, theirs = max(ua - ua0, 1e-4), max(ub - ub0, 1e-4)
+            worst = max(worst, ours / theirs)
             print("%-14s pkunzip %.1f ms, unzip -p %.1f ms: %.2fx; decoding alone %.1f ms "
-                  "against %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b, (a - a0) * 1000,
-                                              (b - b0) * 1000, decoding))
+                  "against %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b, ours * 1000,
+                                              theirs * 1000, ours / theirs))
         print("worst decoding ratio %.2fx (goal: at most 1.0x)" % worst)
     finally:
         shutil.rmtree(work)

@@ -98,7 +98,9 @@ class Window {
     static constexpr size_t kLongest = 8192;  // the most bytes one step of a decoder puts
     static constexpr size_t kBlock = 64 * 1024;  // handed out once this much is waiting
 
-    Window(ByteSink& sink, uint64_t size) : sink_(sink), left_(size) {}
+    Window(ByteSink& sink, uint64_t size) : sink_(sink), left_(size) {
+        std::memset(buffer_, 0, kHistory);
+    }
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -154,7 +156,7 @@ class Window {
     uint64_t left_;
     size_t at_ = kHistory;    // where the next byte goes
     size_t from_ = kHistory;  // the first byte not yet handed out
-    uint8_t buffer_[kHistory + kBlock + kLongest + 8] = {};
+    uint8_t buffer_[kHistory + kBlock + kLongest + 8];  // zeros up to kHistory at first
 };
 
 // How a decoder ends when its data ran out, or could not be read, before the declared size.

@@ -48,7 +48,7 @@ struct Unshrinker {
 }  // namespace
 
 DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
-    auto state = std::make_unique<Unshrinker>();
+    std::unique_ptr<Unshrinker> state(new Unshrinker);  // its constructor frees every code
     auto window = std::make_unique<Window>(sink, size);
     Unshrinker& table = *state;
     Window& out = *window;

@@ -169,6 +169,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         std::string trouble;
         std::string host;
         const bool inArchive = index.archiveRead && LooseAbsent(config, name);
+        if (const std::string why = UnreadableInArchive(index, name); inArchive && !why.empty()) {
+            return troubles[name] = "cannot be had: " + why;
+        }
         if (inArchive && !tryExtract) return troubles[name] = "";
         ScreenSource got =
             inArchive ? ExtractScreen(config, fetch, name) : LooseScreen(config, name);

@@ -493,25 +493,29 @@ TEST_F(UnzipTest, DamagedArchivesLeaveNothingBehind) {
              CorruptFirstEntry(Path(dir + "/screens.zip"));
          },
          kExitFailed, "not extracted"},
-        {"imploded",
+        {"PKWARE DCL imploded",
          [&](const std::string& dir) {
              WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", text}});
-             PatchMethod(Path(dir + "/screens.zip"), 6);
+             PatchMethod(Path(dir + "/screens.zip"), 10);
          },
-         kExitFailed, "SCREEN.ANS: unsupported compression method 6 (imploded)"},
+         kExitFailed,
+         "SCREEN.ANS: compressed with PKWARE DCL implode (method 10), which this extractor does "
+         "not read; re-pack the archive with zip -9\n"},
         {"unknown method",
          [&](const std::string& dir) {
              WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", text}});
              PatchMethod(Path(dir + "/screens.zip"), 77);
          },
-         kExitFailed, "unsupported compression method 77,"},
+         kExitFailed, "SCREEN.ANS: compressed with method 77, which this extractor does not read"},
         {"encrypted",
          [&](const std::string& dir) {
              MakeFile(dir + "/SCREEN.ANS", text);
              Zip(dir, "-P secret screens.zip SCREEN.ANS");
              std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
          },
-         kExitFailed, "SCREEN.ANS: encrypted, not extracted"},
+         kExitFailed,
+         "SCREEN.ANS: encrypted, which this extractor does not read; re-pack the archive with "
+         "zip -9 and no password\n"},
         {"crc, data descriptors",
          [&](const std::string& dir) {
              MakeFile(dir + "/SCREEN.ANS", text);

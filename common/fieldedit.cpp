@@ -256,13 +256,8 @@ std::string RunFieldEditor(const std::string& startText, DataType kind, uint8_t 
     bool done = false;
     while (!done) {
         PlaceCursor(static_cast<uint8_t>(f.x + f.pos - 1), f.y);
-        KeyCode k = 0;
-        if (withMouse) {
-            k = WaitForInput();
-            if (MouseEventReady) k = MouseKey(f);
-        } else {
-            k = ReadKey();
-        }
+        KeyCode k = ReadInputKey(withMouse);
+        if (withMouse && MouseEventReady) k = MouseKey(f);
         const auto accept = [&] {
             text = f.cells.substr(0, f.len);
             done = true;

@@ -253,3 +253,59 @@ void ShowIoError(int16_t code, KeyCode& key) {
     key = ReadKey();
     RestoreScreen(saved);
 }
+
+namespace {
+
+const KeyHelp* g_screenKeys = nullptr;
+
+}  // namespace
+
+ScreenKeys::ScreenKeys(const KeyHelp& help) : previous_(g_screenKeys) {
+    g_screenKeys = &help;
+}
+
+ScreenKeys::~ScreenKeys() {
+    g_screenKeys = previous_;
+}
+
+KeyCode ReadInputKey(bool withMouse) {
+    for (;;) {
+        const KeyCode key = withMouse ? WaitForInput() : ReadKey();
+        if (key != kKeyF1 || g_screenKeys == nullptr) return key;
+        ShowKeyHelp(*g_screenKeys);
+    }
+}
+
+void ShowKeyHelp(const KeyHelp& help) {
+    constexpr size_t kMostLines = 20;
+    constexpr size_t kWidest = 64;
+    const size_t count = help.lines.size() < kMostLines ? help.lines.size() : kMostLines;
+    size_t w = 25;
+    if (help.title.size() > w) w = help.title.size();
+    for (size_t i = 0; i < count; ++i)
+        if (help.lines[i].size() > w) w = help.lines[i].size();
+    if (w > kWidest) w = kWidest;
+    // The geometry of the message box, grown by a row for each line.
+    const int half = static_cast<int>(std::lround(static_cast<double>(w) / 2.0));
+    const int left = 38 - half;
+    const int right = left + static_cast<int>(w) + 5;
+    const int top = 9 - static_cast<int>(count) / 2 < 1 ? 1 : 9 - static_cast<int>(count) / 2;
+    const int bottom = top + static_cast<int>(count) + 3;
+    ScreenImage saved;
+    SaveScreen(saved);
+    DrawBox(static_cast<uint8_t>(left), static_cast<uint8_t>(top), static_cast<uint8_t>(right),
+            static_cast<uint8_t>(bottom), MsgBoxColour, 0, true);
+    const uint8_t width = static_cast<uint8_t>(right - left - 3);
+    const auto x = static_cast<uint8_t>(left + 2);
+    WriteAt(x, static_cast<uint8_t>(top + 1), width, Center(help.title.substr(0, width), width),
+            MsgTextColour);
+    for (size_t i = 0; i < count; ++i) {
+        WriteAt(x, static_cast<uint8_t>(top + 2 + i), width,
+                PadRight(help.lines[i].substr(0, width), width), MsgTextColour);
+    }
+    WriteAt(x, static_cast<uint8_t>(bottom - 1), width, Center("press any key to continue", width),
+            MsgPromptColour);
+    ReadKey();
+    RestoreScreen(saved);
+}
+

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using KeyCode = uint16_t;
 
@@ -21,6 +22,7 @@ constexpr KeyCode kKeyPageUp = 0x49E0;
 constexpr KeyCode kKeyPageDown = 0x51E0;
 constexpr KeyCode kKeyInsert = 0x52E0;
 constexpr KeyCode kKeyDelete = 0x53E0;
+constexpr KeyCode kKeyF1 = 0x3B00;
 
 // Set by every key read: true for function, cursor and Alt keys.
 extern bool ExtendedKey;
@@ -89,3 +91,28 @@ void ShowIoError(int16_t code, KeyCode& key);
 // A boxed message that waits for nothing: ShowMessage's box without its tone, with Prompt in
 // place of "press any key to continue". The caller saves the screen first and puts it back.
 void DrawNotice(const std::string& text, const std::string& prompt);
+
+// The keys of the screen the user is on, which F1 shows in a box wherever a menu or a field
+// reads a key (ReadInputKey): a title and lines of at most 64 characters (at most 20 lines).
+struct KeyHelp {
+    std::string title;
+    std::vector<std::string> lines;
+};
+// Makes Help the keys F1 shows for as long as it lives; the keys shown before come back after.
+class ScreenKeys {
+  public:
+    explicit ScreenKeys(const KeyHelp& help);
+    ~ScreenKeys();
+    ScreenKeys(const ScreenKeys&) = delete;
+    ScreenKeys& operator=(const ScreenKeys&) = delete;
+
+  private:
+    const KeyHelp* previous_;
+};
+// A key for a menu or a field: read with WaitForInput (WithMouse) or ReadKey. F1, where a
+// screen has set its keys, shows them (ShowKeyHelp) and the read goes on; without keys set F1
+// is returned as any key.
+KeyCode ReadInputKey(bool withMouse);
+// The box of Help, as the message box: the title, the lines and "press any key to continue";
+// waits for a key; restores the screen.
+void ShowKeyHelp(const KeyHelp& help);

@@ -21,7 +21,8 @@ constexpr uint8_t kFrameVertical = 0xBA;
 
 // What tells the two menus apart; everything else is shared.
 struct MenuFlavour {
-    bool mouse;         // input through WaitForInput with the mouse rules, else ReadKey
+    bool mouse;         // input through WaitForInput with the mouse rules, else ReadKey (both
+                        // through ReadInputKey, where F1 shows the screen's keys)
     bool trimmedWidth;  // the width comes from the trimmed item texts
     bool closeMark;     // the [■] on the top edge
     MenuColourSet colours;
@@ -293,7 +294,7 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
     SaveScreen(saved);
 
     if (settings.DropDown && selected != 0) {
-        key = f.mouse ? WaitForInput() : ReadKey();
+        key = ReadInputKey(f.mouse);
         if (f.mouse && MouseEventReady &&
             (CurrentMouseEvent.leftClick || CurrentMouseEvent.rightClick) &&
             (ScreenAttrAt(CurrentMouseEvent.column, CurrentMouseEvent.row) & 0x80)) {
@@ -339,7 +340,7 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
     m.SearchText.clear();
 
     do {
-        key = f.mouse ? WaitForInput() : ReadKey();
+        key = ReadInputKey(f.mouse);
         if (f.mouse && MouseEventReady) HandleMouse(m, CurrentMouseEvent, key);
 
         if (key >= 0x20 && key <= 0x7E && !ExtendedKey) {

@@ -40,19 +40,17 @@ constexpr const char* kWorkFolderPrefix = ".jubilo-convert-";
 
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about) {
     platform::TakeNoArguments(argc, argv, program, about, kExitUsage);
-    const std::string name = platform::InvokedName(argc, argv, program);
     switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
         case platform::LockResult::Held:
             break;
         case platform::LockResult::Busy:
-            EndLocked(name.c_str(), "another program is at work in this folder (it holds " +
-                                        std::string(platform::kLockFileName) + ")");
+            EndLocked(program, "another program is at work in this folder (it holds " +
+                                   std::string(platform::kLockFileName) + ")");
         case platform::LockResult::BadFile:
-            EndLocked(name.c_str(), platform::LockFileTrouble());
+            EndLocked(program, platform::LockFileTrouble());
         case platform::LockResult::Error:
-            EndLocked(name.c_str(), "cannot lock this folder (" +
-                                        std::string(platform::kLockFileName) + ", error " +
-                                        std::to_string(platform::LastLockError()) + ")");
+            EndLocked(program, "cannot lock this folder (" + std::string(platform::kLockFileName) +
+                                   ", error " + std::to_string(platform::LastLockError()) + ")");
     }
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT remove this run's temporaries; what a kill that
     // cannot be caught left is removed here, under the lock.

@@ -143,8 +143,33 @@ std::string TitlePiece(int n) {
 }
 
 std::string TitleText(uint8_t gap) {
+    return TitleText(gap, TitlePiece(5));
+}
+
+std::string TitleText(uint8_t gap, const std::string& sysop) {
     return TitlePiece(1) + " v" + TitlePiece(2) + std::string(gap, ' ') + TitlePiece(3) + " " +
-           TitlePiece(4) + " " + TitlePiece(5);
+           TitlePiece(4) + " " + sysop;
+}
+
+std::string TitleSysop(const ConfigRecord& record) {
+    const std::string name = Trim(record.SysopName.Text());
+    if (name.empty()) return TitlePiece(5);
+    return PadRight(name, static_cast<uint8_t>(TitlePiece(5).size()))
+        .substr(0, TitlePiece(5).size());
+}
+
+bool ReadConfigIfThere(ConfigRecord& record) {
+    record = ConfigRecord{};
+    if (!FileExists(kConfigFileName)) return false;
+    platform::DosFile file;
+    if (platform::DosOpen(file, kConfigFileName, platform::OpenMode::Read) != platform::kErrNone)
+        return false;
+    uint8_t bytes[kConfigRecordSize] = {};
+    uint32_t got = 0;
+    (void)platform::DosRead(file, bytes, kConfigRecordSize, got);
+    (void)platform::DosClose(file);
+    record = DecodeConfigRecord(bytes);
+    return true;
 }
 
 void ApplyConfigDefaults(ConfigRecord& record) {

@@ -87,3 +87,13 @@ std::string TitlePiece(int n);
 // The title line: piece 1, " v", piece 2, Gap blanks, piece 3, " ", piece 4, " ", piece 5.
 // The title bars use 32 blanks (75 characters), the printed holiday list two.
 std::string TitleText(uint8_t gap);
+// The same line naming Sysop (TitleSysop) in the place of piece 5.
+std::string TitleText(uint8_t gap, const std::string& sysop);
+// Whom the title names: Record's SysopName, trimmed, then cut or padded to the 12 columns of
+// piece 5; piece 5 itself where no name is set (empty, or blanks only).
+std::string TitleSysop(const ConfigRecord& record);
+
+// Reads the record of JUBILO.INI when the file is there, creating nothing and passing every
+// failure over (Record then holds what could be read, zeros behind); false when there is no
+// file or it cannot be opened. For what is shown before the configuration is loaded.
+bool ReadConfigIfThere(ConfigRecord& record);

@@ -24,8 +24,8 @@ std::string Upper(const std::string& text) {
 
 }  // namespace
 
-bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names) {
-    names.clear();
+bool ReadZipEntries(const std::string& hostPath, std::vector<ZipEntry>& entries) {
+    entries.clear();
     if (platform::HostEntryKind(hostPath) != platform::EntryKind::File) return false;
     const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -34,13 +34,21 @@ bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names) 
     bool read = FindZipDirectory(fd, directory, error) == ZipFault::None &&
                 ForEachZipEntry(
                     directory,
-                    [&names](const ZipEntry& entry) {
-                        names.push_back(entry.name);
+                    [&entries](const ZipEntry& entry) {
+                        entries.push_back(entry);
                         return true;
                     },
                     error) == ZipFault::None;
     close(fd);
-    if (!read) names.clear();
+    if (!read) entries.clear();
+    return read;
+}
+
+bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names) {
+    std::vector<ZipEntry> entries;
+    const bool read = ReadZipEntries(hostPath, entries);
+    names.clear();
+    for (const ZipEntry& entry : entries) names.push_back(entry.name);
     return read;
 }
 
@@ -57,12 +65,21 @@ ScreenIndex IndexScreens(const ConfigRecord& config) {
         return index;
     }
     index.archiveThere = true;
-    std::vector<std::string> names;
-    index.archiveRead = ReadZipNames(host, names);
-    for (const std::string& name : names) {
-        index.inArchive.insert(Upper(name.substr(name.find_last_of("/\\") + 1)));
+    std::vector<ZipEntry> entries;
+    index.archiveRead = ReadZipEntries(host, entries);
+    for (const ZipEntry& entry : entries) {
+        const std::string base = Upper(entry.name.substr(entry.name.find_last_of("/\\") + 1));
+        index.inArchive.insert(base);
+        if (std::string why = ZipUnreadable(entry); !why.empty()) {
+            index.unreadable.emplace(base, std::move(why));
+        }
     }
     return index;
+}
+
+std::string UnreadableInArchive(const ScreenIndex& index, const std::string& name) {
+    const auto found = index.unreadable.find(Upper(name));
+    return found == index.unreadable.end() ? "" : found->second;
 }
 
 ScreenState LookUpScreen(ScreenIndex& index, const std::string& name) {

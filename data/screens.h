@@ -54,6 +54,10 @@ std::string SiblingName(const ConfigRecord& config, const std::string& name);
 // record and central headers. False when the file cannot be read or is not a ZIP archive.
 bool ReadZipNames(const std::string& hostPath, std::vector<std::string>& names);
 
+struct ZipEntry;
+// The same with each entry's central header (method, flags, sizes).
+bool ReadZipEntries(const std::string& hostPath, std::vector<ZipEntry>& entries);
+
 // What is known of a board's screens: its configuration, its archive's entries, and the
 // answers given so far.
 struct ScreenIndex {
@@ -62,6 +66,7 @@ struct ScreenIndex {
     bool archiveThere = false;                 // it exists
     bool archiveRead = false;                  // and its entries could be read
     std::set<std::string> inArchive;           // its entries' base names, in capitals
+    std::map<std::string, std::string> unreadable;  // of those, the extractor's refusals in words
     std::map<std::string, ScreenState> known;  // the answers given so far
 };
 
@@ -73,6 +78,11 @@ ScreenIndex IndexScreens(const ConfigRecord& config);
 // cannot be read, a screen folder that cannot be reached, or something other than a regular
 // file at the name.
 ScreenState LookUpScreen(ScreenIndex& index, const std::string& name);
+
+// Why the extractor would refuse screen Name of the archive (an entry of that base name whose
+// method it does not read, or that is encrypted: ZipUnreadable's words); empty when it would
+// not, or the archive does not hold Name.
+std::string UnreadableInArchive(const ScreenIndex& index, const std::string& name);
 
 // Screen Name as the board takes it: the first of BoardTypeNames that is there (or cannot be
 // told to be missing), with its sibling (SiblingName) when that is not missing; Missing when

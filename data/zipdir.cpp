@@ -161,9 +161,76 @@ std::string ZipFaultText(ZipFault fault, int error) {
         case ZipFault::Inconsistent:
             return "Zip archive inconsistent";
         case ZipFault::MultiDisk:
-            return "Multi-disk zip archives not supported";
+            return "split over several disks, which this extractor does not read; join the parts "
+                   "into one archive with zip -s 0";
     }
     return "unknown error";
+}
+
+bool ZipMethodRead(uint16_t method) {
+    return method == kZipStored || method == kZipShrunk ||
+           (method >= kZipReducedFirst && method <= kZipReducedLast) || method == kZipImploded ||
+           method == kZipDeflated;
+}
+
+std::string ZipMethodName(uint16_t method) {
+    if (method >= kZipReducedFirst && method <= kZipReducedLast) {
+        return "reduce with compression factor " + std::to_string(method - kZipReducedFirst + 1);
+    }
+    switch (method) {
+        case kZipStored:
+            return "no compression";
+        case kZipShrunk:
+            return "shrink";
+        case kZipImploded:
+            return "implode";
+        case 7:
+            return "tokenizing";
+        case kZipDeflated:
+            return "deflate";
+        case 9:
+            return "deflate64";
+        case 10:
+            return "PKWARE DCL implode";
+        case 12:
+            return "bzip2";
+        case 14:
+            return "LZMA";
+        case 16:
+            return "IBM z/OS CMPSC";
+        case 18:
+            return "IBM TERSE";
+        case 19:
+            return "IBM LZ77 z Architecture";
+        case 20:
+        case 93:
+            return "Zstandard";
+        case 94:
+            return "MP3";
+        case 95:
+            return "xz";
+        case 96:
+            return "JPEG";
+        case 97:
+            return "WavPack";
+        case 98:
+            return "PPMd";
+        case 99:
+            return "AES encryption";
+        default:
+            return "";
+    }
+}
+
+std::string ZipUnreadable(const ZipEntry& entry) {
+    constexpr char kWhat[] = ", which this extractor does not read; re-pack the archive with zip -9";
+    if ((entry.flags & kZipEncrypted) != 0 || entry.method == 99) {
+        return std::string("encrypted") + kWhat + " and no password";
+    }
+    if (entry.compressedSize == 0 || ZipMethodRead(entry.method)) return "";
+    const std::string name = ZipMethodName(entry.method);
+    const std::string number = "method " + std::to_string(entry.method);
+    return "compressed with " + (name.empty() ? number : name + " (" + number + ")") + kWhat;
 }
 
 ZipFault FindZipDirectory(int fd, ZipDirectory& directory, int& error) {

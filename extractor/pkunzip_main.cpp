@@ -18,6 +18,8 @@ constexpr char kAbout[] =
     "named; * and ? match, case is ignored) are written flat into the folder (the\n"
     "current directory when none is given) under their own names, never outside it,\n"
     "each through a temporary file and a rename with the entry's date and time.\n"
+    "It reads entries stored, shrunk, reduced, imploded and deflated; an entry of\n"
+    "another method, or an encrypted one, is refused with a line that names it.\n"
     "\n"
     "Environment:\n"
     "  JUBILO_DRIVE_X           the Linux folder that is DOS drive X: for the\n"

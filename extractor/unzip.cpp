@@ -1,5 +1,6 @@
-// The extractor `pkunzip`: command line, name matching, and extraction of stored and deflated
-// entries (zlib's inflate) flat into one folder through a temporary file, never outside it.
+// The extractor `pkunzip`: command line, name matching, and extraction of the entries (stored,
+// shrunk, reduced, imploded, deflated by zlib's inflate) flat into one folder through a
+// temporary file, never outside it.
 #include "extractor/unzip.h"
 
 #include <dirent.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "data/zipdir.h"
+#include "extractor/methods.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 
@@ -112,35 +114,6 @@ std::string DosErrorText(int error) {
             return "disk write-protected";
         default:
             return "DOS error " + std::to_string(error);
-    }
-}
-
-// The methods of the field that are not stored or deflated, for the message that refuses them.
-std::string MethodText(uint16_t method) {
-    std::string text = "unsupported compression method " + std::to_string(method);
-    switch (method) {
-        case 1:
-            return text + " (shrunk)";
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            return text + " (reduced)";
-        case 6:
-        case 10:
-            return text + " (imploded)";
-        case 9:
-            return text + " (deflate64)";
-        case 12:
-            return text + " (bzip2)";
-        case 14:
-            return text + " (LZMA)";
-        case 95:
-            return text + " (xz)";
-        case 98:
-            return text + " (PPMd)";
-        default:
-            return text;
     }
 }
 
@@ -512,6 +485,33 @@ struct EntryData {
     }
 };
 
+// The compressed data of an entry for the decoders of the older methods.
+struct RawSource : ByteSource {
+    EntryData& data;
+    EntryData::Result outcome = EntryData::kData;
+    std::string why;
+    explicit RawSource(EntryData& entryData) : data(entryData) {}
+    ssize_t Fill(uint8_t* into, size_t size) override {
+        return data.ReadRaw(into, size, outcome, why);
+    }
+};
+
+// The extracted data on its way into the temporary file, counted and summed as it goes.
+struct EntryWriter : ByteSink {
+    int fd;
+    uint64_t total = 0;
+    uLong crc = crc32(0, Z_NULL, 0);
+    int error = platform::kErrNone;  // of the write that failed
+    explicit EntryWriter(int file) : fd(file) {}
+    bool Put(const uint8_t* data, size_t size) override {
+        crc = crc32(crc, data, static_cast<uInt>(size));
+        error = WriteAll(fd, reinterpret_cast<const char*>(data), size);
+        if (error != platform::kErrNone) return false;
+        total += size;
+        return true;
+    }
+};
+
 // One run: the options, the open archive, where files go, and the worst outcome so far.
 struct Run {
     const UnzipOptions& options;
@@ -533,6 +533,11 @@ struct Run {
         err << "pkunzip: " << Printable(what) << ": " << why << ", not extracted\n" << std::flush;
         Note(code);
     }
+    // An entry this extractor does not read: the line says why and what to do.
+    void Refuse(std::string_view what, std::string_view why) {
+        err << "pkunzip: " << Printable(what) << ": " << why << '\n' << std::flush;
+        Note(kExitFailed);
+    }
     void TooLarge(std::string_view what, std::string_view size) {
         Fail(what,
              std::string(size) + "over the limit of " + std::to_string(limit) + " bytes (" +
@@ -541,7 +546,81 @@ struct Run {
     }
 
     void Extract(const Candidate& file);
+    bool Copy(const ZipEntry& entry, EntryData& data, EntryWriter& writer,
+              const std::string& diskName);
+    bool Decode(const ZipEntry& entry, EntryData& data, EntryWriter& writer,
+                const std::string& diskName);
 };
+
+// Stored and deflated data through EntryData. Invariant: the total written <= the entry's
+// declared size. At most one byte more is asked for, so data longer than declared is caught
+// before it is written. False, with the line said, when it failed.
+bool Run::Copy(const ZipEntry& entry, EntryData& data, EntryWriter& writer,
+               const std::string& diskName) {
+    std::vector<Bytef> buffer(64 * 1024);
+    for (;;) {
+        const uint64_t room = entry.size - writer.total;
+        const size_t ask = room < buffer.size() ? static_cast<size_t>(room) + 1 : buffer.size();
+        EntryData::Result outcome = EntryData::kData;
+        std::string why;
+        const ssize_t got = data.Read(buffer.data(), ask, outcome, why);
+        if (got < 0) {
+            Fail(entry.name,
+                 (outcome == EntryData::kReadError ? "archive read error (" : "corrupt data (") +
+                     why + ")");
+            return false;
+        }
+        if (got == 0) return true;
+        if (static_cast<uint64_t>(got) > room) {
+            Fail(entry.name, "corrupt data (longer than its declared size of " +
+                                 std::to_string(entry.size) + " bytes)");
+            return false;
+        }
+        if (!writer.Put(buffer.data(), static_cast<size_t>(got))) {
+            Fail(diskName, DosErrorText(writer.error));
+            return false;
+        }
+    }
+}
+
+// Shrunk, reduced and imploded data through their decoders, which never make more than the
+// declared size. False, with the line said, when it failed.
+bool Run::Decode(const ZipEntry& entry, EntryData& data, EntryWriter& writer,
+                 const std::string& diskName) {
+    RawSource source(data);
+    DecodeOutcome outcome;
+    if (entry.method == kZipShrunk) {
+        outcome = Unshrink(source, entry.size, writer);
+    } else if (entry.method == kZipImploded) {
+        outcome = Explode(source, entry.flags, entry.size, writer);
+    } else {
+        outcome = Unreduce(source, entry.method - kZipReducedFirst + 1, entry.size, writer);
+    }
+    const std::string declared = " its declared size of " + std::to_string(entry.size) + " bytes";
+    switch (outcome.result) {
+        case Decoded::kDone:
+            return true;
+        case Decoded::kShort:
+            Fail(entry.name, "corrupt data (shorter than" + declared + ")");
+            break;
+        case Decoded::kLong:
+            Fail(entry.name, "corrupt data (longer than" + declared + ")");
+            break;
+        case Decoded::kDamaged:
+            Fail(entry.name, std::string("corrupt data (") + ZipMethodName(entry.method) + ": " +
+                                 outcome.why + ")");
+            break;
+        case Decoded::kReadError:
+            Fail(entry.name,
+                 (source.outcome == EntryData::kReadError ? "archive read error (" : "corrupt data (") +
+                     source.why + ")");
+            break;
+        case Decoded::kWriteError:
+            Fail(diskName, DosErrorText(writer.error));
+            break;
+    }
+    return false;
+}
 
 void Run::Extract(const Candidate& file) {
     const ZipEntry& entry = file.entry;
@@ -551,6 +630,10 @@ void Run::Extract(const Candidate& file) {
     }
     if (entry.size > limit) {
         TooLarge(entry.name, std::to_string(entry.size) + " bytes, ");
+        return;
+    }
+    if (const std::string why = ZipUnreadable(entry); !why.empty()) {
+        Refuse(entry.name, why);
         return;
     }
     // The target is looked up the DOS way, so an existing file that differs only in case is
@@ -582,17 +665,9 @@ void Run::Extract(const Candidate& file) {
 
     out << "Extracting: " << Printable(diskName) << '\n' << std::flush;
 
-    if ((entry.flags & kZipEncrypted) != 0) {
-        Fail(entry.name, "encrypted");
-        return;
-    }
     // An entry without data is an empty file, whatever method it names.
     EntryData data;
     if (entry.compressedSize != 0) {
-        if (entry.method != kZipStored && entry.method != kZipDeflated) {
-            Fail(entry.name, MethodText(entry.method));
-            return;
-        }
         uint64_t dataOffset = 0;
         int readError = 0;
         if (ZipFault fault = ZipDataOffset(archive, entry, dataOffset, readError);
@@ -613,43 +688,18 @@ void Run::Extract(const Candidate& file) {
         return;
     }
 
-    // Invariant: Total <= the entry's declared size. At most one byte more is asked for, so
-    // data longer than declared is caught before it is written.
-    std::vector<Bytef> buffer(64 * 1024);
-    uint64_t total = 0;
-    uLong crc = crc32(0, Z_NULL, 0);
-    for (;;) {
-        const uint64_t room = entry.size - total;
-        const size_t ask = room < buffer.size() ? static_cast<size_t>(room) + 1 : buffer.size();
-        EntryData::Result outcome = EntryData::kData;
-        std::string why;
-        const ssize_t got = data.Read(buffer.data(), ask, outcome, why);
-        if (got < 0) {
-            Fail(entry.name,
-                 (outcome == EntryData::kReadError ? "archive read error (" : "corrupt data (") +
-                     why + ")");
-            return;
-        }
-        if (got == 0) break;
-        if (static_cast<uint64_t>(got) > room) {
-            Fail(entry.name, "corrupt data (longer than its declared size of " +
-                                 std::to_string(entry.size) + " bytes)");
-            return;
-        }
-        crc = crc32(crc, buffer.data(), static_cast<uInt>(got));
-        if (int error = WriteAll(temp.fd, reinterpret_cast<const char*>(buffer.data()),
-                                 static_cast<size_t>(got));
-            error != platform::kErrNone) {
-            Fail(diskName, DosErrorText(error));
-            return;
-        }
-        total += static_cast<uint64_t>(got);
+    EntryWriter writer(temp.fd);
+    const bool older = entry.method != kZipStored && entry.method != kZipDeflated;
+    if (entry.compressedSize != 0 && older) {
+        if (!Decode(entry, data, writer, diskName)) return;
+    } else if (!Copy(entry, data, writer, diskName)) {
+        return;
     }
-    if (entry.compressedSize != 0 && crc != entry.crc) {
+    if (entry.compressedSize != 0 && writer.crc != entry.crc) {
         Fail(entry.name, "CRC error");
         return;
     }
-    if (total != entry.size) {
+    if (writer.total != entry.size) {
         Fail(entry.name, "corrupt data (shorter than its declared size of " +
                              std::to_string(entry.size) + " bytes)");
         return;

@@ -11,6 +11,7 @@
 #include "data/config.h"
 #include "manager/edit_session.h"
 #include "manager/frame.h"
+#include "manager/keys.h"
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
 
@@ -213,6 +214,8 @@ void ChoosePackage() {
 }
 
 void EditConfiguration() {
+    const KeyHelp keys = KeysOf(ManagerScreen::Configuration);
+    ScreenKeys shown(keys);
     EditSession<ConfigRecord> session(Config);
     MenuMaxRows = kFormMaxRows;
     std::unique_ptr<PickItem[]> form(new (std::nothrow) PickItem[kFormItems]());

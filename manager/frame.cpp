@@ -14,6 +14,7 @@
 #include "data/calendar.h"
 #include "manager/editors.h"
 #include "manager/save_turn.h"
+#include "manager/keys.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 
@@ -76,19 +77,20 @@ std::string TerminalSizeProblem(const platform::TerminalInfo& terminal) {
         if (terminal.columns > 0 && terminal.rows > 0) {
             size = std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows);
         }
-        return "manager: the screen needs cursor addressing; TERM=" + terminal.term +
+        return "jubilo-manager: the screen needs cursor addressing; TERM=" + terminal.term +
                " has none (" + size + ")";
     }
     if (!terminal.outputIsTerminal || terminal.columns <= 0 || terminal.rows <= 0) return "";
     if (terminal.columns >= kNeededColumns && terminal.rows >= kNeededRows) return "";
-    return "manager: the screen needs a terminal of at least " + std::to_string(kNeededColumns) +
-           " x " + std::to_string(kNeededRows) + "; this one is " +
+    return "jubilo-manager: the screen needs a terminal of at least " +
+           std::to_string(kNeededColumns) + " x " + std::to_string(kNeededRows) + "; this one is " +
            std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows);
 }
 
 void DrawTitleBar() {
     DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
-    std::string title = TitleText(32);
+    // Whom the title names: the configured sysop once the configuration is read.
+    std::string title = TitleText(32, TitleSysop(Config));
     if (title.size() > 80) title.resize(80);
     WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
 }
@@ -108,9 +110,12 @@ void StartManager() {
             Config = ConfigRecord{};
             ApplyConfigDefaults(Config);
         });
+    DrawTitleBar();
 }
 
 void MainLoop(const MainMenuActions& actions) {
+    const KeyHelp keys = KeysOf(ManagerScreen::MainMenu);
+    ScreenKeys shown(keys);
     for (;;) {
         std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kMainMenuItems]());
         if (!table) {
@@ -125,6 +130,7 @@ void MainLoop(const MainMenuActions& actions) {
         table.reset();
         if (key == kKeyEnter && MainMenuSelection >= 1 && MainMenuSelection <= 4) {
             actions.item[MainMenuSelection - 1]();
+            DrawTitleBar();  // the sysop's name may have changed
         }
         if (key == kKeyEsc || MainMenuSelection == kMainMenuExit) return;
     }

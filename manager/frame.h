@@ -38,7 +38,8 @@ std::string TerminalSizeProblem(const platform::TerminalInfo& terminal);
 // shaded background, the title bar and LoadConfig (a missing JUBILO.INI is made only when
 // the data folder is free at once; else its defaults serve until the configuration is saved).
 void StartManager();
-// The title bar on rows 1 to 3.
+// The title bar on rows 1 to 3, naming the sysop of Config (the default text before it is
+// loaded, and where it names nobody).
 void DrawTitleBar();
 
 // The actions of main menu items 1 to 4 (the separator and "EXIT" have none).

@@ -19,6 +19,7 @@
 #include "manager/holiday_lines.h"
 #include "manager/holiday_menu.h"
 #include "manager/holiday_sort.h"
+#include "manager/keys.h"
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
 #include "platform/dosfile.h"
@@ -346,6 +347,8 @@ bool DeleteHoliday(int32_t recordNumber) {
 }
 
 void EditHolidayDatabase() {
+    const KeyHelp keys = KeysOf(ManagerScreen::HolidayDatabase);
+    ScreenKeys shown(keys);
     SortMode = kNoSort;
     if (!BuildHolidayMenu()) return;
     MenuMaxRows = 10;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "manager/frame.h"
+#include "manager/keys.h"
 #include "platform/cmdline.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
@@ -19,8 +20,9 @@ constexpr char kAbout[] =
     "configuration), JUBILO.SWP (the swap list) and JUBILO.DAT (the holidays), each\n"
     "written only when you save; JUBILO.INI and JUBILO.SWP are made with defaults\n"
     "when missing. The printer set-up keeps Printer.Dft there and reads cPrint.WIN,\n"
-    "Printer.Nme and Printer.Cde; a print job writes Print.Tmp there.\n"
-    "\n"
+    "Printer.Nme and Printer.Cde; a print job writes Print.Tmp there.\n";
+
+constexpr char kStatusAndEnvironment[] =
     "Exit status:\n"
     "  0   the manager was left\n"
     "  1   the terminal is smaller than 80 x 25: nothing was drawn\n"
@@ -41,7 +43,9 @@ constexpr char kAbout[] =
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
-    platform::TakeNoArguments(argc, argv, "jubilo-manager", kAbout);
+    const std::string about =
+        std::string(kAbout) + "\n" + KeysHelpText() + "\n" + kStatusAndEnvironment;
+    platform::TakeNoArguments(argc, argv, "jubilo-manager", about.c_str());
     // Nothing is drawn on a terminal too small for the whole screen.
     const std::string problem = TerminalSizeProblem(platform::QueryTerminal());
     if (!problem.empty()) {

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "manager/editors.h"
+#include "manager/keys.h"
 #include "manager/printer_setup.h"
 #include "platform/dosfile.h"
 #include "platform/printer_port.h"
@@ -197,6 +198,8 @@ void WritePrintLine(const std::string& text) {
 }
 
 void FinishPrintJob() {
+    const KeyHelp keys = KeysOf(ManagerScreen::PrintJob);
+    ScreenKeys shown(keys);
     platform::CheckIo(platform::CommitReplacement(g_printFile));
     PrintFile(kPrintFileName);
 }

@@ -12,7 +12,6 @@
 #include "data/printer.h"
 
 constexpr const char* kPrintFileName = "Print.Tmp";
-constexpr KeyCode kKeyF1 = 0x3B00;
 
 // The tags and the codes they send: FF code 1, BON 2, BOFF 3, CON 4, COFF 5, UON 6, UOFF 7,
 // DWON 8, DWOFF 9, LPI6 10, LPI8 11, LQON 12, LQOFF 13. The code number of Name (already in

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "data/config.h"
+#include "manager/frame.h"
 #include "manager/holiday_menu.h"
 #include "manager/print_job.h"
 
@@ -52,7 +53,7 @@ std::vector<std::string> HolidayListLines(const std::vector<PickItem>& menu,
         kCornerTopLeft + rule + kCornerTopRight,
         Boxed(""),
         Boxed("H O L I D A Y   L I S T"),
-        Boxed(TitleText(2)),
+        Boxed(TitleText(2, TitleSysop(Config))),
         Boxed(""),
         kCornerBottomLeft + rule + kCornerBottomRight,
         "[BOFF]",

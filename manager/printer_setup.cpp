@@ -13,6 +13,7 @@
 #include "data/printer.h"
 #include "manager/editors.h"
 #include "manager/save_turn.h"
+#include "manager/keys.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -249,6 +250,8 @@ void UsePrinterDefaults() {
 }
 
 void PrinterSetup(KeyCode& key, bool fromMainMenu) {
+    const KeyHelp keys = KeysOf(ManagerScreen::Printer);
+    ScreenKeys shown(keys);
     WindowRecord window;
     if (fromMainMenu) {
         UsePrinterDefaults();
@@ -287,7 +290,7 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
             }
             case 2:
                 ShowPrinterValue(2, Highlight());
-                key = ReadKey();
+                key = ReadInputKey(false);
                 if (key == kKeyEnter) {
                     PrinterDefaults.ExtendedLines =
                         KeyAskYesNo("Use Extended Ascii Lines?", PrinterDefaults.ExtendedLines == 1)

@@ -2,6 +2,7 @@
 #include "manager/prompt.h"
 
 #include "common/screen.h"
+#include "manager/keys.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ template <typename T>
 void PromptBox(uint8_t w, const std::string& prompt, T& target, uint8_t fieldWidth, bool upperOnly,
                KeyCode& key) {
     SavedScreen saved;
+    KeyHelp keys = KeysOf(ManagerScreen::Field);
+    keys.title = prompt;
+    ScreenKeys shown(keys);
     DrawPromptBox(w, prompt);
     EditField(target, static_cast<uint8_t>(PromptBoxLeft(w) + 3), 8, fieldWidth, upperOnly,
               ByteSet{}, ByteSet{}, Colours.ColourRole7, key);

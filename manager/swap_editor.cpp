@@ -9,6 +9,7 @@
 
 #include "common/pickmenu.h"
 #include "common/text.h"
+#include "manager/keys.h"
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
 
@@ -205,6 +206,8 @@ void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session) {
 }
 
 void EditSwapDatabase() {
+    const KeyHelp keys = KeysOf(ManagerScreen::SwapDatabase);
+    ScreenKeys shown(keys);
     std::unique_ptr<SwapList> working(new (std::nothrow) SwapList{});
     if (!working) {
         ShowMessage("Unable to get enough memory for swap data!");

@@ -45,6 +45,17 @@ void InstallSignalCleanup() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 void RegisterTemporaryFolder(const std::string& hostPath) {
     if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
     for (auto& folder : g_folders) {

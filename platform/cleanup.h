@@ -3,6 +3,8 @@
 // by that signal, so that a kill leaves every file the user cares about old or new.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace platform {
@@ -18,5 +20,20 @@ void InstallSignalCleanup();
 // gone) by the signal handlers while it is registered. A few at a time.
 void RegisterTemporaryFolder(const std::string& hostPath);
 void UnregisterTemporaryFolder(const std::string& hostPath);
+
+// Holds back SIGTERM, SIGINT, SIGHUP and SIGQUIT while it lives, for the step from making a
+// temporary file or folder to registering it: a signal in between would end the program
+// before its handler knew the name, and leave the temporary behind. A signal that came in
+// the meantime is handled when it goes.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The command line every program answers before it starts.
 #include "platform/cmdline.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,14 +28,18 @@ std::string VersionLine(const char* command) {
     return std::string(command) + " (Jubilo) " JUBILO_VERSION "\n";
 }
 
-std::string InvokedName(int argc, char** argv, const char* fallback) {
-    if (argc < 1 || argv[0] == nullptr) return fallback;
-    const char* slash = std::strrchr(argv[0], '/');
-    const char* name = slash != nullptr ? slash + 1 : argv[0];
-    return *name != '\0' ? name : fallback;
+namespace {
+
+const char* g_command = nullptr;
+
+}  // namespace
+
+const char* CommandName() {
+    return g_command != nullptr ? g_command : program_invocation_short_name;
 }
 
 void AnswerHelpAndVersion(int argc, char** argv, const char* command, const std::string& help) {
+    g_command = command;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) Answer(help);
         if (std::strcmp(argv[i], "--version") == 0) Answer(VersionLine(command));

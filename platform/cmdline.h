@@ -14,14 +14,15 @@ inline constexpr int kExitUsage = 2;
 // was started by: "jubilo-swapper (Jubilo) 5.2".
 std::string VersionLine(const char* command);
 
-// The name the program was started by (the last component of Argv[0]: "jubilo-swapper"
-// through the installed link), or Fallback when it has none.
-std::string InvokedName(int argc, char** argv, const char* fallback);
+// The name the program is installed under ("jubilo-swapper"), as AnswerHelpAndVersion was
+// last given it, which begins the program's messages whatever name it was started by; before
+// that, the name it was started by.
+const char* CommandName();
 
 // When an argument is "--help" or "--version" (the first of them counts), writes Help or the
 // version line of Command on standard output and ends the program with exit code 0 (1 when
-// standard output cannot be written). Otherwise returns. Called first thing in main, so that
-// answering opens no file, draws nothing on the terminal and takes no lock.
+// standard output cannot be written). Otherwise returns, Command now the CommandName. Called first
+// thing in main, so that answering opens no file, draws nothing on the terminal and takes no lock.
 void AnswerHelpAndVersion(int argc, char** argv, const char* command, const std::string& help);
 
 // What is wrong with Argument where nothing of its kind is taken: "unknown option --xyz" for

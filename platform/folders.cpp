@@ -59,9 +59,12 @@ EntryKind HostEntryKind(const std::string& hostPath) {
 
 int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std::string& made) {
     std::string pattern = Join(parentHost, prefix + std::to_string(getpid()) + "-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) return DosErrorFromErrno(errno, IoDirection::Write);
+    {
+        const EndingSignalsHeld held;
+        if (mkdtemp(pattern.data()) == nullptr) return DosErrorFromErrno(errno, IoDirection::Write);
+        RegisterTemporaryFolder(pattern);
+    }
     made = pattern;
-    RegisterTemporaryFolder(made);
     NoteFolderEntry(made);
     return kErrNone;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cleanup.h"
+
 namespace platform {
 namespace {
 
@@ -88,13 +90,19 @@ int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     const std::string prefix = folder + ".jubilo-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = prefix + std::to_string(++g_counter) + ".tmp";
-        int fd =
-            open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST || errno == EINTR) continue;
-            return DosErrorFromErrno(errno);
+        int fd = -1;
+        int openError = 0;
+        {
+            const EndingSignalsHeld held;
+            fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                      0666);
+            openError = errno;
+            if (fd >= 0) RegisterTemporary(temp);
         }
-        RegisterTemporary(temp);
+        if (fd < 0) {
+            if (openError == EEXIST || openError == EINTR) continue;
+            return DosErrorFromErrno(openError);
+        }
         NoteFolderEntry(temp);
         r.file.fd = fd;
         r.file.hostPath = temp;
@@ -282,11 +290,18 @@ int ReplaceWithCopyOf(std::string_view to, std::string_view from) {
         const std::string prefix = FolderOf(toHost) + ".jubilo-" + std::to_string(getpid()) + "-";
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string temp = prefix + std::to_string(++g_counter) + ".tmp";
-            if (link(fromHost.c_str(), temp.c_str()) != 0) {
-                if (errno == EEXIST || errno == EINTR) continue;
+            bool linked = false;
+            int linkError = 0;
+            {
+                const EndingSignalsHeld held;
+                linked = link(fromHost.c_str(), temp.c_str()) == 0;
+                linkError = errno;
+                if (linked) RegisterTemporary(temp);
+            }
+            if (!linked) {
+                if (linkError == EEXIST || linkError == EINTR) continue;
                 break;  // no second name to be had here (another file system's rules): copy
             }
-            RegisterTemporary(temp);
             const bool moved = rename(temp.c_str(), toHost.c_str()) == 0;
             const int err = moved ? kErrNone : DosErrorFromErrno(errno, IoDirection::Write);
             unlink(temp.c_str());

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/cmdline.h"
 #include "platform/cp437.h"
 #include "platform/render.h"
 
@@ -124,10 +125,10 @@ const TerminalCaps& CurrentTerminalCaps(bool announce) {
         announced = true;
         if (caps.term.empty()) {
             std::fprintf(stderr, "%s: TERM is not set: drawing as for xterm\n",
-                         program_invocation_short_name);
+                         CommandName());
         } else {
             std::fprintf(stderr, "%s: no terminfo entry for TERM=%s: drawing as for xterm\n",
-                         program_invocation_short_name, caps.term.c_str());
+                         CommandName(), caps.term.c_str());
         }
     }
     return caps;

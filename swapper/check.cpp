@@ -47,6 +47,8 @@ constexpr char kHelp[] =
     "folder, names the run refuses, targets without a name or screens, folders that\n"
     "cannot be reached, an archive that is not a ZIP, no extractor, holidays without\n"
     "a date this year or next, and days with more holidays than flagged targets.\n"
+    "The switched-on holidays without their screens are one line, with the way to\n"
+    "switch them off, and so are the days when no flagged target is switched on.\n"
     "Changes nothing. Exit status: 0 no problem found, 10 problems found.\n";
 
 // Data-file text (code page 437) in the locale's character set.
@@ -169,6 +171,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         std::string trouble;
         std::string host;
         const bool inArchive = index.archiveRead && LooseAbsent(config, name);
+        if (const std::string why = UnreadableInArchive(index, name); inArchive && !why.empty()) {
+            return troubles[name] = "cannot be had: " + why;
+        }
         if (inArchive && !tryExtract) return troubles[name] = "";
         ScreenSource got =
             inArchive ? ExtractScreen(config, fetch, name) : LooseScreen(config, name);
@@ -200,18 +205,23 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     };
 
     // A screen is there when the archive holds it or the screen folder has it loose; a
-    // holiday whose screen is not there is passed over by the run.
+    // holiday whose screen is not there is passed over by the run. The holidays without their
+    // screen (and, apart, without their graphic screen) are one cause, told in one line
+    // once all of them are known: the shipped database switches on many of them.
     std::set<std::string> reported;
+    const std::string where =
+        archive.empty() ? "the screen folder" : "the archive or the screen folder";
+    std::vector<std::pair<std::string, std::string>> holidaysWithout[2];  // [graphic]
     // The screen the run takes for Name (empty when it is not there or is refused).
     auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic,
-                           bool holiday) -> std::string {
+                           const std::string& holiday) -> std::string {
         if (!UsableName(name) || IsArchiveName(name, archive)) {
             problems.push_back(owner + ": the screen name " + LocaleText(name) +
                                " is refused by the run");
             return "";
         }
         if (!source) return "";
-        // The screen as the run takes it: in the board's own types.
+        // The screen as the run takes it: in the board's own types, with its other flavour.
         const BoardScreen found =
             graphic ? BoardScreen(LookUpScreen(index, name), name) : FindBoardScreen(index, name);
         if (found.state == ScreenState::There) {
@@ -226,33 +236,38 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             return found.name;
         }
         if (found.state != ScreenState::Missing) return found.name;
-        const std::string where =
-            archive.empty() ? "the screen folder" : "the archive or the screen folder";
-        std::string line = owner + ": the " + (graphic ? "graphic " : "") + "screen " +
-                           LocaleText(name) + " is not in " + where +
-                           LocaleText(AsBoardTypes(config, name));
         if (found.foreign) {
-            // The screen a board of other types would take: name what this board looks for.
+            // There for a board of other types: name what this board looks for.
             std::string asked;
             const std::vector<std::string> names = BoardTypeNames(config, name);
             for (size_t k = 0; k < names.size(); ++k) {
                 asked += (k == 0 ? "" : " or ") + LocaleText(names[k]);
             }
-            line = owner + ": the screen " + LocaleText(name) + " is there only in the type " +
-                   LocaleText(ScreenExtension(name)) + ", which this board does not use (" +
-                   LocaleText(config.AnsiFileType.Text()) + " " +
-                   LocaleText(config.AsciiFileType.Text()) + " " +
-                   LocaleText(config.GraphicFileType.Text()) + "): no " + asked;
-            line += holiday ? ", so the run passes the holiday over"
-                            : ", so the target keeps its old display files";
-        } else if (holiday && !graphic) {
-            line += ": the run passes the holiday over";
+            const std::string line =
+                owner + ": the screen " + LocaleText(name) + " is there only in the type " +
+                LocaleText(ScreenExtension(name)) + ", which this board does not use (" +
+                LocaleText(config.AnsiFileType.Text()) + " " +
+                LocaleText(config.AsciiFileType.Text()) + " " +
+                LocaleText(config.GraphicFileType.Text()) + "): no " + asked +
+                (holiday.empty() ? ", so the target keeps its old display files"
+                                 : ", so the run passes the holiday over");
+            if (reported.insert(line).second) problems.push_back(line);
+            return "";
         }
-        if (reported.insert(line).second) problems.push_back(line);
-        return std::string();
+        const std::string line = owner + ": the " + (graphic ? "graphic " : "") + "screen " +
+                                 LocaleText(name) + " is not in " + where +
+                                 LocaleText(AsBoardTypes(config, name));
+        if (!reported.insert(line).second) return "";
+        if (holiday.empty()) {
+            problems.push_back(line);
+        } else {
+            holidaysWithout[graphic].emplace_back(holiday, LocaleText(name));
+        }
+        return "";
     };
     const std::string graphicType = config.GraphicFileType.Text();
-    auto checkFlavours = [&](const std::string& owner, const std::string& name, bool holiday) {
+    auto checkFlavours = [&](const std::string& owner, const std::string& name,
+                             const std::string& holiday) {
         std::string taken = checkScreen(owner, name, false, holiday);
         if (taken.empty()) taken = name;
         if (config.GraphicSupport == 1 && ScreenExtension(taken) != graphicType &&
@@ -295,7 +310,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         for (const auto& screen : target.SwapScreens) {
             if (screen.Empty()) continue;
             any = true;
-            checkFlavours(named, screen.Text(), false);
+            checkFlavours(named, screen.Text(), "");
         }
         if (!any) problems.push_back(named + " is switched on and has no swap screens");
     }
@@ -312,8 +327,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     for (uint16_t n = 1; n <= database.count; ++n) {
         const HolidayRecord record = GetHoliday(database, n);
         if (record.OnOffSwitch != 1) continue;
-        const std::string owner = "Holiday " + LocaleText(record.HolidayName.Text());
-        checkFlavours(owner, record.ScreenTitle.Text(), true);
+        const std::string holiday = LocaleText(record.HolidayName.Text());
+        const std::string owner = "Holiday " + holiday;
+        checkFlavours(owner, record.ScreenTitle.Text(), holiday);
         if (record.HolidayType == kHolidayVariable && (record.Week < 1 || record.Week > 5)) {
             problems.push_back(owner + ": week " + std::to_string(record.Week) +
                                " is not 1 to 5 (the run takes it as day " +
@@ -326,6 +342,36 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             }
         }
     }
+    for (const bool graphic : {false, true}) {
+        const auto& without = holidaysWithout[graphic];
+        const std::string screen = graphic ? "graphic screen" : "screen";
+        if (without.size() == 1) {
+            problems.push_back("Holiday " + without[0].first + ": the " + screen + " " +
+                               without[0].second + " is not in " + where +
+                               (graphic ? "" : ": the run passes the holiday over"));
+        } else if (without.size() > 1) {
+            std::string line = std::to_string(without.size()) + " switched-on holidays have no " +
+                               screen + " in " + where +
+                               (graphic ? ":" : ", so the run passes them over:");
+            constexpr size_t kNamed = 3;
+            for (size_t i = 0; i < without.size() && i < kNamed; ++i) {
+                line += std::string(i == 0 ? " " : ", ") + without[i].first + " (" +
+                        without[i].second + ")";
+            }
+            if (without.size() > kNamed) {
+                line += " and " + std::to_string(without.size() - kNamed) + " more";
+            }
+            if (!graphic) {
+                line +=
+                    "; to switch on only the holidays whose screens are there: echo "
+                    "'holidays with-screens' | jubilo-board -, or switch them off in "
+                    "jubilo-manager (Edit Holiday Database)";
+            }
+            problems.push_back(line);
+        }
+    }
+    // With no flagged target switched on, no day shows a holiday: one cause, one line.
+    int daysUnshown = 0;
     for (size_t k = 0; k < resolved.size(); ++k) {
         CalendarDate date{static_cast<uint16_t>(year + k), 1, 1};
         while (date.Year == year + k) {
@@ -334,7 +380,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             const DayPlan plan = PlanDay(list, HolidaysOn(resolved[k], day), ScreenLookupOf(index),
                                          nullptr, PlanMode::Run);
             const int shown = static_cast<int>(plan.Holidays.size());
-            if (plan.Handed < shown) {
+            if (plan.Handed < shown && flaggedOn == 0) {
+                ++daysUnshown;
+            } else if (plan.Handed < shown) {
                 char iso[32];
                 std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
                 problems.push_back(std::string(iso) + ": " + std::to_string(shown) +
@@ -344,6 +392,15 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             AddDays(date, 1);
         }
     }
+    if (daysUnshown > 0) {
+        std::string line = "No switched-on target is flagged for holidays, so no holiday is ";
+        line += "shown on the " + std::to_string(daysUnshown) + " days of " + std::to_string(year) +
+                " and " + std::to_string(year + 1) + " that have one ";
+        line += "(flag a target for holidays in jubilo-manager's Edit Swap Database, or switch ";
+        line += "the holidays off)";
+        problems.push_back(line);
+    }
+
     EndFetch(fetch);
     return problems;
 }
@@ -366,8 +423,11 @@ int RunCheck(int argc, char** argv) {
     }
     SetDataReports(DataReports{ReportToStandardError, nullptr});
     std::vector<std::string> problems;
-    for (const char* name : {kConfigFileName, kSwapFileName}) {
-        if (!FileExists(name)) problems.push_back(std::string(name) + " not found in this folder");
+    if (!FileExists(kConfigFileName)) {
+        problems.push_back(std::string(kNoBoardYet) + "no " + kConfigFileName +
+                           " in this folder; " + kSetUpBoard);
+    } else if (!FileExists(kSwapFileName)) {
+        problems.push_back(std::string(kSwapFileName) + " not found in this folder");
     }
     if (!problems.empty()) {
         for (const std::string& line : problems) std::cout << line << "\n";

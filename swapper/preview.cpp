@@ -417,11 +417,14 @@ int RunPreview(int argc, char** argv) {
     }
     SetDataReports(DataReports{ReportToStandardError, nullptr});
     // Nothing is made: a missing file is named, not created with defaults.
-    for (const char* name : {kConfigFileName, kSwapFileName}) {
-        if (!FileExists(name)) {
-            std::cerr << name << " not found in this folder: nothing to preview.\n";
-            return kExitMissing;
-        }
+    if (!FileExists(kConfigFileName)) {
+        std::cerr << kNoBoardYet << "no " << kConfigFileName << " in this folder; " << kSetUpBoard
+                  << "\n";
+        return kExitMissing;
+    }
+    if (!FileExists(kSwapFileName)) {
+        std::cerr << kSwapFileName << " not found in this folder: nothing to preview.\n";
+        return kExitMissing;
     }
     BoardData board;
     if (const int status = ReadBoard(board); status != 0) return status;

@@ -25,6 +25,7 @@
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
 #include "swapper/swap.h"
+#include "swapper/usage.h"
 
 SwapperToday Today;
 ConfigRecord Config;
@@ -75,12 +76,8 @@ void CheckExtractor() {
            kRunNoExtractor);
 }
 
-// The data file Name, made with its defaults when it is missing: a line says so and where.
-template <typename Load>
-void LoadOrMake(const char* name, Load load) {
-    const bool there = FileExists(name);
-    load();
-    if (there) return;
+// The data folder as this machine names it, for the lines that say what was made there.
+std::string DataFolder() {
     std::string where;
     if (platform::ResolveDosPath(".", where) != platform::kErrNone) where = ".";
     char* real = realpath(where.c_str(), nullptr);
@@ -88,7 +85,15 @@ void LoadOrMake(const char* name, Load load) {
         where = real;
         std::free(real);
     }
-    ConsoleLine(std::string(name) + " was not here: made with its defaults in " + where + ".");
+    return where;
+}
+
+// The data file Name, made with its defaults when it is missing; true when it was made.
+template <typename Load>
+bool LoadOrMake(const char* name, Load load) {
+    const bool there = FileExists(name);
+    load();
+    return !there;
 }
 
 }  // namespace
@@ -113,11 +118,15 @@ void StartSwapper() {
     ApplyColourScheme();
     FillRect(1, 1, 80, 25, ' ', 0x07);
     DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
-    const std::string title = TitleText(32);
+    // The title names the board's sysop: JUBILO.INI is read for it here, without the lock
+    // and creating nothing (the default text when it is not there).
+    ConfigRecord named;
+    ReadConfigIfThere(named);
+    const std::string title = TitleText(32, TitleSysop(named));
     WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
     PlaceCursor(1, kFirstLineRow);
     platform::SetConsoleStamp(RunStamp(date, time));
-    platform::ShowConsoleTitle(title);
+    platform::ShowConsoleTitle(TrimRight(title));
 
     std::string settingError;
     uint64_t screenLimit = 0;
@@ -146,14 +155,23 @@ void StartSwapper() {
     // The names of the large folders the last run looked in, for the folders unchanged since.
     platform::LoadFolderListings(kFolderNamesFileName);
 
-    LoadOrMake(kConfigFileName, [] { LoadConfig(Config); });
+    // No configuration: no board was set up in this folder (or the run is in the wrong one).
+    // The run goes on with the defaults, as it always did, and its status says so.
+    if (LoadOrMake(kConfigFileName, [] { LoadConfig(Config); })) {
+        ConsoleLine(std::string(kNoBoardYet) + kConfigFileName + " made with its defaults in " +
+                    DataFolder() + "; " + kSetUpBoard);
+        NoteUndoneWork();
+    }
     const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);
     ClearCode = codes.Clear;
     ColourResetCode = codes.ColourReset;
 
     Swaps.reset(new (std::nothrow) SwapList{});
     if (!Swaps) EndRun("Not enough memory for swap list!", kRunWorkUndone);
-    LoadOrMake(kSwapFileName, [] { LoadSwapList(*Swaps); });
+    if (LoadOrMake(kSwapFileName, [] { LoadSwapList(*Swaps); })) {
+        ConsoleLine(std::string(kSwapFileName) + " was not here: made with its defaults in " +
+                    DataFolder() + ".");
+    }
     EnabledCount = 0;
     FlaggedCount = 0;
     for (const SwapTarget& target : *Swaps) {

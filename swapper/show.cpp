@@ -218,11 +218,14 @@ int RunShow(const std::vector<std::string>& args) {
     if (daysAhead < 0) return Usage("the date " + dateText + " is before today");
     if (daysAhead > kMaxDaysAhead) return Usage("the date " + dateText + " is too far ahead");
 
-    for (const char* file : {kConfigFileName, kSwapFileName}) {
-        if (!FileExists(file)) {
-            std::cerr << "No " << file << " in this folder: there is no board to show.\n";
-            return kShowNothing;
-        }
+    if (!FileExists(kConfigFileName)) {
+        std::cerr << kNoBoardYet << "no " << kConfigFileName << " in this folder; " << kSetUpBoard
+                  << "\n";
+        return kShowNothing;
+    }
+    if (!FileExists(kSwapFileName)) {
+        std::cerr << "No " << kSwapFileName << " in this folder: there is no board to show.\n";
+        return kShowNothing;
     }
     SetDataReports(
         DataReports{[](const std::string& line) { std::cerr << line << "\n"; }, nullptr});

@@ -10,3 +10,8 @@ inline constexpr char kSwapperUsage[] =
     "                       [--output FILE]\n"
     "  or:  jubilo-swapper --check\n"
     "  or:  jubilo-swapper --show TARGET [--date YYYY-MM-DD] [--png FILE]\n";
+
+// What every mode says in a folder without JUBILO.INI: there is no board here (yet), and how
+// to set one up. "No board here yet: " + what was found or done + "; " + kSetUpBoard.
+inline constexpr char kNoBoardYet[] = "No board here yet: ";
+inline constexpr char kSetUpBoard[] = "set the board up with jubilo-manager or jubilo-board";

@@ -24,6 +24,7 @@
 #include "platform/lock.h"
 #include "platform/runtime.h"
 #include "tools/board_text.h"
+#include "tools/board_words.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ Options:
                         change is not written.
   --check DESCRIPTION   checks the description against the board, writes
                         nothing, and prints "no problems" or the problems.
+                        Switched-on holidays whose screens the board does not
+                        have are a warning on standard error (an import warns
+                        too); "holidays with-screens" switches them off.
   --export              writes the description of the board to standard
                         output, the holiday database as record lines.
                         Imported over the same board it changes no byte;
@@ -81,9 +85,12 @@ matched in any case; each is given at most once, but for slot.
                   (c:\wc30\disp is C:\WC30\DISP\); at most 50 characters.
   archive NAME    the screen archive in the source folder (ArchiveFile),
                   at most 12 characters; - for loose screen files
-  types ANSI ASCII GRAPHIC
-                  the file types (extensions) of the ANSI, plain-text and
-                  graphic screens, at most 3 characters each
+  types ascii=TYPE ansi=TYPE graphic=TYPE
+                  the file types (extensions) of the plain-text, ANSI and
+                  graphic screens, at most 3 characters each (- for none);
+                  a type left out keeps its field. The older form, three
+                  types in the order ANSI ASCII GRAPHIC (types SCR BBS
+                  RIP), is read too.
   graphics yes|no
                   whether graphic screens are handled (GraphicSupport)
   package PACKAGE
@@ -162,7 +169,7 @@ Examples:
   source c:\bbs\screens
   target c:\bbs\display
   archive holiscrn.zip
-  types SCR BBS RIP
+  types ascii=BBS ansi=SCR graphic=RIP
   graphics no
   package "Wildcat! 3.x"
   slot WELCOME on holiday random WELCOME1.SCR WELCOME2.SCR
@@ -186,11 +193,12 @@ Exit status:
 // A failed write into an existing JUBILO.INI, which the data layer reports and passes over.
 bool g_writeFailed = false;
 void WriteFailure(int code) {
-    std::cerr << "board: " << kConfigFileName << " not written: " << IoErrorText(code) << '\n';
+    std::cerr << kCommand << ": " << kConfigFileName << " not written: " << IoErrorText(code)
+              << '\n';
     g_writeFailed = true;
 }
 void Message(const std::string& text) {
-    std::cerr << "board: " << text << '\n';
+    std::cerr << kCommand << ": " << text << '\n';
 }
 
 // Reports the bad lines of the description File in the order of the file; exit status 2.
@@ -274,6 +282,38 @@ std::string ScreensUnknown(const ConfigRecord& config, const ScreenIndex& index)
 
 std::string Count(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The warning for the switched-on holidays of Database whose screens the board (Config,
+// Index) does not have, which the swapper passes over; empty when there are none or when
+// the screens cannot be told apart from missing ones.
+std::string HolidaysWithoutScreens(const ConfigRecord& config, ScreenIndex& index,
+                                   const HolidayArray& database) {
+    if (!ScreensUnknown(config, index).empty()) return "";
+    std::vector<std::string> without;
+    for (uint16_t n = 1; n <= database.count; ++n) {
+        const HolidayRecord record = GetHoliday(database, n);
+        if (record.OnOffSwitch != 1 ||
+            LookUpScreen(index, record.ScreenTitle.Text()) != ScreenState::Missing)
+            continue;
+        without.push_back(board::ToUtf8(record.HolidayName.Text()) + " (" +
+                          board::ToUtf8(record.ScreenTitle.Text()) + ")");
+    }
+    if (without.empty()) return "";
+    const std::string where =
+        config.ArchiveFile.Empty() ? "the screen folder" : "the archive or the screen folder";
+    std::string text =
+        Count(without.size(), "switched-on holiday has", "switched-on holidays have") +
+        " no screen in " + where + ", so the swapper passes " +
+        (without.size() == 1 ? "it" : "them") + " over:";
+    constexpr size_t kNamed = 3;
+    for (size_t i = 0; i < without.size() && i < kNamed; ++i)
+        text += std::string(i == 0 ? " " : ", ") + without[i];
+    if (without.size() > kNamed)
+        text += " and " + std::to_string(without.size() - kNamed) + " more";
+    return text + (without.size() == 1 ? "; add the screen" : "; add the screens") +
+           ", or switch on only the holidays whose screens are there "
+           "with the line \"holidays with-screens\"";
 }
 
 // What an import did to one file: created, unchanged, or the parts it changed.
@@ -398,6 +438,14 @@ int Import(const std::string& file, bool checkOnly) {
     }
 
     if (!problems.empty()) return Refuse(file, problems);
+    // Not a fault of the text, but what the board will do with it.
+    if (!database.tooLarge) {
+        ScreenIndex index = IndexScreens(config);
+        if (const std::string warning = HolidaysWithoutScreens(config, index, database.array);
+            !warning.empty()) {
+            Message("warning: " + warning);
+        }
+    }
     if (checkOnly) {
         std::cout << "no problems\n";
         return 0;

@@ -26,6 +26,12 @@ constexpr const char* kKeys =
     "sysop, board, source, target, archive, types, graphics, package, slot, holidays, holiday, "
     "record, record-tail";
 
+// A file type after its key= in a types line: "-" when empty, else as it is (a key's value
+// is never a quoted word).
+std::string TypeOut(const std::string& cp437) {
+    return cp437.empty() ? "-" : ToUtf8(cp437);
+}
+
 std::string PathWord(const Word& word, const std::string& what) {
     const std::string stored = StoredPath(ToCp437(word.text));
     if (stored.size() > kPathCapacity)
@@ -59,10 +65,7 @@ class Reader {
         } else if (key == "package") {
             ReadPackage(args);
         } else if (key == "types") {
-            Count(args, 3, "types takes three file types: ANSI ASCII GRAPHIC");
-            text_.ansiType = NameWord(args[0], true, kTypeCapacity, "ANSI file type");
-            text_.asciiType = NameWord(args[1], true, kTypeCapacity, "ASCII file type");
-            text_.graphicType = NameWord(args[2], true, kTypeCapacity, "graphic file type");
+            ReadTypes(args);
         } else {
             Count(args, 1, key + " takes one value");
             if (key == "source") text_.source = PathWord(args[0], "source path");
@@ -96,6 +99,51 @@ class Reader {
             Fail(key + " name " + Shown(name) + " is longer than the " +
                  std::to_string(kNameCapacity) + " characters of its field");
         return name;
+    }
+
+    // "types ascii=ASC ansi=ANS graphic=RIP" (in any order, each at most once; a type left out
+    // keeps its field), or the older "types ANSI ASCII GRAPHIC", the three in that order.
+    void ReadTypes(const std::vector<Word>& args) {
+        const std::string form =
+            "types takes ascii=TYPE ansi=TYPE graphic=TYPE, or the three types in the order "
+            "ANSI ASCII GRAPHIC";
+        struct Keyed {
+            const char* key;
+            std::optional<std::string> Description::*field;
+            const char* what;
+        };
+        static const Keyed kKeyed[] = {
+            {"ascii", &Description::asciiType, "ASCII file type"},
+            {"ansi", &Description::ansiType, "ANSI file type"},
+            {"graphic", &Description::graphicType, "graphic file type"},
+        };
+        auto keyOf = [&](const Word& word) -> const Keyed* {
+            const size_t equals = word.text.find('=');
+            if (word.quoted || equals == std::string::npos) return nullptr;
+            for (const Keyed& k : kKeyed)
+                if (Lower(word.text.substr(0, equals)) == k.key) return &k;
+            return nullptr;
+        };
+        if (args.empty()) Fail(form);
+        if (keyOf(args[0]) == nullptr) {
+            for (const Word& word : args)
+                if (keyOf(word) != nullptr) Fail(form + ", not both");
+            Count(args, 3, form);
+            text_.ansiType = NameWord(args[0], true, kTypeCapacity, "ANSI file type");
+            text_.asciiType = NameWord(args[1], true, kTypeCapacity, "ASCII file type");
+            text_.graphicType = NameWord(args[2], true, kTypeCapacity, "graphic file type");
+            return;
+        }
+        std::map<std::string, bool> given;
+        for (const Word& word : args) {
+            const Keyed* k = keyOf(word);
+            if (k == nullptr) Fail(form + ", not both: \"" + word.text + "\"");
+            if (given[k->key]) Fail(std::string("types: ") + k->key + "= is given twice");
+            given[k->key] = true;
+            Word value;
+            value.text = word.text.substr(word.text.find('=') + 1);
+            text_.*(k->field) = NameWord(value, true, kTypeCapacity, k->what);
+        }
     }
 
     void ReadPackage(const std::vector<Word>& args) {
@@ -280,9 +328,9 @@ std::string WriteDescription(const ConfigRecord& config, const SwapList& list) {
     out << "source " << Quoted(config.SourcePath.Text(), false) << '\n';
     out << "target " << Quoted(config.TargetPath.Text(), false) << '\n';
     out << "archive " << NameOut(config.ArchiveFile.Text()) << '\n';
-    out << "types " << NameOut(config.AnsiFileType.Text()) << ' '
-        << NameOut(config.AsciiFileType.Text()) << ' ' << NameOut(config.GraphicFileType.Text())
-        << '\n';
+    out << "types ascii=" << TypeOut(config.AsciiFileType.Text())
+        << " ansi=" << TypeOut(config.AnsiFileType.Text())
+        << " graphic=" << TypeOut(config.GraphicFileType.Text()) << '\n';
     out << "graphics " << (config.GraphicSupport == 1 ? "yes" : "no") << '\n';
     const uint8_t package = config.ClearScreenType;
     if (package >= 1 && package <= kMaxClearScreenType) {

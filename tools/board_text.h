@@ -9,7 +9,7 @@
 //   sysop NAME | board NAME          SysopName, BBSName: the rest of the line (or one quoted word)
 //   source PATH | target PATH        SourcePath, TargetPath
 //   archive NAME                     ArchiveFile ("-": loose screen files)
-//   types ANSI ASCII GRAPHIC         the three file types
+//   types ascii=T ansi=T graphic=T   the three file types (or "types ANSI ASCII GRAPHIC")
 //   graphics yes|no                  GraphicSupport
 //   package NAME|1..6                ClearScreenType: a package of BBSPackageTable
 //   slot NAME on|off holiday|- random|sequential [last=N] [SCREEN...]

@@ -99,6 +99,9 @@ TEST(BoardText, StoresEachFieldAsTheEditorsDo) {
         {"archive a/b\\c.zip", Archive, "ABC.ZIP"},
         {"types .sc bbs r/p", Types, "SC|BBS|RP"},
         {"types - ans \" a \"", Types, "|ANS|A"},
+        {"types ascii=asc ansi=ans graphic=rip", Types, "ANS|ASC|RIP"},
+        {"types GRAPHIC=r/p Ansi=.sc", Types, "SC||RP"},
+        {"types graphic=# ascii=- ansi=a\"b", Types, "A\"B||#"},
         {"sysop   Jane   Doe   # the owner", Sysop, "Jane   Doe"},
         {"sysop \"  Jane \"", Sysop, "  Jane "},
         {"sysop \"\"", Sysop, ""},
@@ -148,8 +151,14 @@ TEST(BoardText, RefusesWhatTheFieldsOrTheSwapperDoNotTake) {
         {"archive *.zip", "holds a wildcard"},
         {"archive c:x.zip", "is not a plain file name"},
         {"archive ..", "is not a plain file name"},
-        {"types scr bbs", "types takes three file types"},
+        {"types scr bbs", "types takes ascii=TYPE ansi=TYPE graphic=TYPE, or the three"},
+        {"types", "types takes ascii=TYPE"},
         {"types scrx bbs rip", "longer than the 3 characters"},
+        {"types ansi=scrx", "ANSI file type \"SCRX\" is longer than the 3 characters"},
+        {"types ascii=asc bbs rip", "not both"},
+        {"types scr ascii=bbs rip", "not both"},
+        {"types ansi=a ansi=b", "ansi= is given twice"},
+        {"types ansi=-x", "begins with \"-\""},
         {"graphics maybe", "graphics is yes or no, not \"maybe\""},
         {"slot a on -", "slot needs a name"},
         {"slot welcome.bbs on - random", "(it is stored without its dots"},
@@ -332,7 +341,7 @@ TEST(BoardText, WritesEveryFieldSoThatItReadsBack) {
               "source \"C:\\MY SCREENS\\\"\n"
               "target D:\\\n"
               "archive -\n"
-              "types SCR - \"#\"\n"
+              "types ascii=- ansi=SCR graphic=#\n"
               "graphics yes\n"
               "package \"Wildcat! 3.x\"\n"
               "slot WELCOME on - random last=2 W1.SCR - W\xc3\xa9.SCR\n"

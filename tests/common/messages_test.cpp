@@ -160,6 +160,47 @@ TEST_F(MessagesTest, ShowMessageGeometryAndRestore) {
     }
 }
 
+// F1 in a menu or a field: the keys the screen set, in a message box that any key closes and
+// that leaves the screen as it was; the read then goes on. Without keys set F1 is a key.
+TEST_F(MessagesTest, F1ShowsTheScreensKeysWhereItSetThem) {
+    SetMessageColours();
+    FillRect(1, 1, 80, 25, 0xB1, 0x13);
+    ScreenImage before;
+    SaveScreen(before);
+    backend.PushKey(0x3B00);
+    EXPECT_EQ(ReadInputKey(false), kKeyF1);
+
+    const KeyHelp help{"Main menu", {"Enter opens the item", "", "Esc leaves"}};
+    for (const bool mouse : {false, true}) {
+        ScreenKeys shown(help);
+        int reads = 0;
+        backend.onKeyRead = [&] {
+            if (++reads != 2) return;  // the read of the box
+            const std::string screen = backend.Text();
+            // The message box's geometry, a row more for each line: (25, 8) to (55, 14).
+            EXPECT_EQ(backend.RawRow(8).substr(0, 25), std::string(24, '\xB1') + "\xC9") << screen;
+            EXPECT_NE(backend.Row(9).find("Main menu"), std::string::npos) << screen;
+            EXPECT_NE(backend.Row(10).find("Enter opens the item"), std::string::npos) << screen;
+            EXPECT_NE(backend.Row(12).find("Esc leaves"), std::string::npos) << screen;
+            EXPECT_NE(backend.Row(13).find("press any key to continue"), std::string::npos);
+            EXPECT_EQ(backend.AttrAt(40, 13), 0x47);
+            EXPECT_EQ(backend.CharAt(55, 14), 0xBC) << screen;
+        };
+        backend.PushKey(0x3B00);
+        backend.PushKey(0x3B00);  // closes the box, as any key does
+        backend.PushKey(0x1C0D);
+        EXPECT_EQ(ReadInputKey(mouse), kKeyEnter) << mouse;
+        EXPECT_EQ(reads, 3) << mouse;
+        backend.onKeyRead = nullptr;
+        ScreenImage after;
+        SaveScreen(after);
+        EXPECT_EQ(0, std::memcmp(before.bytes, after.bytes, sizeof before.bytes)) << mouse;
+    }
+    // Its keys go with the screen.
+    backend.PushKey(0x3B00);
+    EXPECT_EQ(ReadInputKey(false), kKeyF1);
+}
+
 TEST_F(MessagesTest, ShowIoErrorTextsAndTheAbortKey) {
     backend.onKeyRead = [&] {
         EXPECT_EQ(backend.CharAt(18, 10), 0xC9);

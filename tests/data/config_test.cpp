@@ -103,6 +103,29 @@ TEST(ConfigDefaults, ScrambledTextsHaveTheirStoredLengths) {
     EXPECT_EQ(TitleText(2).size(), 45u);
 }
 
+TEST(ConfigDefaults, TheTitleNamesTheConfiguredSysopInTwelveColumns) {
+    const struct {
+        const char* name;
+        std::string shown;
+    } cases[] = {
+        {"", DefaultSysopName()},
+        {"    ", DefaultSysopName()},
+        {"Jane Doe", "Jane Doe    "},
+        {"  Al  ", "Al          "},
+        {"Jonathan Livingston", "Jonathan Liv"},
+        {"Twelve Chars", "Twelve Chars"},
+    };
+    for (const auto& c : cases) {
+        ConfigRecord r;
+        r.SysopName.Assign(c.name);
+        EXPECT_EQ(TitleSysop(r), c.shown) << c.name;
+        const std::string title = TitleText(32, TitleSysop(r));
+        EXPECT_EQ(title.size(), 75u) << c.name;
+        EXPECT_EQ(title.substr(63), c.shown) << c.name;
+        EXPECT_EQ(title.substr(0, 63), TitleText(32).substr(0, 63)) << c.name;
+    }
+}
+
 TEST(ConfigPackages, NamePaddedTo15ThenTheClearScreenCode) {
     EXPECT_EQ(BBSPackageTable[0], "Disabled");
     EXPECT_EQ(BBSPackageTable[1], "Disabled");

@@ -86,7 +86,7 @@ cat >"$T/board.txt" <<'END'
 source c:\screens
 target c:\disp
 archive holiscrn.zip
-types BBS ANS RIP
+types ascii=BBS ansi=ANS graphic=RIP
 slot WELCOME on - sequential W1.BBS
 holidays with-screens
 END

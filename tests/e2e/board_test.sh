@@ -59,9 +59,9 @@ for args in "" "--bogus" "a.txt b.txt" "--check"; do
     grep -q '^Usage: jubilo-board ' "$T/err" || fail "board $args: no usage line: $(cat "$T/err")"
 done
 check_eq "$(run "$dir" missing.txt)" 2 "a missing description: status"
-check_eq "$(cat "$T/err")" "board: cannot read missing.txt" "a missing description"
+check_eq "$(cat "$T/err")" "jubilo-board: cannot read missing.txt" "a missing description"
 check_eq "$(run "$dir" --export)" 1 "--export without a board: status"
-check_eq "$(cat "$T/err")" "board: no JUBILO.INI in this folder: nothing to export" \
+check_eq "$(cat "$T/err")" "jubilo-board: no JUBILO.INI in this folder: nothing to export" \
     "--export without a board"
 check_eq "$(listing "$dir")" "" "wrong calls write nothing"
 
@@ -82,7 +82,7 @@ bad_lines=(
     "slot A on - random -e.scr|swap screen \"-E.SCR\" begins with \"-\": the swapper refuses it"
     "slot A on -|slot needs a name, on|off, holiday|- and random|sequential"
     "slot A on - random last=101|\"last=101\": last= takes an entry number 0 to 100"
-    "types SCR BBS|types takes three file types: ANSI ASCII GRAPHIC"
+    "types SCR BBS|types takes ascii=TYPE ansi=TYPE graphic=TYPE, or the three types in the order ANSI ASCII GRAPHIC"
     "graphics maybe|graphics is yes or no, not \"maybe\""
     "colour blue|unknown key \"colour\""
     "sysop \"Jane|a quote is not closed"
@@ -261,6 +261,33 @@ check_eq "$(run "$dir" board.txt)" 0 "holidays with-screens again: status"
 check_eq "$(cat "$T/out")" "JUBILO.INI: unchanged, JUBILO.SWP: unchanged, JUBILO.DAT: unchanged" \
     "holidays with-screens again: the summary"
 check_eq "$(stat -c %h "$dir/JUBILO.DAT")" 2 "holidays with-screens again: JUBILO.DAT rewritten"
+
+# A holiday the text switches on without its screen: --check (and the import) warns, with the
+# line that fixes it; the description has no fault.
+printf 'holiday "Halloween" on\n' >"$T/halloween.txt"
+check_eq "$(run "$dir" --check "$T/halloween.txt")" 0 "a holiday without its screen: status"
+check_eq "$(cat "$T/out")" "no problems" "a holiday without its screen: --check's line"
+check_eq "$(cat "$T/err")" 'jubilo-board: warning: 1 switched-on holiday has no screen in the screen folder, so the swapper passes it over: Halloween (HALLOWEN.SCR); add the screen, or switch on only the holidays whose screens are there with the line "holidays with-screens"' \
+    "a holiday without its screen: the warning"
+
+# A new board from the package's files with only its folders set: swapper --check tells each
+# cause in one line, not a line for every shipped holiday.
+dir=$(newdir new)
+cp "$JUBILO_SHARE"/* "$dir/"
+mkdir "$dir/SCREENS" "$dir/DISP"
+printf 'source SCREENS\ntarget DISP\n' >"$dir/board.txt"
+check_eq "$(run "$dir" board.txt)" 0 "a new board: status"
+on=$(switches "$dir" | tr -cd 1 | wc -c)
+(cd "$dir" && timeout 60 "$JUBILO_BIN/swapper" --check </dev/null >"$T/out" 2>&1)
+check_eq "$(wc -l <"$T/out")" 2 "a new board: the lines of swapper --check"
+grep -q "^$on switched-on holidays have no screen in the screen folder, so the run passes them over: .* and $((on - 3)) more; to switch on only the holidays whose screens are there: echo 'holidays with-screens' | jubilo-board -, or switch them off in jubilo-manager (Edit Holiday Database)\$" \
+    "$T/out" || fail "a new board: the holidays' line: $(cat "$T/out")"
+grep -q '^No switched-on target is flagged for holidays' "$T/out" ||
+    fail "a new board: the flagged targets' line: $(cat "$T/out")"
+# The fix it names works: afterwards no holiday is without its screen.
+(cd "$dir" && echo 'holidays with-screens' | "$board" - >/dev/null) || fail "a new board: the fix"
+(cd "$dir" && timeout 60 "$JUBILO_BIN/swapper" --check </dev/null >"$T/out" 2>&1)
+grep -q 'holiday' "$T/out" && fail "a new board after the fix: $(cat "$T/out")"
 
 # An archive board: the archive's entries in mixed case (one in a folder of the archive).
 dir=$(holiday_board archive 'archive Holiscrn.Zip' 'holidays with-screens' \

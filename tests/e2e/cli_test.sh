@@ -199,21 +199,20 @@ for f in "$JUBILO_SHARE"/*; do
 done
 check_eq "$(listing "$root/share/man/man1")" \
     "$(printf 'jubilo-%s.1\n' "${commands[@]}" | sort | tr '\n' ' ')" "share/man/man1"
-if command -v groff >/dev/null; then
-    for page in "$root"/share/man/man1/*.1; do
-        warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
-        [ -z "$warnings" ] || fail "${page##*/}: $warnings"
-    done
-fi
-if command -v man >/dev/null; then
-    MANWIDTH=80 man -l "$root/share/man/man1/jubilo-swapper.1" >"$T/man.out" 2>"$T/man.err" ||
-        fail "man -l jubilo-swapper.1: $(cat "$T/man.err")"
-    for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT 'EXIT STATUS'; do
-        grep -q "^$section" "$T/man.out" || fail "man -l jubilo-swapper.1: no $section"
-    done
-else
-    echo "SKIP: man is not installed"
-fi
+# The pages as groff and man read them; scripts/install-deps installs both (groff-base and
+# man-db), so their absence is a failure, not a reason to pass over the pages.
+for tool in groff man; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
+done
+for page in "$root"/share/man/man1/*.1; do
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "${page##*/}: $warnings"
+done
+MANWIDTH=80 man -l "$root/share/man/man1/jubilo-swapper.1" >"$T/man.out" 2>"$T/man.err" ||
+    fail "man -l jubilo-swapper.1: $(cat "$T/man.err")"
+for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT 'EXIT STATUS'; do
+    grep -q "^$section" "$T/man.out" || fail "man -l jubilo-swapper.1: no $section"
+done
 
 # The relative links keep working when the tree is moved as a whole (a DESTDIR staging area
 # becomes the real root); every command runs through its link.

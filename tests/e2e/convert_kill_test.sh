@@ -16,7 +16,7 @@ T="$E2E_TMP"
 
 # The driver: every check below, so that a kill lands within milliseconds of a start.
 cat >"$T/kill.py" <<'EOF'
-import fcntl, os, random, shutil, subprocess, sys, time
+import fcntl, os, random, shutil, signal, subprocess, sys, time
 
 BIN = os.environ['JUBILO_BIN']
 failures = []
@@ -95,13 +95,24 @@ def kills(program, board, trials, seed, work):
         spans.append(time.monotonic() - began)
     span = max(spans) * 1.2
     tally = {'untouched': 0, 'half-way': 0, 'done': 0}
-    for trial in range(trials):
+    # A run that ended before its kill was not killed: another moment is drawn, a little
+    # earlier (the machine may have got faster since the runs were timed); the draws go on
+    # until a kill has also come half-way through a run, a bounded number of times.
+    draws = 0
+    while ((sum(tally.values()) < trials or tally['half-way'] == 0)
+           and draws < 10 * trials):
+        draws += 1
+        trial = sum(tally.values())
         path = os.path.join(work, 'kill%d' % trial)
         put(path, board)
         p = start(program, path)
         time.sleep(rng.uniform(0, span))
         p.kill()
         p.wait()
+        if p.returncode != -signal.SIGKILL:
+            shutil.rmtree(path)
+            span *= 0.9
+            continue
         state = folder(path)
         # Every file is the old one or the new one, and the old data is somewhere.
         for name, data in state.items():
@@ -120,8 +131,13 @@ def kills(program, board, trials, seed, work):
         tally['untouched' if lockless == board else 'done' if plain == want else 'half-way'] += 1
         finish(program, path, want, 'kill %d' % trial)
         shutil.rmtree(path)
-    print('%s: %d kills: %s' % (program, trials,
-                                ', '.join('%d %s' % (n, k) for k, n in tally.items())))
+    killed = sum(tally.values())
+    if killed < trials:
+        fail('%s: %d of %d runs killed (the others had ended)' % (program, killed, draws))
+    if tally['half-way'] == 0:
+        fail('%s: no kill came half-way through a run' % program)
+    print('%s: %d kills in %d runs: %s' % (program, killed, draws,
+                                          ', '.join('%d %s' % (n, k) for k, n in tally.items())))
 
 # The states a kill can leave, made by hand: each is finished by the next run.
 def states(work):
@@ -253,8 +269,8 @@ def held(work):
                     fail('%s after the lock was let go: status %d, differs in %s' %
                          (p, runs[p].returncode, differences(got, wants[p])))
             else:
-                line = ('%s: another program is at work in this folder (it holds JUBILO.LCK): '
-                        'nothing was converted.\n' % p)
+                line = ('jubilo-%s: another program is at work in this folder '
+                        '(it holds JUBILO.LCK): nothing was converted.\n' % p)
                 if runs[p].returncode != 12 or err != line:
                     fail('%s with the lock held: status %d, [%s]' % (p, runs[p].returncode, err))
                 if {n: d for n, d in got.items() if n != 'JUBILO.LCK'} != boards[p]:

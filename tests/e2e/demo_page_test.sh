@@ -18,6 +18,18 @@ page="$demo/preview.html"
 grep -A1 -x 'The coming fortnight, every target'"'"'s screen as a picture, in one page for any browser:' "$T/out" |
     tail -1 | grep -qxF "  $page" || fail "the demo does not say where the page is: $(tail -8 "$T/out")"
 [ -s "$page" ] || fail "no $page"
+# The faked date it suggests is the next Christmas: a December 25 after today, within a year.
+suggested=$(sed -n "s/.*faketime '\([0-9-]*\) 08:00:00'.*/\1/p" "$T/out")
+case $suggested in
+    *-12-25)
+        ahead=$(( ($(date -d "$suggested" +%s) - $(date -d "$(date +%F)" +%s)) / 86400 ))
+        [ "$ahead" -ge 1 ] && [ "$ahead" -le 366 ] || fail "the faked date $suggested is not the next Christmas"
+        ;;
+    *) fail "no faked Christmas in the demo's lines: $(tail -3 "$T/out")" ;;
+esac
+# The ANSI display files are dressed with the colour reset after the clear-screen code.
+grep -A1 '^  WELCOME.SCR  <- ' "$T/out" | grep -q 'ANSI Normal clear screen), then ESC\[0;1m' ||
+    fail "the demo does not tell the ANSI screens' dressing: $(grep -A1 WELCOME.SCR "$T/out")"
 
 # A row for each day, with a picture for each of the three targets.
 rows=$(grep -c '^<tr><td class="day">' "$page")

@@ -93,6 +93,8 @@ PY
 
 # --- The configuration editor: the main flow to OK and Yes. ---
 start_manager
+# The title names the configured sysop in the default text's 12 columns.
+wait_text "Holiday Swaps for: Original Sys  │"
 e2e_keys Enter
 wait_text "Configure JUBILO.INI"
 wait_text "Clear Screen Type: Disabled"  # 9 from the file
@@ -139,6 +141,7 @@ wait_text "Clear Screen Type: Renegade       %CL"
 e2e_keys End Enter
 wait_text "Saving New Data. Are you sure?"
 e2e_keys Enter
+wait_text "Holiday Swaps for: New Sysop     │"
 quit_manager
 expected_ini "0=New Sysop" '70=C:\BBS\SCREENS\' '121=D:\DISP\' "172=HOLISCR.ZIP" "189=BS" \
     "u16@197=1" "u8@199=3"

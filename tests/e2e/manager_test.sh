@@ -102,9 +102,29 @@ e2e_keys Down; expect_bar 13 "Down after the printer item"
 # The separator does nothing and the menu comes back on it.
 e2e_keys Enter Up; expect_bar 12 "Up after the separator"
 e2e_keys Up Up Up; expect_bar 9 "back at the first item"
+# F1 shows the keys of the screen in a box that any key closes, the screen as it was after.
+e2e_keys F1; e2e_wait_for "press any key to continue"
+e2e_wait_for "Enter opens the item: the configuration, the swap database,"
+e2e_wait_for "Up and Down move the bar, PgUp and PgDn by a window, Home and"
+e2e_text x
+e2e_wait_eq "$start_screen" "the main menu after F1's box" e2e_screen
 # The configuration editor opens; Esc without a change leaves it at once.
 e2e_keys Enter; e2e_wait_for "Configure JUBILO.INI"
 e2e_keys Escape; expect_bar 9 "back from the configuration editor"
+# The configuration editor's F1 box tells its keys, a prompt's those of its field.
+box_open() { e2e_screen | grep -c "press any key to continue"; }
+prompt_open() { e2e_screen | grep -c "Enter Sysop Name"; }
+e2e_keys Enter; e2e_wait_for "Configure JUBILO.INI"
+e2e_keys F1; e2e_wait_for "Enter on an item asks for its value"
+e2e_keys Escape; e2e_wait_eq 0 "F1's box closed" box_open
+e2e_keys Enter; e2e_wait_for "Enter Sysop Name"
+e2e_keys F1; e2e_wait_for "A character typed first replaces the value, any other first"
+e2e_keys Escape; e2e_wait_eq 0 "F1's box over the prompt closed" box_open
+e2e_wait_eq 1 "the prompt after F1's box" prompt_open
+e2e_keys Escape; e2e_wait_eq 0 "the prompt closed" prompt_open
+# A prompt left with Esc is a change: leaving the editor asks, Yes drops it.
+e2e_keys Escape; e2e_wait_for "Exiting Without Saving. Are you sure?"
+e2e_keys Up Enter; expect_bar 9 "back from the configuration editor after F1"
 e2e_keys Down; expect_bar 10 "Down after the configuration item"
 expect_eq "$(e2e_screen | sed 9,14d)" "$(sed 9,14d <<<"$start_screen")" "screen kept under the menu"
 
@@ -148,7 +168,7 @@ E2E_COLS=60 E2E_ROWS=20 e2e_start "$small" bash -c '"$0" 2>"$1"' "$manager" "$E2
 status=$(e2e_wait_exit)
 expect_eq "$status" 1 "exit code in a small terminal"
 expect_eq "$(cat "$E2E_TMP/small.err")" \
-    "manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20" "size message"
+    "jubilo-manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20" "size message"
 expect_eq "$(e2e_screen | tr -d ' \n')" "" "nothing drawn in a small terminal"
 expect_eq "$(ls -A "$small")" "" "no file created in a small terminal"
 e2e_tmux kill-server

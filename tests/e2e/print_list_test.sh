@@ -115,14 +115,28 @@ if got != want or p < 4096 or end >= len(full):
     sys.exit(1)
 EOF
 # The same list from the real manager: Edit Holiday Database, Print Holidays, on a day of
-# 2015, gives the same golden bytes.
+# 2015, gives the same golden bytes, but for the banner naming the configured sysop.
 board=$(new_board manager)
+python3 "$JUBILO_SOURCE/tests/e2e/board.py" ini "$board/JUBILO.INI" "sysop=Jane Doe"
+python3 - "$golden/print_list_epson.golden" "$E2E_TMP/manager.golden" <<'EOF'
+import sys
+golden = open(sys.argv[1], "rb").read()
+assert golden.count(b"for: Sysop's Name ") == 1
+open(sys.argv[2], "wb").write(golden.replace(b"for: Sysop's Name ", b"for: Jane Doe     "))
+EOF
 e2e_start "$board" env JUBILO_LPT1="file:$E2E_TMP/manager.prn" NO_FAKE_STAT=1 \
     faketime '2015-06-10 08:00:00' "$JUBILO_BIN/manager"
 e2e_wait_for "Jubilo! Database Management"
 e2e_keys Down Down Enter
 e2e_wait_for "Holiday Database"
 e2e_keys Down Down Down Down Down Enter
+e2e_wait_for "Begin Printing"
+# F1 keeps its own meaning here: the printer set-up, not the box of the keys.
+e2e_keys F1
+e2e_wait_for "Accept Changes"
+e2e_keys Escape
+setup_open() { e2e_screen | grep -c "Accept Changes"; }
+e2e_wait_eq 0 "the printer set-up closed" setup_open
 e2e_wait_for "Begin Printing"
 e2e_keys Enter
 e2e_wait_eq yes "the printout" bash -c \
@@ -132,6 +146,6 @@ e2e_keys Escape
 sleep 0.2  # longer than the Esc timeout
 e2e_keys Escape
 expect_eq "$(e2e_wait_exit)" 0 "the manager's exit status after printing"
-expect_bytes "$golden/print_list_epson.golden" "$E2E_TMP/manager.prn" "the list printed by the manager"
+expect_bytes "$E2E_TMP/manager.golden" "$E2E_TMP/manager.prn" "the list printed by the manager"
 
 echo "print_list: ok"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The swapper under faults, on real board folders: a board never loses a display file and
-# never gets a cut one. A kill during the copy and during the dressing, a file-size limit, a
+# never gets a cut one. A kill during the copy, the dressing and the extraction (each run
+# ended by the signal in its stage) and as each temporary is made, a file-size limit, a
 # full disk, an unreadable screen, a damaged archive, an oversized entry, the extractor missing
 # or not runnable, a reader that goes away, a FIFO, two runs at once, links and a folder in the
 # display folder, a board with lower-case names, and a screen named like the archive.
@@ -56,42 +57,98 @@ expect_old() {
 }
 expect_line() { grep -qF -- "$2" "$T/$1.out" || fail "$1: no line [$2] in: $(cat "$T/$1.out")"; }
 
-# A large plain screen (40 MiB) and what it dresses to.
-big="$T/big.BBS"
-python3 -c "
-import sys
+# A plain screen of $1 MiB in $big (its size in $big_mib), and the md5sum of what it dresses
+# to in $dressed_sum.
+big="$T/big.BBS" big_mib=""
+big_screen() {
+    big_mib=$1
+    dressed_sum=$(python3 -c "
+import hashlib, sys
 line = b'x' * 78 + b'\n'
-sys.stdout.buffer.write(line * (40 * 1024 * 1024 // len(line)))" >"$big"
-dressed_sum=$( { printf '@CLS@@0F@'; sed 's/$/\r/' "$big"; } | md5sum)
+count = int(sys.argv[1]) * 1024 * 1024 // len(line)
+dressed = hashlib.md5(b'@CLS@@0F@')
+with open(sys.argv[2], 'wb') as out:
+    for lines in [1024] * (count // 1024) + [count % 1024]:
+        out.write(line * lines)
+        dressed.update(line.replace(b'\n', b'\r\n') * lines)
+print(dressed.hexdigest() + '  -')" "$1" "$big")
+}
+# Whether the file $1 holds a line with the text $2 (read without a process, for the waits).
+has_line() {
+    local line
+    while IFS= read -r line; do [[ $line == *"$2"* ]] && return 0; done <"$1"
+    return 1
+}
+# While the process $1 runs, waits (20 s at most) until the command after it succeeds; false
+# when the process ended first.
+wait_while_running() {
+    local pid=$1 deadline=$((SECONDS + 20))
+    shift
+    while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+        "$@" && return 0
+    done
+    return 1
+}
+# The exit status of a process ended by the signal $1.
+killed_status() { case "$1" in TERM) echo 143 ;; KILL) echo 137 ;; esac; }
+# The sizes of screen (MiB) tried in turn until a kill lands in the stage it is meant for, and
+# a size limit that lets them through.
+sizes="40 160 640"
+large=JUBILO_MAX_SCREEN_BYTES=2000000000
 
 # ---- A kill during the copy and during the dressing: the display file old or new ----
+# The copy is under way once its temporary is in the display folder, and over when the console
+# says the dressing begins; the dressing is over once the new display file is in place. A run
+# that ended before the kill, or was killed after the stage, is tried again with a larger
+# screen.
 for sig in TERM KILL; do
     for stage in copy dress; do
-        dir=$(newboard "kill$sig$stage" BIG.BBS)
-        cp "$big" "$dir/SCREENS/BIG.BBS"
-        (cd "$dir" && exec "$swapper" </dev/null >"$T/kill.out" 2>&1) &
-        pid=$!
-        if [ "$stage" = copy ]; then
-            wait_for_file "$dir/DISP/.jubilo-*"  # if the run is quicker, it is killed after it
-        else
-            # The dressing's temporary is the second one; the console says when it begins.
-            for i in $(seq 1 1000); do grep -q "Adding 'CLS'" "$T/kill.out" && break; sleep 0.01; done
-        fi
-        kill -"$sig" "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        content=$(md5sum <"$dir/DISP/WELCOME.BBS")
-        if [ "$(cat "$dir/DISP/WELCOME.BBS" 2>/dev/null)" != $'old welcome\r' ] &&
-            [ "$content" != "$dressed_sum" ]; then
-            fail "kill $sig during the $stage: WELCOME.BBS is neither old nor new"
-        fi
-        if [ "$sig" = TERM ]; then
-            expect_clean "$dir/DISP" "kill $sig during the $stage"
-        else
-            # What a SIGKILL leaves, the next run clears away, and it puts the screen in place.
-            check_eq "$(run "$dir" afterkill)" 0 "the run after a SIGKILL"
-            expect_clean "$dir/DISP" "the run after a SIGKILL"
-            check_eq "$(md5sum <"$dir/DISP/WELCOME.BBS")" "$dressed_sum" "the run after a SIGKILL"
-        fi
+        what="kill $sig during the $stage"
+        landed=""
+        for mib in $sizes; do
+            [ "$big_mib" = "$mib" ] || big_screen "$mib"
+            dir=$(newboard "kill$sig$stage" BIG.BBS)
+            cp "$big" "$dir/SCREENS/BIG.BBS"
+            : >"$T/kill.out"
+            (cd "$dir" && exec env "$large" "$swapper" </dev/null >"$T/kill.out" 2>&1) &
+            pid=$!
+            if [ "$stage" = copy ]; then
+                wait_while_running "$pid" compgen -G "$dir/DISP/.jubilo-*"
+            else
+                wait_while_running "$pid" has_line "$T/kill.out" "Adding 'CLS'"
+            fi
+            reached=$?
+            kill -"$sig" "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+            status=$?
+            old=no
+            [ "$(cat "$dir/DISP/WELCOME.BBS")" = $'old welcome\r' ] && old=yes
+            if [ "$old" = no ] && [ "$(md5sum <"$dir/DISP/WELCOME.BBS")" != "$dressed_sum" ]; then
+                fail "$what: WELCOME.BBS is neither old nor new"
+                landed=yes
+                break
+            fi
+            if [ "$reached" -ne 0 ] || [ "$status" -ne "$(killed_status "$sig")" ] ||
+                [ "$old" = no ] || { [ "$stage" = copy ] && has_line "$T/kill.out" "Adding 'CLS'"; }; then
+                echo "note: $what: not killed in the stage with a screen of $mib MiB" \
+                    "(exit status $status); tried again with a larger one"
+                rm -rf "$dir"
+                continue
+            fi
+            landed=yes
+            if [ "$sig" = TERM ]; then
+                expect_clean "$dir/DISP" "$what"
+            else
+                # What a SIGKILL leaves, the next run clears away, and it puts the screen in place.
+                ls -A "$dir/DISP" | grep -q '^\.jubilo-' || fail "$what: no temporary left by it"
+                check_eq "$(export "$large" && run "$dir" afterkill)" 0 "the run after a SIGKILL"
+                expect_clean "$dir/DISP" "the run after a SIGKILL"
+                check_eq "$(md5sum <"$dir/DISP/WELCOME.BBS")" "$dressed_sum" "the run after a SIGKILL"
+            fi
+            rm -rf "$dir"
+            break
+        done
+        [ -n "$landed" ] || fail "$what: not killed in the stage, with screens of up to $mib MiB"
     done
 done
 
@@ -178,19 +235,91 @@ for name in HOLISCRN.ZIP holiscrn.zip HOLISCRN.BBS; do
 done
 
 # ---- A kill while the extractor runs: the extractor ends too, nothing is left ----
-dir=$(archive_board killextract BIGZ.BBS)
-head -c 60000000 "$big" >"$T/BIGZ.BBS"
-(cd "$T" && zip -q -X -1 "$dir/SCREENS/HOLISCRN.ZIP" BIGZ.BBS)
-rm "$T/BIGZ.BBS"
-(cd "$dir" && exec "$swapper" </dev/null >/dev/null 2>&1) &
-pid=$!
-wait_for_file "$dir/DISP/.jubilo-extract-*/*"
-kill -TERM "$pid"
-wait "$pid" 2>/dev/null
-# The extractor's command line names the run's work folder in the display folder.
-for i in $(seq 1 800); do pgrep -f "jubilo-extract-$pid-" >/dev/null || break; sleep 0.01; done
-pgrep -f "jubilo-extract-$pid-" >/dev/null && fail "the extractor outlived the swapper"
-expect_old "$dir" "kill during the extraction"
+# The extractor is at work while its temporary is in the run's work folder; its lines come
+# into the log only once it has ended. An extraction over before the kill is tried again with
+# a larger screen.
+landed=""
+for mib in $sizes; do
+    [ "$big_mib" = "$mib" ] || big_screen "$mib"
+    dir=$(archive_board killextract BIGZ.BBS)
+    cp "$big" "$T/BIGZ.BBS"
+    (cd "$T" && zip -q -X -1 "$dir/SCREENS/HOLISCRN.ZIP" BIGZ.BBS)
+    rm "$T/BIGZ.BBS"
+    : >"$T/kill.out"
+    (cd "$dir" && exec env "$large" "$swapper" </dev/null >"$T/kill.out" 2>&1) &
+    pid=$!
+    wait_while_running "$pid" compgen -G "$dir/DISP/.jubilo-extract-*/.pkunzip-*"
+    reached=$?
+    # The extractor's command line names the run's work folder in the display folder.
+    extractor=$(pgrep -f "jubilo-extract-$pid-")
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    status=$?
+    if [ "$reached" -ne 0 ] || [ "$status" -ne 143 ] || [ -z "$extractor" ] ||
+        has_line "$T/kill.out" "Extracting:"; then
+        echo "note: kill during the extraction: not killed while the extractor ran with a" \
+            "screen of $mib MiB (exit status $status); tried again with a larger one"
+        continue
+    fi
+    landed=yes
+    for i in $(seq 1 800); do kill -0 "$extractor" 2>/dev/null || break; sleep 0.01; done
+    kill -0 "$extractor" 2>/dev/null && fail "the extractor outlived the swapper"
+    expect_old "$dir" "kill during the extraction"
+    break
+done
+[ -n "$landed" ] || fail "kill during the extraction: never killed while the extractor ran"
+
+# ---- A kill as a temporary is made: it goes with the run all the same ----
+# Each call that makes a file or folder is held up (by strace) once it has made it, and the
+# run is killed then: a handler not yet told of the new temporary would leave it. Every
+# temporary of a run in turn (the new swap list and the run's own files in the data folder, the
+# display files in the display folder), then the extractor's work folder.
+if ! command -v strace >/dev/null; then
+    fail "no strace (scripts/install-deps installs it): the kills as a temporary is made not run"
+elif ! strace -o /dev/null true 2>/dev/null; then
+    echo "SKIP: this machine lets no program be traced: the kills as a temporary is made not run"
+else
+    # Runs the swapper in a copy of board $1, held up after each openat and mkdir, and kills
+    # it once a name of the glob $2 (@ for its pid; in the data or display folder) is made.
+    # False when the run ended without making one.
+    either_made() { compgen -G "$1" >/dev/null || compgen -G "$2" >/dev/null; }
+    kill_as_made() {
+        local dir="$T/made" tracer pid reached status left
+        rm -rf "$dir"
+        cp -a "$1" "$dir"
+        rm -f "$T/made.pid"
+        (cd "$dir" && exec strace -f -qq -o /dev/null -e trace=openat,mkdir \
+            -e inject=openat,mkdir:delay_exit=20000 \
+            sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$1"' "$T/made.pid" "$swapper" \
+            </dev/null >/dev/null 2>&1) &
+        tracer=$!
+        wait_while_running "$tracer" test -s "$T/made.pid" || { wait "$tracer"; return 1; }
+        pid=$(cat "$T/made.pid")
+        wait_while_running "$tracer" either_made "$dir/${2/@/$pid}" "$dir/DISP/${2/@/$pid}"
+        reached=$?
+        if [ "$reached" -ne 0 ]; then
+            wait "$tracer"
+            return 1
+        fi
+        kill -TERM "$pid"
+        wait "$tracer"
+        status=$?
+        check_eq "$status" 143 "the exit status of a run killed as $2 was made"
+        left=$( (ls -A "$dir"; ls -A "$dir/DISP") | grep '^\.jubilo-' | tr '\n' ' ')
+        check_eq "$left" "" "temporaries left by a kill as $2 was made"
+        return 0
+    }
+    loose=$(newboard madeloose W1.BBS)
+    printf 'one\n' >"$loose/SCREENS/W1.BBS"
+    made=0
+    while [ $made -lt 10 ] && kill_as_made "$loose" ".jubilo-@-$((made + 1)).tmp"; do
+        made=$((made + 1))
+    done
+    # The new swap list, and a new display file for each of the two targets, at least.
+    [ $made -ge 3 ] || fail "a kill as a temporary is made: only $made temporaries seen"
+    zipped=$(archive_board madezip XMAS.BBS)
+    kill_as_made "$zipped" ".jubilo-extract-@-*" || fail "no work folder made for the extractor"
+fi
 
 # ---- The extractor missing, or only a DOS program of its name: nothing touched ----
 mkdir -p "$T/alone"

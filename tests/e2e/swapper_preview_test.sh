@@ -157,13 +157,41 @@ check_eq "$(cut -f1,3,4,5,6 "$T/out" | grep -v BULL2 | grep -v BULL3 | tail -n +
     "2027-03-25|Maundy Thursday|BULL1|holiday|MAUNDY.SCR;2027-03-26|Good Friday|BULL1|holiday|GOODFRI.SCR;2027-03-27||BULL1|sequential|A.BBS;2027-03-28|Easter Sunday|BULL1|holiday|EASTER.SCR;2027-03-29||BULL1|sequential|B.BBS;" \
     "easter rows"
 
+# --- The only flagged target switched off, on holidays whose screens are missing: no holiday
+# is passed over, in the preview or by the run; the preview is that of the board with no
+# target flagged at all.
+off="$T/flagged-off"
+mkdir -p "$off/SCREENS" "$off/DISP"
+cp "$JUBILO_SHARE/JUBILO.DAT" "$off/"
+board ini "$off/JUBILO.INI" clear=2
+for s in A B X; do printf 'screen %s.\n' "$s" >"$off/SCREENS/$s.BBS"; done
+cp -r "$off" "$T/unflagged"
+board swp "$off/JUBILO.SWP" '1|BULL1|1|0|1|0|A.BBS,B.BBS' '2|XMAS|0|1|1|0|X.BBS'
+board swp "$T/unflagged/JUBILO.SWP" '1|BULL1|1|0|1|0|A.BBS,B.BBS' '2|XMAS|0|0|1|0|X.BBS'
+check_eq "$(run_in "$off" "2026-12-24 08:00:00" --preview --days 3)" 0 "flagged off: status"
+cp "$T/out" "$T/flagged-off.out"
+grep -q "passed over" "$T/out" && fail "flagged off: a holiday passed over: $(cat "$T/out")"
+check_eq "$(run_in "$T/unflagged" "2026-12-24 08:00:00" --preview --days 3)" 0 "unflagged: status"
+cmp -s "$T/out" "$T/flagged-off.out" ||
+    fail "flagged off: unlike the preview without a flagged target:"$'\n'"$(diff "$T/out" "$T/flagged-off.out")"
+grep -q "Christmas Eve (no target)" "$T/out" || fail "unflagged: no holiday in $(cat "$T/out")"
+code=$(cd "$off" && NO_FAKE_STAT=1 timeout 30 faketime "2026-12-24 08:00:00" "$swapper" </dev/null \
+    >"$T/out" 2>&1; echo $?)
+check_eq "$code" 0 "flagged off: the run's status"
+grep -q "passed over" "$T/out" && fail "flagged off: the run passed a holiday over: $(cat "$T/out")"
+check_eq "$(cat "$off/DISP/BULL1.BBS")" $'@CLS@@0F@screen A.\r' "flagged off: the run's screen"
+
 # --- A missing configuration or swap list is named; nothing is made, not even the lock file.
 for missing in JUBILO.INI JUBILO.SWP; do
     sub="$T/missing-$missing"
     cp -r "$dir" "$sub"
     rm "$sub/$missing" "$sub/JUBILO.LCK"
     check_eq "$(run_in "$sub" "2026-12-23 08:00:00" --preview)" 10 "$missing missing: status"
-    grep -q "^$missing not found" "$T/err" || fail "$missing missing: $(cat "$T/err")"
+    case $missing in
+        JUBILO.INI) line="No board here yet: no JUBILO.INI in this folder; set the board up with jubilo-manager or jubilo-board" ;;
+        *) line="$missing not found in this folder: nothing to preview." ;;
+    esac
+    check_eq "$(cat "$T/err")" "$line" "$missing missing: the line"
     [ -s "$T/out" ] && fail "$missing missing: output $(cat "$T/out")"
 done
 # Flagged targets and no holiday database: the run would stop there, and the preview says so.

@@ -142,7 +142,15 @@ empty="$T/empty"
 mkdir -p "$empty"
 st=$( (cd "$empty" && "$swapper" --show 1 </dev/null >"$T/out" 2>"$T/err"); echo $?)
 [ "$st" = 10 ] || fail "no board: status $st"
-grep -q 'No JUBILO.INI' "$T/err" || fail "no board: $(cat "$T/err")"
+grep -qx 'No board here yet: no JUBILO.INI in this folder; set the board up with jubilo-manager or jubilo-board' \
+    "$T/err" || fail "no board: $(cat "$T/err")"
+# --check and --preview say the same, and make nothing either.
+for mode in --check --preview; do
+    st=$( (cd "$empty" && "$swapper" $mode </dev/null >"$T/out" 2>&1); echo $?)
+    [ "$st" = 10 ] || fail "no board, $mode: status $st"
+    grep -qx 'No board here yet: no JUBILO.INI in this folder; set the board up with jubilo-manager or jubilo-board' \
+        "$T/out" || fail "no board, $mode: $(cat "$T/out")"
+done
 [ -z "$(ls -A "$empty")" ] || fail "no board: made $(ls -A "$empty")"
 
 [ "$failures" -eq 0 ] || exit 1

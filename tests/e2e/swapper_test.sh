@@ -101,6 +101,13 @@ check_eq "$(board last "$dir/JUBILO.SWP" | cut -d' ' -f1-3)" "2 1 0" "rotation a
 run "$dir" loose3 >/dev/null
 expect_bytes "$dir/DISP/WELCOME.BBS" '@CLS@@0F@Hello\r\nWorld\r\n' "sequence wraps around"
 expect_bytes "$dir/DISP/LOGOFF.BBS" 'old logoff\n' "a switched-off target is not touched"
+# The title names the sysop of JUBILO.INI, cut to the default text's 12 columns.
+for sysop in "Jane Doe|Jane Doe" "Jonathan Livingston|Jonathan Liv"; do
+    board ini "$dir/JUBILO.INI" clear=2 "sysop=${sysop%|*}"
+    run "$dir" named >/dev/null
+    check_eq "$(head -1 "$T/named.out" | cut -c21-)" \
+        "Jubilo! v5.2$(printf '%32s' '')Holiday Swaps for: ${sysop#*|}" "the title of ${sysop%|*}"
+done
 
 # ---- A holiday for a flagged target, rotation for the others (Renegade) ----
 dir=$(newboard holiday)
@@ -267,12 +274,15 @@ for case in none short; do
     check_eq "$(mtime "$dir/JUBILO.SWP")" "$stamp" "JUBILO.SWP not rewritten ($case)"
 done
 
-# ---- The first run, without any data file ----
+# ---- The first run, without any data file: no board here yet (a cron job in the wrong
+# folder, or a board not set up), said in one line and in the status ----
 dir="$T/first"
 mkdir -p "$dir"
-check_eq "$(run "$dir" first)" 0 "exit code of a first run"
-expect_lines first "JUBILO.INI was not here: made with its defaults in $dir." \
+check_eq "$(run "$dir" first)" 10 "exit code of a first run"
+expect_lines first "No board here yet: JUBILO.INI made with its defaults in $dir; set the board up with jubilo-manager or jubilo-board" \
     "JUBILO.SWP was not here: made with its defaults in $dir."
+check_eq "$(tail -1 "$T/first.out" | cut -c21-)" \
+    "Done, exit status 10: new screen 0, old files kept 0, files removed 0." "a first run's last line"
 check_eq "$(listing "$dir")" "JUBILO.INI JUBILO.LCK JUBILO.SWP " "files made by a first run"
 check_eq "$(stat -c %s "$dir/JUBILO.INI")" 300 "size of a new JUBILO.INI"
 check_eq "$(od -An -tu1 -j70 -N1 "$dir/JUBILO.INI" | tr -d ' ')$(dd if="$dir/JUBILO.INI" bs=1 \
@@ -292,8 +302,8 @@ echo old >"$dir/drive/Wc30/Disp/welcome.bbs"
 echo old >"$dir/drive/Wc30/Disp/Welcome.Scr"
 # No JUBILO.INI: the defaults C:\WC30\EVENT1\SCREENS\ and C:\WC30\DISP\ are used.
 board swp "$dir/board/JUBILO.SWP" '1|WELCOME|1|0|0|0|XMAS.BBS'
-check_eq "$(JUBILO_DRIVE_C="$dir/drive" run "$dir/board" mixed)" 0 "exit code on a mapped drive"
-expect_lines mixed "JUBILO.INI was not here: made with its defaults in $dir/board." '!WELCOME!' \
+check_eq "$(JUBILO_DRIVE_C="$dir/drive" run "$dir/board" mixed)" 10 "exit code on a mapped drive"
+expect_lines mixed "No board here yet: JUBILO.INI made with its defaults in $dir/board; set the board up with jubilo-manager or jubilo-board" '!WELCOME!' \
     'One moment please...' "Adding 'CLS' to XMAS.BBS..."
 # The board's own spelling is kept: welcome.bbs is replaced under its name.
 check_eq "$(listing "$dir/drive/Wc30/Disp")" "welcome.bbs " "display files on a mapped drive"

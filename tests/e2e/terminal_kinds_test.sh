@@ -76,7 +76,7 @@ e2e_start "$board" env TERM=dumb "$manager"
 status=$(e2e_wait_exit)
 expect_eq "$status" 1 "dumb: exit status"
 expect_eq "$(e2e_screen | grep -v '^$')" \
-    "manager: the screen needs cursor addressing; TERM=dumb has none (80 x 25)" \
+    "jubilo-manager: the screen needs cursor addressing; TERM=dumb has none (80 x 25)" \
     "dumb: the line"
 
 # --- swapper --show in LANG=C: the screen's characters as the C locale has them. ---

@@ -493,25 +493,29 @@ TEST_F(UnzipTest, DamagedArchivesLeaveNothingBehind) {
              CorruptFirstEntry(Path(dir + "/screens.zip"));
          },
          kExitFailed, "not extracted"},
-        {"imploded",
+        {"PKWARE DCL imploded",
          [&](const std::string& dir) {
              WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", text}});
-             PatchMethod(Path(dir + "/screens.zip"), 6);
+             PatchMethod(Path(dir + "/screens.zip"), 10);
          },
-         kExitFailed, "SCREEN.ANS: unsupported compression method 6 (imploded)"},
+         kExitFailed,
+         "SCREEN.ANS: compressed with PKWARE DCL implode (method 10), which this extractor does "
+         "not read; re-pack the archive with zip -9\n"},
         {"unknown method",
          [&](const std::string& dir) {
              WriteZip(Path(dir + "/screens.zip"), {{"SCREEN.ANS", text}});
              PatchMethod(Path(dir + "/screens.zip"), 77);
          },
-         kExitFailed, "unsupported compression method 77,"},
+         kExitFailed, "SCREEN.ANS: compressed with method 77, which this extractor does not read"},
         {"encrypted",
          [&](const std::string& dir) {
              MakeFile(dir + "/SCREEN.ANS", text);
              Zip(dir, "-P secret screens.zip SCREEN.ANS");
              std::filesystem::remove(Path(dir + "/SCREEN.ANS"));
          },
-         kExitFailed, "SCREEN.ANS: encrypted, not extracted"},
+         kExitFailed,
+         "SCREEN.ANS: encrypted, which this extractor does not read; re-pack the archive with "
+         "zip -9 and no password\n"},
         {"crc, data descriptors",
          [&](const std::string& dir) {
              MakeFile(dir + "/SCREEN.ANS", text);
@@ -602,6 +606,18 @@ TEST_F(UnzipTest, SortLettersOrderTheFiles) {
         EXPECT_EQ(Unzip({c.option, "-o", Path("three.zip"), root_ + "/"}), kExitOk) << err_.str();
         EXPECT_EQ(out_.str(), c.lines) << c.option;
     }
+    // Names with code page 437 letters (bytes above 0x7F, which keep their case) sort after
+    // every ASCII name, by their bytes.
+    MakeFolder("high");
+    WriteZip(
+        Path("high.zip"),
+        {{"\x82T\x82.TXT", "e"}, {"zulu.txt", "z"}, {"\x80LPHA.TXT", "c"}, {"ALPHA.TXT", "a"}});
+    out_.str("");
+    EXPECT_EQ(Unzip({"-en", "-o", Path("high.zip"), Path("high/")}), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "Extracting: ALPHA.TXT\nExtracting: zulu.txt\nExtracting: \x80LPHA.TXT\n"
+              "Extracting: \x82T\x82.TXT\n");
+    EXPECT_EQ(Contents("high/\x80LPHA.TXT"), "c");
 }
 
 // An entry is refused, unwritten, when its declared size is over the limit; the limit is 64 MiB

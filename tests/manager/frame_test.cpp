@@ -39,15 +39,15 @@ TEST(TerminalSize, OnlyATerminalKnownToBeTooSmallIsRefused) {
         {{true, true, 0, 0}, ""},      // size unknown: drawn as usual
         {{false, false, 60, 20}, ""},  // no terminal: plain text at the end
         {{true, true, 60, 20},
-         "manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20"},
+         "jubilo-manager: the screen needs a terminal of at least 80 x 25; this one is 60 x 20"},
         {{true, false, 79, 25},
-         "manager: the screen needs a terminal of at least 80 x 25; this one is 79 x 25"},
+         "jubilo-manager: the screen needs a terminal of at least 80 x 25; this one is 79 x 25"},
         {{true, true, 132, 24},
-         "manager: the screen needs a terminal of at least 80 x 25; this one is 132 x 24"},
+         "jubilo-manager: the screen needs a terminal of at least 80 x 25; this one is 132 x 24"},
         {{true, true, 80, 25, false, "dumb"},
-         "manager: the screen needs cursor addressing; TERM=dumb has none (80 x 25)"},
+         "jubilo-manager: the screen needs cursor addressing; TERM=dumb has none (80 x 25)"},
         {{true, true, 0, 0, false, "dumb"},
-         "manager: the screen needs cursor addressing; TERM=dumb has none (size unknown)"},
+         "jubilo-manager: the screen needs cursor addressing; TERM=dumb has none (size unknown)"},
         {{false, false, 80, 25, false, "dumb"}, ""},  // no terminal: plain text at the end
     };
     for (const Case& c : cases) {
@@ -105,7 +105,7 @@ void WriteConfigNamed(const std::string& sysop) {
 // clang-format off
 const std::array<std::string, 3> kTitleBar = {
     "┌──────────────────────────────────────────────────────────────────────────────┐",
-    "│ Jubilo! v5.2                                Holiday Swaps for: Sysop's Name  │",
+    "│ Jubilo! v5.2                                Holiday Swaps for: Test Sysop    │",
     "└──────────────────────────────────────────────────────────────────────────────┘",
 };
 // clang-format on

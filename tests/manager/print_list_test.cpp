@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/frame.h"
 #include "manager/holiday_menu.h"
 #include "print_fixture.h"
 
@@ -105,6 +106,16 @@ TEST_F(PrintListTest, TheColumnsSitUnderTheirHeadings) {
     const auto lines = HolidayListLines(menu, ArrayOf(SomeHolidays()), 1998);
     EXPECT_EQ(lines[10].substr(10, 12), "Thanksgiving");
     EXPECT_EQ(lines[10 + menu.size() - 1].substr(10, 9), "Christmas");
+}
+
+TEST_F(PrintListTest, TheBannerNamesTheConfiguredSysop) {
+    const HolidayArray holidays = ArrayOf(SomeHolidays());
+    Config.SysopName.Assign("Jane Doe");
+    const auto lines = HolidayListLines(BuildLines(holidays), holidays, 2005);
+    Config = ConfigRecord{};
+    EXPECT_EQ(
+        lines[4],
+        "\xB3               Jubilo! v5.2  Holiday Swaps for: Jane Doe                   \xB3");
 }
 
 TEST_F(PrintListTest, TheListGoesThroughThePrintJob) {

@@ -27,31 +27,39 @@ TEST(DosName, OnlyAsciiLettersHaveCase) {
 }
 
 TEST(DosName, Comparisons) {
+    // Each pair in order: A before B, or the same name. Every pair is asked both ways.
     struct Case {
         std::string a, b;
-        bool equal, less;
+        bool equal;
     };
     const Case cases[] = {
-        {"PKUNZIP.Exe", "pkunzip.EXE", true, false},
-        {"WELCOME1", "welcome1", true, false},
-        {"", "", true, false},
-        {"ABC", "abcd", false, true},
-        {"abcd", "ABC", false, false},
-        {"Apple", "banana", false, true},  // case does not decide the order
-        {"apple", "BANANA", false, true},
-        {"@", "`", false, true},  // one bit apart, but no letters
-        {"[", "{", false, true},
-        {"\x80", "\x87", false, true},  // code page 437 letters keep their case
-        {"Z", "\x80", false, true},     // bytes above 0x7F sort after ASCII
-        {"ABC", "ABD", false, true},
+        {"PKUNZIP.Exe", "pkunzip.EXE", true},
+        {"WELCOME1", "welcome1", true},
+        {"", "", true},
+        {"\x9APFEL", "\x9Apfel", true},
+        {"ABC", "abcd", false},
+        {"Apple", "banana", false},  // case does not decide the order
+        {"apple", "BANANA", false},
+        {"@", "`", false},  // one bit apart, but no letters
+        {"[", "{", false},
+        {"ABC", "ABD", false},
+        // Code page 437 letters keep their case, and bytes above 0x7F sort after ASCII, as
+        // unsigned bytes whichever side they are on.
+        {"\x80", "\x87", false},  // upper case C cedilla before lower case c cedilla
+        {"\x81", "\x9A", false},  // lower case u umlaut before upper case U umlaut
+        {"Z", "\x80", false},
+        {"z", "\x80", false},
+        {"\x7F", "\x80", false},
+        {"CAFE", "CAF\x82", false},
+        {"caf\x82", "CAF\x90", false},
+        {"\xE1", "\xFF", false},
+        {"\x80", "\x80Z", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " " << c.b;
         EXPECT_EQ(platform::EqualIgnoringCase(c.b, c.a), c.equal) << c.a << " " << c.b;
-        EXPECT_EQ(platform::LessIgnoringCase(c.a, c.b), c.less) << c.a << " " << c.b;
-        if (c.equal) {
-            EXPECT_FALSE(platform::LessIgnoringCase(c.b, c.a)) << c.a << " " << c.b;
-        }
+        EXPECT_EQ(platform::LessIgnoringCase(c.a, c.b), !c.equal) << c.a << " " << c.b;
+        EXPECT_FALSE(platform::LessIgnoringCase(c.b, c.a)) << c.a << " " << c.b;
     }
     EXPECT_TRUE(platform::EndsWithIgnoringCase("PKUNZIP.Exe", ".EXE"));
     EXPECT_TRUE(platform::EndsWithIgnoringCase(".exe", ".EXE"));

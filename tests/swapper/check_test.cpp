@@ -115,6 +115,37 @@ TEST_F(SwapperTest, CheckNamesEveryProblemOfABoardAndNoneOfACleanOne) {
     EXPECT_EQ(CheckBoard(Config, *Swaps, database, 2026), expected);
 }
 
+// One cause, one line: the holidays switched on without their screens (as the shipped
+// database is on a new board), and the days whose holidays no flagged target shows.
+TEST_F(SwapperTest, CheckTellsEachCauseInOneLine) {
+    WriteFile("SRC/G.BBS", "g");
+    WriteFile("SRC/A.SCR", "a");
+    Target(1, "WELCOME", {"G.BBS"}, 1);
+    std::vector<HolidayRecord> holidays;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        holidays.push_back(Holiday(std::string("Day ") + name, std::string(name) + ".SCR",
+                                   kHolidayConstant, 1,
+                                   static_cast<uint16_t>(holidays.size() + 1)));
+    }
+    EXPECT_EQ(CheckBoard(Config, *Swaps, Database(holidays), 2026),
+              (std::vector<std::string>{
+                  "4 switched-on holidays have no screen in the screen folder, so the run passes "
+                  "them over: Day B (B.SCR), Day C (C.SCR), Day D (D.SCR) and 1 more; to switch "
+                  "on only the holidays whose screens are there: echo 'holidays with-screens' | "
+                  "jubilo-board -, or switch them off in jubilo-manager (Edit Holiday Database)",
+                  "No switched-on target is flagged for holidays, so no holiday is shown on the "
+                  "10 days of 2026 and 2027 that have one (flag a target for holidays in "
+                  "jubilo-manager's Edit Swap Database, or switch the holidays off)",
+              }));
+    // Flagged, the target shows each day's one holiday: only the screens are missing, and one
+    // missing screen keeps its own line.
+    Swaps->at(0).FlaggedForHoliday = 1;
+    holidays.resize(2);
+    EXPECT_EQ(CheckBoard(Config, *Swaps, Database(holidays), 2026),
+              std::vector<std::string>{"Holiday Day B: the screen B.SCR is not in the screen "
+                                       "folder: the run passes the holiday over"});
+}
+
 TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
     Config.ArchiveFile.Assign("HOLISCRN.ZIP");
     Target(1, "T", {"IN.BBS", "LOOSE.BBS", "OUT.BBS", "holiscrn.zip"}, 1);

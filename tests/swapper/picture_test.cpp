@@ -1,7 +1,8 @@
-// Screen pictures: small screens, each drawn as the board's caller gets it, checked at the
-// cells that show what could go wrong against golden pictures in tests/swapper/pictures
-// (JUBILO_WRITE_GOLDEN=1 writes them anew, to be looked at before they are kept), and at
-// the colours the cells must have whatever the golden says.
+// Screen pictures: small screens, each drawn as the board's caller gets it and compared
+// pixel for pixel with its golden picture in tests/swapper/pictures (JUBILO_WRITE_GOLDEN=1
+// writes them anew, to be looked at before they are kept). The cells that show what could go
+// wrong are checked first, by themselves and for the colours they must have whatever the
+// golden says: they tell what a case is about, and which part of it went wrong.
 #include "swapper/picture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(SwapperPicture, SmallScreensAtTheirCells) {
+TEST(SwapperPicture, SmallScreensAsTheirGoldens) {
     const std::string eighty(80, 'W');
     const Case cases[] = {
         // Colours: the dressing's reset, then a package's own codes, as ANSI.
@@ -202,6 +203,18 @@ TEST(SwapperPicture, SmallScreensAtTheirCells) {
             EXPECT_EQ(differing, 0) << "cell " << cell.column << "," << cell.row
                                     << ": pixels unlike the golden picture";
         }
+        // Then the whole picture: the first pixel unlike the golden, and how many are.
+        int differing = 0;
+        int first = -1;
+        for (size_t n = 0; n < picture.pixels.size(); ++n) {
+            if (picture.pixels[n] == golden.pixels[n]) continue;
+            if (first < 0) first = static_cast<int>(n);
+            ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "pixels unlike the golden picture, the first at x "
+                                << first % picture.width << ", y " << first / picture.width
+                                << " (cell " << first % picture.width / cellWidth << ","
+                                << first / picture.width / kPictureRowPixels << ")";
     }
 }
 

@@ -137,6 +137,24 @@ TEST_F(SwapperTest, HolidaysGoLastFoundFirstToFlaggedTargets) {
     EXPECT_EQ((*Swaps)[5].LastCopied, 1) << "the list passed in is not changed";
 }
 
+// Holidays are passed over only for a switched-on flagged target: with the only flagged
+// target switched off, a holiday whose screen is missing is passed over by nobody, and the
+// day is planned as a day without flagged targets.
+TEST_F(SwapperTest, NoHolidayIsPassedOverForASwitchedOffFlaggedTarget) {
+    Target(1, "WELCOME", {"W1.BBS", "W2.BBS"}, 1, 1);
+    Target(2, "XMAS", {"X1.BBS"}, 1, 0, 1).OnOffSwitch = 0;
+    const std::vector<HolidayRecord> holidays = {Holiday("NOPE.SCR", 12, 25)};
+    const DayPlan plan =
+        PlanDay(*Swaps, holidays, AllThereBut({"NOPE.SCR"}), nullptr, PlanMode::Run);
+    EXPECT_TRUE(plan.PassedOver.empty());
+    EXPECT_EQ(plan.Handed, 0);
+    (*Swaps)[1].FlaggedForHoliday = 0;
+    const DayPlan unflagged = PlanDay(*Swaps, {}, AllThereBut(), nullptr, PlanMode::Run);
+    EXPECT_EQ(Choices(plan), Choices(unflagged));
+    EXPECT_EQ(plan.After[0].LastCopied, 2);
+    EXPECT_EQ(plan.Targets.size(), 1u);
+}
+
 // A week of days on one board: what each target gets, and what the holidays' and swap
 // screens' absence does.
 TEST_F(SwapperTest, PlanOfDaysOnATable) {

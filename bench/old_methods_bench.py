@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""pkunzip against Debian's unzip on shrunk and imploded archives (made by the test encoders,
+build/tests/make_old_zip): for each method, an archive of 40 screens of 2 to 64 KB and one of
+300 KB, all taken out by pkunzip into a folder and by `unzip -p` to /dev/null. Printed, from
+the medians of interleaved runs: the ratio of the two times, and the ratio of their decoding
+alone: the processor time each spends in the program itself (user time) less its user time on
+the stored archive of the same screens. pkunzip writes every file beside the old one and
+renames it into place, which `unzip -p` does not, and that file work is the kernel's and the
+disk's; the goal, at most 1.0x, is the decoding's.
+
+Usage: bench/old_methods_bench.py [--bin FOLDER] [--tools FOLDER] [--runs N]
+FOLDER holds pkunzip (by default build/bin of this tree); --tools holds make_old_zip (by
+default build/tests).
+"""
+
+import argparse
+import os
+import random
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WAYS = ("shrunk", "imploded-4k-2", "imploded-4k-3", "imploded-8k-2", "imploded-8k-3")
+
+
+def screen(rng, size):
+    """Coloured lines of words, as a board's screens are."""
+    lines = []
+    total = 0
+    while total < size:
+        words = " ".join("".join(rng.choice("etaoinshrdlucmfw") for _ in range(rng.randint(2, 9)))
+                         for _ in range(rng.randint(3, 10)))
+        line = "\033[1;3%dm%s\033[0m\r\n" % (len(lines) % 8, words)
+        lines.append(line)
+        total += len(line)
+    return "".join(lines)[:size]
+
+
+def run(command):
+    """Wall time and user time of one run, in seconds."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime
+    start = time.perf_counter()
+    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    wall = time.perf_counter() - start
+    return wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime - before
+
+
+def interleaved(commands, runs, warmup=3):
+    """The median wall and user times of each command, the commands run in turn."""
+    times = [([], []) for _ in commands]
+    for i in range(warmup + runs):
+        for command, (walls, users) in zip(commands, times):
+            wall, user = run(command)
+            if i >= warmup:
+                walls.append(wall)
+                users.append(user)
+    return [(statistics.median(w), statistics.median(u)) for w, u in times]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
+    parser.add_argument("--tools", default=os.path.join(ROOT, "build", "tests"))
+    parser.add_argument("--runs", type=int, default=20)
+    args = parser.parse_args()
+    pkunzip = os.path.join(os.path.abspath(args.bin), "pkunzip")
+    make_old_zip = os.path.join(os.path.abspath(args.tools), "make_old_zip")
+    for tool in (pkunzip, make_old_zip, shutil.which("unzip")):
+        if tool is None or not os.access(tool, os.X_OK):
+            sys.exit("old_methods_bench: %s is missing (make; scripts/install-deps)" % tool)
+
+    work = tempfile.mkdtemp(prefix="jubilo-old-methods-bench.")
+    try:
+        rng = random.Random(26)
+        screens = os.path.join(work, "screens")
+        os.makedirs(screens)
+        names = []
+        for n, size in enumerate([rng.randrange(2048, 65536) for _ in range(40)] + [300000]):
+            names.append("SCREEN%02d.ANS" % n)
+            with open(os.path.join(screens, names[-1]), "w", newline="") as out:
+                out.write(screen(rng, size))
+        total = sum(os.path.getsize(os.path.join(screens, n)) for n in names)
+        print("%d screens, %d KB in all" % (len(names), total // 1024))
+        out = os.path.join(work, "out")
+        os.makedirs(out)
+        def archive_of(way):
+            archive = os.path.join(work, way + ".zip")
+            command = [make_old_zip, archive]
+            for name in names:
+                command += [way, name, os.path.join(screens, name)]
+            subprocess.run(command, check=True)
+            return archive
+
+        stored = archive_of("stored")
+        worst = 0.0
+        for way in WAYS:
+            archive = archive_of(way)
+            (a, ua), (b, ub), (_, ua0), (_, ub0) = interleaved(
+                [[pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
+                 [pkunzip, "-o", stored, out + "/"], ["unzip", "-p", stored]], args.runs)
+            ours, theirs = max(ua - ua0, 1e-4), max(ub - ub0, 1e-4)
+            worst = max(worst, ours / theirs)
+            print("%-14s pkunzip %.1f ms, unzip -p %.1f ms: %.2fx; decoding alone %.1f ms "
+                  "against %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b, ours * 1000,
+                                              theirs * 1000, ours / theirs))
+        print("worst decoding ratio %.2fx (goal: at most 1.0x)" % worst)
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()

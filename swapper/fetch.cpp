@@ -131,6 +131,10 @@ ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name) {
     const int err = platform::DosGetAttributes(source.path, attributes);
     if (err == platform::kErrNone) {
         source.had = Had::Found;
+        // The lines name the screen as it is on this machine.
+        if (std::string host; platform::ResolveDosPath(source.path, host) == platform::kErrNone) {
+            source.shown = host;
+        }
     } else if (err != platform::kErrFileNotFound) {
         return Failed(Unreachable(config.SourcePath.Text(), err));
     }

@@ -118,19 +118,20 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
     auto file = std::make_unique<platform::FileReplacement>();
     const std::string finalHost =
         swap.targetHost + "/" + NewFileName(swap.name, ext, swap.files, resolved, *swap.memory);
+    // The lines name the display file as it is on this machine.
+    const std::string& shown = finalHost;
     Had had = Had::Found;
     if (int err = platform::BeginReplacementHost(*file, finalHost); err != platform::kErrNone) {
         Beep();
-        ConsoleLine("Error #" + std::to_string(err) + " while creating " + shownDestination);
+        ConsoleLine("Error #" + std::to_string(err) + " while creating " + shown);
         reason = "the new display file could not be made";
         had = Had::Failed;
-    } else if (CopyInto(source.path, source.shown, file->file, shownDestination, dressPrefix) !=
+    } else if (CopyInto(source.path, source.shown, file->file, shown, dressPrefix) !=
                CopyResult::Copied) {
         reason = "the copy of " + screenName + " failed";
         had = Had::Failed;
     } else {
-        swap.made.push_back(
-            NewDisplayFile{ext, std::move(file), shownDestination, dressPrefix != nullptr});
+        swap.made.push_back(NewDisplayFile{ext, std::move(file), shown, dressPrefix != nullptr});
         swap.sources.push_back(screenName);
     }
     if (!source.extracted.empty()) {
@@ -262,7 +263,7 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         }
         file.kind = platform::HostEntryKind(file.host);
         if (file.kind == platform::EntryKind::Folder) {
-            ConsoleLine("A folder stands where the display file " + targetFolder + display +
+            ConsoleLine("A folder stands where the display file " + file.host +
                         " should be: target #" + std::to_string(swap.t) + " skipped!");
             keep("a folder stands at a display name");
             return;

@@ -134,7 +134,7 @@ if truncate -s 5G "$dir/SCREENS/HUGE.BBS" 2>/dev/null &&
     [ "$(stat -c %b "$dir/SCREENS/HUGE.BBS")" -lt 2048 ]; then
     code=$(JUBILO_MAX_SCREEN_BYTES=4294967295 run "$dir" huge)
     check_eq "$code" 10 "exit code with a screen over 4 GiB"
-    expect_line huge "SCREENS\\HUGE.BBS is larger than 4294967295 bytes: not a screen"
+    expect_line huge "SCREENS/HUGE.BBS is larger than 4294967295 bytes: not a screen"
     check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'old welcome\r' "WELCOME.BBS beside a screen over 4 GiB"
     check_eq "$(ls -A "$dir/DISP" | tr '\n' ' ')" "MENU.SCR WELCOME.BBS " "the display folder"
     check_eq "$(cat "$dir/DISP/MENU.SCR")" $'@CLS@\e[0;1m\e[1mmenu\r' "the next target still swapped"

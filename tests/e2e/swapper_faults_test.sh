@@ -157,7 +157,7 @@ dir=$(newboard ulimit BIG.BBS)
 head -c 200000 "$big" >"$dir/SCREENS/BIG.BBS"
 code=$( (ulimit -f 50 && run "$dir" ulimit))
 check_eq "$code" 10 "exit code past the file-size limit"
-expect_line ulimit "Problem writing to DISP\\WELCOME.BBS"
+expect_line ulimit "Problem writing to DISP/WELCOME.BBS"
 expect_line ulimit "WELCOME keeps its old display files"
 expect_old "$dir" "file-size limit"
 check_eq "$(cat "$dir/DISP/MENU.BBS")" $'@CLS@@0F@menu\r' "a small screen still goes in"
@@ -172,7 +172,7 @@ if mount -t tmpfs -o size=1m tmpfs "$T/small" 2>/dev/null; then
     ln -s "$T/small" "$dir/DISP"
     printf 'old welcome\r\n' >"$dir/DISP/WELCOME.BBS"
     check_eq "$(run "$dir" full)" 10 "exit code on a full disk"
-    expect_line full "Problem writing to DISP\\WELCOME.BBS"
+    expect_line full "Problem writing to DISP/WELCOME.BBS"
     expect_old "$dir" "full disk"
     umount "$T/small" && MOUNTED=""
 else
@@ -184,7 +184,7 @@ for kind in folder fifo; do
     dir=$(newboard "unreadable$kind" BAD.BBS)
     if [ "$kind" = folder ]; then mkdir "$dir/SCREENS/BAD.BBS"; else mkfifo "$dir/SCREENS/BAD.BBS"; fi
     check_eq "$(run "$dir" unreadable)" 10 "exit code with a $kind as the screen"
-    expect_line unreadable "while resetting SCREENS\\BAD.BBS"
+    expect_line unreadable "while resetting SCREENS/BAD.BBS"
     expect_old "$dir" "a $kind as the screen"
 done
 
@@ -408,7 +408,7 @@ printf 'one\n' >"$dir/SCREENS/W1.BBS"
 rm "$dir/DISP/WELCOME.BBS"
 mkdir "$dir/DISP/WELCOME.BBS"
 check_eq "$(run "$dir" folder)" 10 "exit code with a folder as a display file"
-expect_line folder "A folder stands where the display file DISP\\WELCOME.BBS should be: target #1 skipped!"
+expect_line folder "A folder stands where the display file DISP/WELCOME.BBS should be: target #1 skipped!"
 [ -d "$dir/DISP/WELCOME.BBS" ] || fail "the folder was touched"
 check_eq "$(cat "$dir/DISP/MENU.BBS")" $'@CLS@@0F@menu\r' "the next target still swapped"
 

@@ -25,8 +25,8 @@ struct BoardScreen {
     std::string sibling;  // its flavour of the board's other text type, when it is there (or
                           // that cannot be told): written beside it
     std::vector<std::string> tried;  // the names looked for, in order
-    bool foreign = false;  // not there, but the name asked for is: under a type the board
-                           // does not use
+    bool foreign = false;            // not there, but the name asked for is: under a type the board
+                                     // does not use
     BoardScreen() = default;
     BoardScreen(ScreenState taken, std::string named) : state(taken), name(std::move(named)) {}
 };
@@ -62,12 +62,12 @@ bool ReadZipEntries(const std::string& hostPath, std::vector<ZipEntry>& entries)
 // answers given so far.
 struct ScreenIndex {
     ConfigRecord config;
-    bool archiveMode = false;                  // an archive is configured
-    bool archiveThere = false;                 // it exists
-    bool archiveRead = false;                  // and its entries could be read
-    std::set<std::string> inArchive;           // its entries' base names, in capitals
+    bool archiveMode = false;                       // an archive is configured
+    bool archiveThere = false;                      // it exists
+    bool archiveRead = false;                       // and its entries could be read
+    std::set<std::string> inArchive;                // its entries' base names, in capitals
     std::map<std::string, std::string> unreadable;  // of those, the extractor's refusals in words
-    std::map<std::string, ScreenState> known;  // the answers given so far
+    std::map<std::string, ScreenState> known;       // the answers given so far
 };
 
 // The index of the board configured by Config.

@@ -302,8 +302,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                 problems.push_back(named + ": a folder stands at the display file " + host +
                                    ": the run skips the target");
             } else if (kind == platform::EntryKind::Other) {
-                problems.push_back(named + ": a special file stands at the display file " +
-                                   host + ": the run cannot replace it");
+                problems.push_back(named + ": a special file stands at the display file " + host +
+                                   ": the run cannot replace it");
             }
         }
         bool any = false;

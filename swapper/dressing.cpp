@@ -77,8 +77,8 @@ bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
     // The flavour dressed is found in the name: one that holds the ASCII type takes that.
     const bool own = platform::EqualIgnoringCase(type, ScreenExtension(s));
     const std::string notOwn = s + " is not dressed: its name holds " + type + ", the " +
-                               (type == ascii ? "ASCII" : "ANSI") + " type, so the dressing takes the " +
-                               type + " display file";
+                               (type == ascii ? "ASCII" : "ANSI") +
+                               " type, so the dressing takes the " + type + " display file";
     if (copy == nullptr) {
         ConsoleLine("You are missing your screen from");
         ConsoleLine("HOLISCRN.ZIP or your screens subdirectory!");

@@ -32,6 +32,7 @@ bool DressingOfType(const std::string& type, std::string& prefix);
 // day (unless it was dressed on the way in): the plain-text file gets ClearCode and
 // ColourResetCode, the ANSI file ClearCode and the attribute reset ESC "[0;1m". The dressed text is
 // written into a new temporary that takes the place of the copy in Made. Writes its console lines;
-// a flavour that was not made today is missing; when S itself is not dressed, a line says why. False when the dressing failed (a read or a write
-// error, the line written): the target is then to keep its old display files.
+// a flavour that was not made today is missing; when S itself is not dressed, a line says why.
+// False when the dressing failed (a read or a write error, the line written): the target is then to
+// keep its old display files.
 bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made);

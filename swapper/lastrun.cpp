@@ -59,8 +59,8 @@ std::vector<std::string> LastWrittenOf(const std::string& text) {
     size_t start = text.find('\n');
     while (start != std::string::npos && start < text.size()) {
         const size_t end = text.find('\n', start + 1);
-        std::string line = text.substr(start + 1, (end == std::string::npos ? text.size() : end) -
-                                                      start - 1);
+        std::string line =
+            text.substr(start + 1, (end == std::string::npos ? text.size() : end) - start - 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (DisplayFileName(line)) names.push_back(line);
         start = end;

@@ -319,8 +319,8 @@ int RunShow(const std::vector<std::string>& args) {
             continue;
         }
         // The screen as the run writes it into the display file, then as the terminal gets it.
-        std::string text = TerminalScreen(DressedForShow(bytes, name, board.config),
-                                          board.config, terminal);
+        std::string text =
+            TerminalScreen(DressedForShow(bytes, name, board.config), board.config, terminal);
         const bool closed = !text.empty() && text.back() == '\n';
         if (terminal) text += "\x1b[0m";  // the terminal's own colours again
         if (!closed) text += '\n';

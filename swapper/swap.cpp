@@ -6,12 +6,12 @@
 
 #include "common/messages.h"
 #include "common/text.h"
+#include "data/screens.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
-#include "data/screens.h"
 #include "swapper/copy.h"
 #include "swapper/dressing.h"
 #include "swapper/fetch.h"

@@ -43,9 +43,7 @@ uint16_t Numbered(const Bytes& bytes, const std::string& name) {
 board::HolidayBoard Board(bool fileThere) {
     board::HolidayBoard board;
     board.fileThere = fileThere;
-    board.screens = [](const std::string& name) {
-        return BoardScreen{ScreenState::Missing, name};
-    };
+    board.screens = [](const std::string& name) { return BoardScreen{ScreenState::Missing, name}; };
     return board;
 }
 

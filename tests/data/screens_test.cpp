@@ -92,7 +92,8 @@ TEST_F(BoardScreenTest, LooseScreensInAnyCase) {
 TEST_F(BoardScreenTest, ArchiveEntriesInAnyCase) {
     std::filesystem::create_directory("SCREENS");
     std::filesystem::create_directory("zip");
-    for (const char* name : {"Easter.Ans", "EASTER.ASC"}) datatest::WriteFile("zip/" + std::string(name), {'x'});
+    for (const char* name : {"Easter.Ans", "EASTER.ASC"})
+        datatest::WriteFile("zip/" + std::string(name), {'x'});
     ASSERT_EQ(std::system("cd zip && zip -q -X ../SCREENS/HOLISCRN.ZIP Easter.Ans EASTER.ASC"), 0);
     ScreenIndex index = IndexScreens(Board("HOLISCRN.ZIP"));
     const BoardScreen found = FindBoardScreen(index, "EASTER.SCR");

@@ -162,8 +162,7 @@ TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
     WriteFile("SRC/HOLISCRN.ZIP", "PK but not a zip");
     problems = CheckBoard(Config, *Swaps, HolidayArray{}, 2026);
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0],
-              "The archive SRC/HOLISCRN.ZIP is missing or not a readable ZIP archive");
+    EXPECT_EQ(problems[0], "The archive SRC/HOLISCRN.ZIP is missing or not a readable ZIP archive");
 }
 
 }  // namespace

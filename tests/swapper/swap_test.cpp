@@ -133,7 +133,8 @@ TEST(SwapperSpelling, TheMemoryKeepsEachTargetsLastFiles) {
 
 TEST(SwapperSpelling, TheRunsRecordReadsOldAndDamagedFiles) {
     const CalendarDate day{2027, 4, 5};
-    const std::string text = LastRunText(day, {"welcome.ans", "bad/name.ans", "WAYTOOLONGNAME.ANS"});
+    const std::string text =
+        LastRunText(day, {"welcome.ans", "bad/name.ans", "WAYTOOLONGNAME.ANS"});
     EXPECT_EQ(text, "2027-04-05\nwelcome.ans\n");
     EXPECT_EQ(LastWrittenOf("2027-04-05\n"), std::vector<std::string>{});
     EXPECT_EQ(LastWrittenOf("2027-04-05"), std::vector<std::string>{});

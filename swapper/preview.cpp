@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <utility>
 
 #include "common/text.h"
 #include "data/calendar.h"
@@ -293,7 +294,7 @@ std::string PagePreview(const ConfigRecord& config, const std::vector<PreviewDay
         PagePicture picture;
         std::string bytes;
         if (ReadFetchedScreen(config, fetch, name, bytes, picture.trouble)) {
-            ScreenPicture(bytes, name, config, picture.png, picture.trouble);
+            ScreenPicture(std::move(bytes), name, config, picture.png, picture.trouble);
         }
         return picture;
     });

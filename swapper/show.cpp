@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "common/text.h"
 #include "data/calendar.h"
@@ -35,6 +36,7 @@
 #include "swapper/picture.h"
 #include "swapper/preview.h"
 #include "swapper/swap.h"
+#include "swapper/terminal_screen.h"
 #include "swapper/usage.h"
 
 namespace {
@@ -246,6 +248,11 @@ int RunShow(const std::vector<std::string>& args) {
                   << "\n"
                   << "Target " << targetName << " keeps its old display files that day.\n";
     }
+    // A random target's pictures are numbered in the file's name: that needs a file.
+    if (png && random && platform::OutputWayOf(pngFile) != platform::OutputWay::Replaced) {
+        return Usage("--png " + pngFile + ": target " + targetName + " is random, one picture" +
+                     " for each of its screens numbered in the file's name: give a file name");
+    }
     ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     int status = line.Missing ? kShowNothing : kShowDone;
@@ -271,19 +278,21 @@ int RunShow(const std::vector<std::string>& args) {
                 random ? NumberedFileName(pngFile, static_cast<int>(n + 1)) : pngFile;
             std::string picture;
             std::string trouble;
-            if (ScreenPicture(bytes, name, board.config, picture, trouble) !=
+            if (ScreenPicture(std::move(bytes), name, board.config, picture, trouble) !=
                 platform::PictureResult::Drawn) {
                 std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
                 status = kShowNothing;
-            } else if (trouble = WriteOutputFile(file, picture); !trouble.empty()) {
+            } else if (platform::OutputWay way{};
+                       trouble = WriteOutputFile(file, picture, &way), !trouble.empty()) {
                 std::cerr << trouble << "\n";
                 status = kShowNothing;
-            } else {
-                std::cout << file << ": " << heading << "\n";
+            } else if (way != platform::OutputWay::StandardOutput) {
+                std::cout << file << ": " << heading << "\n";  // not into the picture
             }
             continue;
         }
-        std::string text = ScreenText(bytes, terminal);
+        // A terminal gets what a caller's terminal acts on for a screen, and nothing else.
+        std::string text = ScreenText(terminal ? TerminalScreen(bytes) : bytes, terminal);
         const bool closed = !text.empty() && text.back() == '\n';
         if (terminal) text += "\x1b[0m";  // the terminal's own colours again
         if (!closed) text += '\n';

@@ -82,12 +82,14 @@ uint32_t BigEndian(std::string_view bytes, size_t at) {
 
 namespace {
 
-// The library's pictures: 16 pixels a row (its code-page fonts), a byte a pixel (4 with
-// 24-bit colours), and a record of about 20 bytes for every character drawn since the screen
-// was last erased, kept in blocks of 65536; the longest sequence it reads is 13 bytes and a
-// final. The PNG it makes, with its growing buffer and the copy taken of it, is counted as
-// half the picture again.
+// The library's pictures: 16 pixels a row (its code-page fonts); a byte a pixel, and half a
+// byte more for the PNG made of it (its rows, its growing buffer and the copy taken of it);
+// with 24-bit colours 4 bytes a pixel, and as many again for the rows of the PNG. And a
+// record of about 20 bytes for every character drawn since the screen was last erased, kept
+// in blocks of 65536. The longest sequence it reads whole is 13 bytes and a final.
 constexpr uint64_t kRowPixels = 16;
+constexpr uint64_t kHalfBytesAPixel = 3;
+constexpr uint64_t kHalfBytesAPixelInTrueColour = 16;
 constexpr uint64_t kCharacterRecordBytes = 24;
 constexpr uint64_t kCharacterBlock = 65536;
 constexpr size_t kLongestParameters = 13;
@@ -189,7 +191,7 @@ PictureText PreparePictureText(std::string_view ansi, const PictureOptions& opti
                     ++row;
                     column = 0;
                 } else if (c == '\r') {
-                    column = 0;
+                    // the library goes back to the row's start at the LF only
                 } else if (c == '\t') {
                     column += 8;
                 } else {
@@ -265,9 +267,10 @@ PictureText PreparePictureText(std::string_view ansi, const PictureOptions& opti
         if (overBudget) break;
     }
     picture.rows = static_cast<int>(std::max<int64_t>(lastRow, 0) + 1);
-    const uint64_t canvas = static_cast<uint64_t>(columns) * cellPixels *
-                            static_cast<uint64_t>(picture.rows) * kRowPixels * (trueColour ? 4 : 1);
-    picture.bytes = canvas + canvas / 2 + recordBytes() + out.size();
+    const uint64_t pixels = static_cast<uint64_t>(columns) * cellPixels *
+                            static_cast<uint64_t>(picture.rows) * kRowPixels;
+    picture.bytes = pixels * (trueColour ? kHalfBytesAPixelInTrueColour : kHalfBytesAPixel) / 2 +
+                    recordBytes() + out.size();
     if (beyond) {
         picture.tooLarge = "more than " + std::to_string(kPictureMaxRows) + " rows";
     } else if (overBudget) {

@@ -56,8 +56,9 @@ constexpr char kShowHelp[] =
     "when today's run has not happened), as a caller sees it: an ANSI screen with\n"
     "its colours, a plain one as text, without the board package's clear-screen\n"
     "code; a random target shows each of its screens under a heading (today's own\n"
-    "when today's run is done). Without a terminal the text has no escape codes.\n"
-    "Changes nothing in the board.\n"
+    "when today's run is done). Without a terminal the text has no escape codes; a\n"
+    "terminal gets only those of colours, cursor moves and erasing (no title,\n"
+    "clipboard or other control string of the screen). Changes nothing in the board.\n"
     "\n"
     "  --png FILE  the screen as a PNG picture in FILE instead, as a caller's ANSI\n"
     "              terminal paints it once the run has dressed it: the board\n"
@@ -65,13 +66,19 @@ constexpr char kShowHelp[] =
     "              pixels wide, 16 per row, at least 25 rows; a random target\n"
     "              gives one picture per screen, numbered in FILE's name before its\n"
     "              extension (FILE-1.png, FILE-2.png, ...), one line each names it.\n"
-    "              Needs libansilove.so.1 (Debian package libansilove1).\n"
+    "              A file is replaced whole; a device, FIFO or socket, or a link to\n"
+    "              one (as /dev/stdout is), is written into; - is standard output\n"
+    "              (a random target needs a file). A picture of more than 2000\n"
+    "              rows, or that would take more than 48 MiB to draw, is not made\n"
+    "              (\"too large\"). Needs libansilove.so.1 (Debian package\n"
+    "              libansilove1).\n"
     "\n"
     "Exit status: 0 shown; 2 an unknown target or a bad date; 10 nothing to show (no\n"
     "JUBILO.INI or JUBILO.SWP, the run would stop, the target switched off or without\n"
     "a screen that day, a screen missing, a bad setting); 12 another run holds this\n"
     "folder's lock; 13 JUBILO.LCK is no lock file; with --png, 10 also when the\n"
-    "picture library cannot be loaded or a picture cannot be drawn or written.\n";
+    "picture library cannot be loaded or a picture cannot be drawn (too large) or\n"
+    "written.\n";
 
 int Usage(const std::string& why) {
     std::cerr << kSwapperCommand << ": --show: " << why << "\n" << kSwapperUsage;

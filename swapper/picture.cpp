@@ -103,21 +103,26 @@ platform::PictureResult ScreenPicture(std::string bytes, const std::string& name
                                       const ConfigRecord& config, std::string& png,
                                       std::string& error) {
     const ScreenDrawing drawing = DrawingOf(std::move(bytes), name, config);
-    // The library draws as many rows as the text reaches: a shorter screen is drawn again
-    // with a blank cell on the last row of a screen.
+    const platform::PictureText text = platform::PreparePictureText(drawing.ansi, drawing.options);
+    if (!text.tooLarge.empty()) {
+        error = "too large: " + text.tooLarge;
+        return platform::PictureResult::TooLarge;
+    }
+    // The library draws as many rows as the text reaches: a shorter screen (or one with
+    // nothing to draw) is drawn with a blank cell on the last row of a screen.
     const std::string rowsFilled = "\x1b[0m\x1b[" + std::to_string(kPictureMinRows) + ";1H ";
-    const size_t end = std::min(drawing.ansi.find('\x1a'), drawing.ansi.size());
-    platform::PictureResult result = platform::PictureResult::Failed;
-    if (end > 0) {
-        result = platform::DrawAnsiPicture(drawing.ansi, drawing.options, png, error);
-        if (result != platform::PictureResult::Drawn) return result;
+    if (!text.text.empty() && text.rows >= kPictureMinRows) {
+        const platform::PictureResult result =
+            platform::DrawAnsiPicture(drawing.ansi, drawing.options, png, error);
         int width = 0;
         int height = 0;
-        if (platform::PngSize(png, width, height) &&
-            height >= kPictureMinRows * kPictureRowPixels) {
+        if (result != platform::PictureResult::Drawn ||
+            (platform::PngSize(png, width, height) &&
+             height >= kPictureMinRows * kPictureRowPixels)) {
             return result;
         }
     }
+    const size_t end = std::min(drawing.ansi.find('\x1a'), drawing.ansi.size());
     return platform::DrawAnsiPicture(drawing.ansi.substr(0, end) + rowsFilled, drawing.options, png,
                                      error);
 }

@@ -1,7 +1,8 @@
 // A screen's picture on any bytes: the board codes turned into ANSI for any package, the
 // SAUCE record read, the dressing put on and the text drawn by the screen library, never
-// crashing nor reading outside the screen. The first byte picks the package and the
-// flavour; the codes of a package that has none, and of a disabled package, pass as they are.
+// crashing nor reading outside the screen, and never beyond a picture's bounds. The first
+// byte picks the package and the flavour; the codes of a package that has none, and of a
+// disabled package, pass as they are.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -37,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int width = 0;
         int height = 0;
         if (!platform::PngSize(png, width, height) ||
-            height < kPictureMinRows * kPictureRowPixels) {
-            std::abort();
+            height < kPictureMinRows * kPictureRowPixels ||
+            height > platform::kPictureMaxRows * kPictureRowPixels ||
+            width > platform::kPictureMaxColumns * 9) {
+            std::abort();  // within the bounds, whatever the text
         }
     }
     return 0;

@@ -7,8 +7,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/ansiscan.h"
 #include "platform/loaded_library.h"
 
 namespace platform {
@@ -78,6 +80,210 @@ uint32_t BigEndian(std::string_view bytes, size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The library's pictures: 16 pixels a row (its code-page fonts); a byte a pixel, and half a
+// byte more for the PNG made of it (its rows, its growing buffer and the copy taken of it);
+// with 24-bit colours 4 bytes a pixel, and as many again for the rows of the PNG. And a
+// record of about 20 bytes for every character drawn since the screen was last erased, kept
+// in blocks of 65536. The longest sequence it reads whole is 13 bytes and a final.
+constexpr uint64_t kRowPixels = 16;
+constexpr uint64_t kHalfBytesAPixel = 3;
+constexpr uint64_t kHalfBytesAPixelInTrueColour = 16;
+constexpr uint64_t kCharacterRecordBytes = 24;
+constexpr uint64_t kCharacterBlock = 65536;
+constexpr size_t kLongestParameters = 13;
+
+constexpr char kEsc = 0x1b;
+
+// Number N of a control sequence's parameters ("5;10": 0 is 5, 1 is 10), 0 when it is not
+// given; never more than Cap, however many digits it has.
+int64_t Parameter(std::string_view parameters, int n, int64_t cap) {
+    size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        start = parameters.find(';', start);
+        if (start == std::string_view::npos) return 0;
+        ++start;
+    }
+    int64_t value = 0;
+    for (size_t i = start; i < parameters.size() && parameters[i] != ';'; ++i) {
+        value = std::min(cap, value * 10 + (parameters[i] - '0'));
+    }
+    return value;
+}
+
+int64_t Count(std::string_view parameters, int64_t cap) {
+    return std::clamp<int64_t>(Parameter(parameters, 0, cap), 1, cap);
+}
+
+// The colour sequence of Parameters as sequences the library reads whole: each number
+// without its leading zeros (at most 999), as many numbers in each as fit.
+void AppendColours(std::string_view parameters, std::string& out) {
+    std::string part;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(parameters.find(';', start), parameters.size());
+        std::string number;
+        if (end > start) number = std::to_string(Parameter(parameters.substr(start, end - start), 0, 999));
+        if (!part.empty() && part.size() + 1 + number.size() > kLongestParameters) {
+            out += "\x1b[" + part + "m";
+            part.clear();
+        } else if (start > 0) {
+            part += ';';
+        }
+        part += number;
+        if (end >= parameters.size()) break;
+        start = end + 1;
+    }
+    out += "\x1b[" + part + "m";
+}
+
+uint64_t MiB(uint64_t bytes) {
+    return (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+}
+
+}  // namespace
+
+PictureText PreparePictureText(std::string_view ansi, const PictureOptions& options) {
+    const int64_t columns = std::clamp(options.columns, 1, kPictureMaxColumns);
+    const uint64_t cellPixels = options.bits == 9 ? 9 : 8;
+    const int64_t rowCap = kPictureMaxRows + 1;  // a move goes at most one row past the last
+    PictureText picture;
+    std::string& out = picture.text;
+    int64_t row = 0;
+    int64_t column = 0;
+    int64_t lastRow = -1;  // the last row a character is drawn on
+    int64_t savedRow = 0;
+    int64_t savedColumn = 0;
+    uint64_t drawn = 0;  // characters since the screen was erased
+    uint64_t mostDrawn = 0;
+    bool trueColour = false;
+    bool beyond = false;  // a character beyond the last row, or the cursor further down
+    bool overBudget = false;  // the text and the characters alone take more than the bound
+    // Before every byte and sequence it reads, the library begins the next row when the
+    // column has reached the width.
+    const auto wrap = [&] {
+        if (column == columns) {
+            ++row;
+            column = 0;
+        }
+    };
+    const auto sequence = [&](const std::string& parameters, char final) {
+        wrap();
+        out += kEsc;
+        out += '[';
+        out += parameters;
+        out += final;
+    };
+    const auto recordBytes = [&] {
+        return (mostDrawn + kCharacterBlock - 1) / kCharacterBlock * kCharacterBlock *
+               kCharacterRecordBytes;
+    };
+    const std::string_view text = ansi.substr(0, std::min(ansi.find('\x1a'), ansi.size()));
+    for (size_t at = 0; at < text.size() && !beyond && !overBudget;) {
+        const AnsiPiece piece = ScanAnsiPiece(text, at);
+        const std::string_view p = piece.parameters;
+        if (piece.kind == AnsiPieceKind::Text) {
+            for (size_t i = at; i < piece.end && !beyond; ++i) {
+                const char c = text[i];
+                wrap();
+                if (c == '\n') {
+                    ++row;
+                    column = 0;
+                } else if (c == '\r') {
+                    // the library goes back to the row's start at the LF only
+                } else if (c == '\t') {
+                    column += 8;
+                } else {
+                    lastRow = std::max(lastRow, row);
+                    mostDrawn = std::max(mostDrawn, ++drawn);
+                    ++column;
+                }
+                beyond = lastRow >= kPictureMaxRows || row > kPictureMaxRows;
+            }
+            out.append(text.substr(at, piece.end - at));
+        } else if (piece.kind == AnsiPieceKind::ControlSequence && PlainParameters(p)) {
+            switch (piece.final) {
+                case 'A':
+                case 'B': {
+                    const int64_t n = Count(p, rowCap);
+                    sequence(std::to_string(n), piece.final);
+                    row = piece.final == 'A' ? std::max<int64_t>(0, row - n) : row + n;
+                    break;
+                }
+                case 'C':
+                case 'D': {
+                    const int64_t n = Count(p, columns);
+                    sequence(std::to_string(n), piece.final);
+                    column = piece.final == 'C' ? std::min(columns, column + n)
+                                                : std::max<int64_t>(0, column - n);
+                    break;
+                }
+                case 'H':
+                case 'f': {
+                    const int64_t r = std::clamp<int64_t>(Parameter(p, 0, rowCap), 1, rowCap);
+                    const int64_t c = std::clamp<int64_t>(Parameter(p, 1, columns), 1, columns);
+                    sequence(std::to_string(r) + ";" + std::to_string(c), 'H');
+                    row = r - 1;
+                    column = c - 1;
+                    break;
+                }
+                case 's':
+                    sequence("", 's');
+                    savedRow = row;
+                    savedColumn = column;
+                    break;
+                case 'u':
+                    sequence("", 'u');
+                    row = savedRow;
+                    column = savedColumn;
+                    break;
+                case 'J':
+                    if (Parameter(p, 0, 3) == 2) {
+                        sequence("2", 'J');
+                        row = 0;
+                        column = 0;
+                        lastRow = -1;
+                        drawn = 0;
+                    }
+                    break;
+                case 'm':
+                    wrap();
+                    AppendColours(p, out);
+                    break;
+                case 't':
+                    if (p.size() <= kLongestParameters) {
+                        sequence(std::string(p), 't');
+                        trueColour = true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            beyond = row > kPictureMaxRows;
+        }
+        at = piece.end;
+        overBudget = out.size() + recordBytes() > kPictureMaxBytes;
+        if (overBudget) break;
+    }
+    picture.rows = static_cast<int>(std::max<int64_t>(lastRow, 0) + 1);
+    const uint64_t pixels = static_cast<uint64_t>(columns) * cellPixels *
+                            static_cast<uint64_t>(picture.rows) * kRowPixels;
+    picture.bytes = pixels * (trueColour ? kHalfBytesAPixelInTrueColour : kHalfBytesAPixel) / 2 +
+                    recordBytes() + out.size();
+    if (beyond) {
+        picture.tooLarge = "more than " + std::to_string(kPictureMaxRows) + " rows";
+    } else if (overBudget) {
+        picture.tooLarge =
+            "drawing it would take more than " + std::to_string(MiB(kPictureMaxBytes)) + " MiB";
+    } else if (picture.bytes > kPictureMaxBytes) {
+        picture.tooLarge = "drawing it would take " + std::to_string(MiB(picture.bytes)) +
+                           " MiB, more than " + std::to_string(MiB(kPictureMaxBytes));
+    }
+    if (!picture.tooLarge.empty()) std::string().swap(out);
+    return picture;
+}
+
 bool PictureLibraryLoads(std::string& error) {
     if (Ansilove() != nullptr) return true;
     error = NoLibraryLine();
@@ -92,11 +298,18 @@ PictureResult DrawAnsiPicture(std::string_view ansi, const PictureOptions& optio
         return PictureResult::NoLibrary;
     }
     png.clear();
-    if (ansi.empty()) {
+    PictureOptions bounded = options;
+    bounded.columns = std::clamp(options.columns, 1, kPictureMaxColumns);
+    const PictureText text = PreparePictureText(ansi, bounded);
+    if (!text.tooLarge.empty()) {
+        error = "too large: " + text.tooLarge;
+        return PictureResult::TooLarge;
+    }
+    if (text.text.empty()) {
         error = "an empty text";
         return PictureResult::Failed;
     }
-    const int fd = MemoryFile(ansi);
+    const int fd = MemoryFile(text.text);
     if (fd < 0) {
         error = "no memory file for the text";
         return PictureResult::Failed;
@@ -104,10 +317,10 @@ PictureResult DrawAnsiPicture(std::string_view ansi, const PictureOptions& optio
     ansilove_ctx ctx;
     ansilove_options o;
     library->init(&ctx, &o);
-    o.columns = static_cast<int16_t>(options.columns);
-    o.bits = static_cast<uint8_t>(options.bits);
-    o.icecolors = options.iceColours;
-    o.font = options.font;
+    o.columns = static_cast<int16_t>(bounded.columns);
+    o.bits = static_cast<uint8_t>(bounded.bits == 9 ? 9 : 8);
+    o.icecolors = bounded.iceColours;
+    o.font = bounded.font;
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     PictureResult result = PictureResult::Failed;
     if (library->loadFile(&ctx, path.c_str()) != 0 || library->ansi(&ctx, &o) != 0) {

@@ -4,13 +4,18 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -255,6 +260,150 @@ void SaveFolderListings(const std::string& hostPath) {
         return;
     }
     PutInPlace(r);
+}
+
+namespace {
+
+bool IsStream(mode_t mode) {
+    return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+// Whether St is the file open as descriptor Fd.
+bool IsOpenAs(const struct stat& st, int fd) {
+    struct stat open {};
+    return fstat(fd, &open) == 0 && open.st_dev == st.st_dev && open.st_ino == st.st_ino;
+}
+
+// How an output file is written, and the standard stream it is (-1: none).
+struct OutputTarget {
+    OutputWay way = OutputWay::Replaced;
+    int stream = -1;
+};
+
+OutputTarget OutputTargetOf(const std::string& host) {
+    if (host == "-") return {OutputWay::StandardOutput, STDOUT_FILENO};
+    struct stat at {};
+    // Nothing there (or nothing that can be looked at: the replacement says why).
+    if (lstat(host.c_str(), &at) != 0 || S_ISREG(at.st_mode)) return {};
+    struct stat to = at;
+    const bool link = S_ISLNK(at.st_mode);
+    if (link && stat(host.c_str(), &to) != 0) return {};  // a link to nothing
+    if (!link && (S_ISDIR(at.st_mode) || S_ISBLK(at.st_mode))) return {OutputWay::Refused};
+    if (IsStream(to.st_mode) || link) {
+        if (IsOpenAs(to, STDOUT_FILENO)) return {OutputWay::StandardOutput, STDOUT_FILENO};
+        if (IsOpenAs(to, STDERR_FILENO)) return {OutputWay::WrittenInto, STDERR_FILENO};
+    }
+    if (IsStream(to.st_mode)) return {OutputWay::WrittenInto};
+    if (S_ISBLK(to.st_mode)) return {OutputWay::Refused};
+    return {};  // a link to a file or a folder: the link itself is replaced
+}
+
+// Writes all of Bytes to Fd. SIGPIPE is held off while it writes and taken back, so that a
+// reader that went away fails the write instead of ending the program.
+int WriteAllTo(int fd, std::string_view bytes) {
+    sigset_t pipe;
+    sigset_t old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    int err = kErrNone;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? DosErrorFromErrno(errno, IoDirection::Write) : kErrDiskWrite;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!pendingBefore) {
+        const struct timespec zero {};
+        while (sigtimedwait(&pipe, nullptr, &zero) > 0) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return err;
+}
+
+// A connection to the socket at Host, made through a descriptor of the socket file itself,
+// so that the path's length does not matter; -1 with errno set when there is none.
+int ConnectToSocket(const std::string& host) {
+    const int at = open(host.c_str(), O_PATH | O_CLOEXEC);
+    if (at < 0) return -1;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d", at);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int saved = errno;
+        close(fd);
+        fd = -1;
+        errno = saved;
+    }
+    const int saved = errno;
+    close(at);
+    errno = saved;
+    return fd;
+}
+
+// Opens the device, FIFO or socket at Host for writing (a FIFO waits for a reader). What
+// stands there by the time it is open must still be one of those: a file put in its place
+// meanwhile is never written into.
+int OpenStream(const std::string& host, int& fd) {
+    struct stat st {};
+    if (stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    fd = S_ISSOCK(st.st_mode) ? ConnectToSocket(host)
+                              : open(host.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return DosErrorFromErrno(errno, IoDirection::Write);
+    struct stat open {};
+    if (fstat(fd, &open) != 0 || !IsStream(open.st_mode)) {
+        close(fd);
+        fd = -1;
+        return kErrAccessDenied;
+    }
+    return kErrNone;
+}
+
+}  // namespace
+
+OutputWay OutputWayOf(const std::string& host) {
+    return OutputTargetOf(host).way;
+}
+
+int WriteNamedOutput(const std::string& host, std::string_view bytes, OutputWay* way) {
+    const OutputTarget target = OutputTargetOf(host);
+    if (way != nullptr) *way = target.way;
+    switch (target.way) {
+        case OutputWay::Refused:
+            return kErrAccessDenied;
+        case OutputWay::StandardOutput:
+        case OutputWay::WrittenInto: {
+            if (target.stream >= 0) {
+                std::fflush(target.stream == STDOUT_FILENO ? stdout : stderr);
+                return WriteAllTo(target.stream, bytes);
+            }
+            int fd = -1;
+            if (int err = OpenStream(host, fd); err != kErrNone) return err;
+            int err = WriteAllTo(fd, bytes);
+            if (close(fd) != 0 && err == kErrNone && errno != EINTR) {
+                err = DosErrorFromErrno(errno, IoDirection::Write);
+            }
+            return err;
+        }
+        case OutputWay::Replaced:
+            break;
+    }
+    if (bytes.size() > UINT32_MAX) return kErrDiskWrite;
+    FileReplacement file;
+    int err = BeginReplacementHost(file, host);
+    if (err == kErrNone) err = DosWrite(file.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (err == kErrNone) err = CommitReplacement(file);
+    if (err != kErrNone) AbandonReplacement(file);
+    return err;
 }
 
 int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position) {

@@ -70,6 +70,30 @@ int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position);
 // returned. From is never changed.
 int ReplaceWithCopyOf(std::string_view to, std::string_view from);
 
+// A file a user names for a program's output (--png FILE, --output FILE), and how it is
+// written:
+//   "-"                                   standard output;
+//   nothing, or a regular file            replaced (BeginReplacementHost, CommitReplacement);
+//   a character device, FIFO or socket    opened and written into, never renamed over: a FIFO
+//                                         waits for its reader, a socket is connected to;
+//   a link to one of those, or to this    written into what it leads to (/dev/stdout, /dev/fd/N
+//   program's standard output or error    and /proc/self/fd/N are such links): written into
+//                                         the stream itself;
+//   a link to anything else               the link replaced, never followed, as at a final
+//                                         name of a replacement;
+//   a folder or a block device            refused (5).
+enum class OutputWay {
+    Replaced,        // a file beside it renamed into place
+    WrittenInto,     // a device, FIFO, socket or standard error written into
+    StandardOutput,  // this program's standard output
+    Refused,         // a folder or a block device
+};
+OutputWay OutputWayOf(const std::string& host);
+
+// Writes Bytes as the output file Host, the way OutputWayOf says (Way receives it). A SIGPIPE
+// of a reader that went away is held off: the write fails instead. The DOS error.
+int WriteNamedOutput(const std::string& host, std::string_view bytes, OutputWay* way = nullptr);
+
 // The case-insensitive look-up's folder listings kept from one run to the next in the file at
 // HostPath (SavedFolderListings, of folders of at least 64 names, the file's own folder
 // left out). Load takes them from a regular file there (anything else, or bytes not written

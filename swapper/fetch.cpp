@@ -223,10 +223,18 @@ void EndFetch(ScreenFetch& fetch) {
 
 namespace {
 
+// Read at the size the file has, into a string of that size: a large screen costs its own
+// size once, not the doubling of a growing string.
 bool ReadHostFile(const std::string& host, std::string& bytes) {
-    std::ifstream in(host, std::ios::binary);
+    std::ifstream in(host, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) return false;
+    bytes.assign(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    // A file that grew meanwhile: the rest too.
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 

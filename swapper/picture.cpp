@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/messages.h"
 #include "platform/safefile.h"
@@ -77,10 +78,9 @@ SauceInfo ReadSauce(std::string_view screen) {
     return info;
 }
 
-ScreenDrawing DrawingOf(std::string_view bytes, const std::string& name,
-                        const ConfigRecord& config) {
+ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const ConfigRecord& config) {
     const SauceInfo sauce = ReadSauce(bytes);
-    std::string_view text = bytes.substr(0, sauce.textEnd);
+    std::string_view text = std::string_view(bytes).substr(0, sauce.textEnd);
     ScreenDrawing drawing;
     const ClearCodes codes = ClearCodesFor(config.ClearScreenType);
     std::string prefix;
@@ -88,6 +88,7 @@ ScreenDrawing DrawingOf(std::string_view bytes, const std::string& name,
     if (ScreenDressing(config, codes, name, prefix)) {
         dressed = DressScreen(text, prefix);
         text = dressed;
+        std::string().swap(bytes);  // a large screen is held twice at most
     }
     drawing.ansi = BoardCodesToAnsi(text, config.ClearScreenType);
     if (sauce.columns > 0) drawing.options.columns = sauce.columns;
@@ -97,39 +98,40 @@ ScreenDrawing DrawingOf(std::string_view bytes, const std::string& name,
     return drawing;
 }
 
-platform::PictureResult ScreenPicture(std::string_view bytes, const std::string& name,
+platform::PictureResult ScreenPicture(std::string bytes, const std::string& name,
                                       const ConfigRecord& config, std::string& png,
                                       std::string& error) {
-    const ScreenDrawing drawing = DrawingOf(bytes, name, config);
-    // The library draws as many rows as the text reaches: a shorter screen is drawn again
-    // with a blank cell on the last row of a screen.
+    const ScreenDrawing drawing = DrawingOf(std::move(bytes), name, config);
+    const platform::PictureText text = platform::PreparePictureText(drawing.ansi, drawing.options);
+    if (!text.tooLarge.empty()) {
+        error = "too large: " + text.tooLarge;
+        return platform::PictureResult::TooLarge;
+    }
+    // The library draws as many rows as the text reaches: a shorter screen (or one with
+    // nothing to draw) is drawn with a blank cell on the last row of a screen.
     const std::string rowsFilled = "\x1b[0m\x1b[" + std::to_string(kPictureMinRows) + ";1H ";
-    const size_t end = std::min(drawing.ansi.find('\x1a'), drawing.ansi.size());
-    platform::PictureResult result = platform::PictureResult::Failed;
-    if (end > 0) {
-        result = platform::DrawAnsiPicture(drawing.ansi, drawing.options, png, error);
-        if (result != platform::PictureResult::Drawn) return result;
+    if (!text.text.empty() && text.rows >= kPictureMinRows) {
+        const platform::PictureResult result =
+            platform::DrawAnsiPicture(drawing.ansi, drawing.options, png, error);
         int width = 0;
         int height = 0;
-        if (platform::PngSize(png, width, height) &&
-            height >= kPictureMinRows * kPictureRowPixels) {
+        if (result != platform::PictureResult::Drawn ||
+            (platform::PngSize(png, width, height) &&
+             height >= kPictureMinRows * kPictureRowPixels)) {
             return result;
         }
     }
+    const size_t end = std::min(drawing.ansi.find('\x1a'), drawing.ansi.size());
     return platform::DrawAnsiPicture(drawing.ansi.substr(0, end) + rowsFilled, drawing.options, png,
                                      error);
 }
 
-std::string WriteOutputFile(const std::string& host, std::string_view bytes) {
-    platform::FileReplacement file;
-    int err = platform::BeginReplacementHost(file, host);
-    if (err == platform::kErrNone) {
-        err = platform::DosWrite(file.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    }
-    if (err == platform::kErrNone) err = platform::CommitReplacement(file);
+std::string WriteOutputFile(const std::string& host, std::string_view bytes,
+                            platform::OutputWay* way) {
+    const int err = platform::WriteNamedOutput(host, bytes, way);
     if (err == platform::kErrNone) return "";
-    platform::AbandonReplacement(file);
-    return "Cannot write " + host + ": " + IoErrorText(err);
+    return (host == "-" ? std::string("Cannot write to standard output") : "Cannot write " + host) +
+           ": " + IoErrorText(err);
 }
 
 std::string NumberedFileName(const std::string& file, int number) {

@@ -9,6 +9,7 @@
 
 #include "data/config.h"
 #include "platform/picture.h"
+#include "platform/safefile.h"
 
 // The picture's rows: never fewer than a screen's.
 constexpr int kPictureMinRows = 25;
@@ -30,23 +31,25 @@ SauceInfo ReadSauce(std::string_view screen);
 // The text and the drawing options of screen Bytes, named Name on the board of Config: the
 // SAUCE record taken off and followed (a width of 1 to 255 columns, iCE colours, the letter
 // spacing, an "IBM VGA" font of a code page), the daily run's dressing of its flavour put on
-// (ending the text at the end-of-file byte) and the package's codes in ANSI.
+// (ending the text at the end-of-file byte) and the package's codes in ANSI. Bytes are
+// taken over and let go once dressed, so that a large screen is not held three times.
 struct ScreenDrawing {
     std::string ansi;
     platform::PictureOptions options;
 };
-ScreenDrawing DrawingOf(std::string_view bytes, const std::string& name,
-                        const ConfigRecord& config);
+ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const ConfigRecord& config);
 
 // The PNG picture of screen Bytes, named Name on the board of Config: DrawingOf drawn, at
 // least kPictureMinRows rows high.
-platform::PictureResult ScreenPicture(std::string_view bytes, const std::string& name,
+platform::PictureResult ScreenPicture(std::string bytes, const std::string& name,
                                       const ConfigRecord& config, std::string& png,
                                       std::string& error);
 
-// Writes Bytes as the file at host path Host, beside it first and renamed into place
-// (a file there is replaced whole, or stays as it was). Empty, or the line that says why not.
-std::string WriteOutputFile(const std::string& host, std::string_view bytes);
+// Writes Bytes as the output file at host path Host, as platform::WriteNamedOutput does: "-"
+// is standard output, a device, FIFO or socket (or a link to one) is written into, a file is
+// replaced whole (or stays as it was). Way receives how. Empty, or the line that says why not.
+std::string WriteOutputFile(const std::string& host, std::string_view bytes,
+                            platform::OutputWay* way = nullptr);
 
 // The file name of picture Number (1 on) of a random target's pictures: Number put in front
 // of File's extension ("welcome.png" -> "welcome-2.png"; "shot" -> "shot-2").

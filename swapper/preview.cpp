@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <utility>
 
 #include "common/text.h"
 #include "data/calendar.h"
@@ -51,9 +52,13 @@ constexpr char kHelp[] =
     "                     picture of its screen as a caller's ANSI terminal paints\n"
     "                     it, small, opening at full size when clicked; the pictures\n"
     "                     are in the page, which needs no script and no server and\n"
-    "                     can be put on a web site as it is. Needs libansilove.so.1\n"
+    "                     can be put on a web site as it is; a screen whose picture\n"
+    "                     would be too large (more than 2000 rows, or more than 48\n"
+    "                     MiB to draw) is said so in words. Needs libansilove.so.1\n"
     "                     (Debian package libansilove1)\n"
-    "  --output FILE      the preview into FILE (replaced whole) instead of standard\n"
+    "  --output FILE      the preview into FILE instead of standard output: a file\n"
+    "                     is replaced whole; a device, FIFO or socket, or a link to\n"
+    "                     one (as /dev/stdout is), is written into; - is standard\n"
     "                     output\n"
     "\n"
     "Exit status: 0 shown; 2 a wrong command line; 10 a data file is missing or\n"
@@ -311,7 +316,7 @@ std::string PagePreview(const ConfigRecord& config, const std::vector<PreviewDay
         PagePicture picture;
         std::string bytes;
         if (ReadFetchedScreen(config, fetch, name, bytes, picture.trouble)) {
-            ScreenPicture(bytes, name, config, picture.png, picture.trouble);
+            ScreenPicture(std::move(bytes), name, config, picture.png, picture.trouble);
         }
         return picture;
     });

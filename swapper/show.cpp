@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "common/text.h"
 #include "data/calendar.h"
@@ -37,6 +38,7 @@
 #include "swapper/picture.h"
 #include "swapper/preview.h"
 #include "swapper/swap.h"
+#include "swapper/terminal_screen.h"
 #include "swapper/usage.h"
 
 namespace {
@@ -58,8 +60,9 @@ constexpr char kShowHelp[] =
     "one as text, the board package's colour codes followed and its clear-screen\n"
     "code left out; a random target shows each of its screens under a heading\n"
     "(today's own when today's run is done). Without a terminal the text has no\n"
-    "escape codes.\n"
-    "Changes nothing in the board.\n"
+    "escape codes; a terminal gets only those of colours, cursor moves and erasing\n"
+    "(no title, clipboard or other control string of the screen). Changes nothing\n"
+    "in the board.\n"
     "\n"
     "  --png FILE  the screen as a PNG picture in FILE instead, as a caller's ANSI\n"
     "              terminal paints it once the run has dressed it: the board\n"
@@ -67,13 +70,19 @@ constexpr char kShowHelp[] =
     "              pixels wide, 16 per row, at least 25 rows; a random target\n"
     "              gives one picture per screen, numbered in FILE's name before its\n"
     "              extension (FILE-1.png, FILE-2.png, ...), one line each names it.\n"
-    "              Needs libansilove.so.1 (Debian package libansilove1).\n"
+    "              A file is replaced whole; a device, FIFO or socket, or a link to\n"
+    "              one (as /dev/stdout is), is written into; - is standard output\n"
+    "              (a random target needs a file). A picture of more than 2000\n"
+    "              rows, or that would take more than 48 MiB to draw, is not made\n"
+    "              (\"too large\"). Needs libansilove.so.1 (Debian package\n"
+    "              libansilove1).\n"
     "\n"
     "Exit status: 0 shown; 2 an unknown target or a bad date; 10 nothing to show (no\n"
     "JUBILO.INI or JUBILO.SWP, the run would stop, the target switched off or without\n"
     "a screen that day, a screen missing, a bad setting); 12 another run holds this\n"
     "folder's lock; 13 JUBILO.LCK is no lock file; with --png, 10 also when the\n"
-    "picture library cannot be loaded or a picture cannot be drawn or written.\n";
+    "picture library cannot be loaded or a picture cannot be drawn (too large) or\n"
+    "written.\n";
 
 int Usage(const std::string& why) {
     std::cerr << kSwapperCommand << ": --show: " << why << "\n" << kSwapperUsage;
@@ -136,7 +145,7 @@ std::string DressedForShow(std::string_view bytes, const std::string& name,
     return DressScreen(bytes, prefix);
 }
 
-std::string TerminalScreen(std::string_view dressed, const ConfigRecord& config, bool terminal) {
+std::string ShownScreen(std::string_view dressed, const ConfigRecord& config, bool terminal) {
     // The caller's screen is cleared by the board package's code at the very front; here the
     // screen is drawn below what the terminal holds, so that code is left out.
     const std::string clear = ClearCodesFor(config.ClearScreenType).Clear;
@@ -144,7 +153,8 @@ std::string TerminalScreen(std::string_view dressed, const ConfigRecord& config,
         dressed.remove_prefix(clear.size());
     }
     // The package's colour codes as the caller's terminal receives them.
-    return ScreenText(BoardCodesToAnsi(dressed, config.ClearScreenType), terminal);
+    const std::string ansi = BoardCodesToAnsi(dressed, config.ClearScreenType);
+    return ScreenText(terminal ? TerminalScreen(ansi) : ansi, terminal);
 }
 
 int RunShow(const std::vector<std::string>& args) {
@@ -276,6 +286,11 @@ int RunShow(const std::vector<std::string>& args) {
         std::cerr << NotThereText(board.config, line.Screen) << "\n"
                   << "Target " << targetName << " keeps its old display files that day.\n";
     }
+    // A random target's pictures are numbered in the file's name: that needs a file.
+    if (png && random && platform::OutputWayOf(pngFile) != platform::OutputWay::Replaced) {
+        return Usage("--png " + pngFile + ": target " + targetName + " is random, one picture" +
+                     " for each of its screens numbered in the file's name: give a file name");
+    }
     ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     int status = line.Missing ? kShowNothing : kShowDone;
@@ -306,21 +321,23 @@ int RunShow(const std::vector<std::string>& args) {
                 random ? NumberedFileName(pngFile, static_cast<int>(n + 1)) : pngFile;
             std::string picture;
             std::string trouble;
-            if (ScreenPicture(bytes, name, board.config, picture, trouble) !=
+            if (ScreenPicture(std::move(bytes), name, board.config, picture, trouble) !=
                 platform::PictureResult::Drawn) {
                 std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
                 status = kShowNothing;
-            } else if (trouble = WriteOutputFile(file, picture); !trouble.empty()) {
+            } else if (platform::OutputWay way{};
+                       trouble = WriteOutputFile(file, picture, &way), !trouble.empty()) {
                 std::cerr << trouble << "\n";
                 status = kShowNothing;
-            } else {
-                std::cout << file << ": " << heading << "\n";
+            } else if (way != platform::OutputWay::StandardOutput) {
+                std::cout << file << ": " << heading << "\n";  // not into the picture
             }
             continue;
         }
-        // The screen as the run writes it into the display file, then as the terminal gets it.
+        // The screen as the run writes it into the display file, then what a caller's
+        // terminal acts on of it, and nothing else.
         std::string text =
-            TerminalScreen(DressedForShow(bytes, name, board.config), board.config, terminal);
+            ShownScreen(DressedForShow(bytes, name, board.config), board.config, terminal);
         const bool closed = !text.empty() && text.back() == '\n';
         if (terminal) text += "\x1b[0m";  // the terminal's own colours again
         if (!closed) text += '\n';

@@ -21,8 +21,9 @@ std::string DressedForShow(std::string_view bytes, const std::string& name,
 
 // A dressed screen as --show draws it: without the package's clear-screen code at its front
 // (the screen is drawn below what the terminal holds), the package's colour codes as the
-// ANSI sequences the caller's terminal receives, and then ScreenText (Terminal: KeepEscapes).
-std::string TerminalScreen(std::string_view dressed, const ConfigRecord& config, bool terminal);
+// ANSI sequences the caller's terminal receives; for a terminal only what it acts on for a
+// screen (TerminalScreen), and then ScreenText (Terminal: KeepEscapes).
+std::string ShownScreen(std::string_view dressed, const ConfigRecord& config, bool terminal);
 
 // The whole of "swapper --show TARGET [--date YYYY-MM-DD]"; Args are the words after
 // "--show". The exit status.

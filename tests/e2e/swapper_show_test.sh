@@ -24,7 +24,8 @@ dir="$T/board"
 mkdir -p "$dir/SCREENS" "$dir/DISP"
 board ini "$dir/JUBILO.INI" archive=HOLISCRN.ZIP
 board swp "$dir/JUBILO.SWP" '1|WELCOME|1|1|1|1|ONE.SCR,TWO.SCR,THREE.SCR' \
-    '2|NEWS|1|0|0|0|A.BBS,B.BBS' '3|OFF|0|0|1|0|ONE.SCR' '4|BAD|1|0|1|0|..\X.BBS'
+    '2|NEWS|1|0|0|0|A.BBS,B.BBS' '3|OFF|0|0|1|0|ONE.SCR' '4|BAD|1|0|1|0|..\X.BBS' \
+    '5|STRINGS|1|0|1|0|STRINGS.SCR'
 board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'SUMMER.BBS|1|1|6|12'
 (
     cd "$dir/SCREENS" &&
@@ -35,7 +36,10 @@ board dat "$dir/JUBILO.DAT" 'XMAS.SCR|1|1|12|25' 'SUMMER.BBS|1|1|6|12'
         zip -q HOLISCRN.ZIP TWO.SCR THREE.SCR XMAS.SCR A.BBS &&
         rm TWO.SCR THREE.SCR XMAS.SCR A.BBS &&
         printf 'plain B \xe1\r\n' >B.BBS &&
-        printf 'Summer\r\n' >SUMMER.BBS
+        printf 'Summer\r\n' >SUMMER.BBS &&
+        # A screen with control strings a board never sends a caller: a title (OSC 0), the
+        # clipboard (OSC 52) and a DCS string, ended by BEL and by ESC \.
+        printf '\033[1;33mHello\033[0m\033]0;STRING-TITLE\007 \033]52;c;U1RSSU5HLUNMSVA=\033\\ \033P1$rSTRING-DCS\033\\world\r\n' >STRINGS.SCR
 ) || fail "the board could not be made"
 printf 'old display\r\n' >"$dir/DISP/WELCOME.SCR"
 printf 'not a screen\r\n' >"$dir/X.BBS"  # what BAD names beside the screens folder
@@ -130,6 +134,39 @@ e2e_screen | grep -q '^Red █░ text' || fail "in tmux: no text: $(e2e_screen)
 # Bold red (1;31) is bright red in the pane.
 e2e_screen -e | grep -qE "$ESC\[(1;)?(31|91)m.*Red|$ESC\[[0-9;]*(31|91)[0-9;]*mRed" ||
     fail "in tmux: the text is not red: $(e2e_screen -e | head -3 | cat -v)"
+
+# The screen with control strings, through a pseudo-terminal: its text and colours are
+# sent, none of its strings. First what the terminal does with them when they reach it (a
+# title, a buffer from the clipboard string), so that the check below can see a string that
+# is sent; then --show.
+cat >"$T/probe.sh" <<'PROBE'
+#!/usr/bin/env bash
+# Runs COMMAND... in the pane, then keeps the pane's title and tmux's buffers in $PROBE.
+tmux set-option -g set-clipboard on
+"$@"
+status=$?
+tmux display-message -p '#{pane_title}' >"$PROBE.title"
+tmux list-buffers -F '#{buffer_sample}' >"$PROBE.buffers"
+exit $status
+PROBE
+e2e_start "$dir/SCREENS" env PROBE="$T/cat" bash "$T/probe.sh" cat STRINGS.SCR
+st=$(e2e_wait_exit)
+[ "$st" = 0 ] || fail "strings, cat: status $st"
+grep -qx STRING-TITLE "$T/cat.title" || fail "strings, cat: tmux took no title: $(cat "$T/cat.title")"
+grep -q STRING-CLIP "$T/cat.buffers" || fail "strings, cat: tmux took no clipboard: $(cat "$T/cat.buffers")"
+e2e_start "$dir" env TMPDIR="$TMPDIR" PROBE="$T/show" bash "$T/probe.sh" "$swapper" --show STRINGS
+st=$(e2e_wait_exit)
+[ "$st" = 0 ] || fail "strings, --show: status $st"
+e2e_screen | grep -q '^Hello  world' || fail "strings, --show: not the text: $(e2e_screen | head -3)"
+e2e_screen -e | grep -qE "$ESC\[[0-9;]*(33|93)[0-9;]*mHello" ||
+    fail "strings, --show: the text is not yellow: $(e2e_screen -e | head -3 | cat -v)"
+grep -q STRING "$T/show.title" && fail "strings, --show: the title was set: $(cat "$T/show.title")"
+[ -s "$T/show.buffers" ] && fail "strings, --show: the clipboard was set: $(cat "$T/show.buffers")"
+e2e_screen | grep -q 'STRING' && fail "strings, --show: a string's text shows: $(e2e_screen | head -3)"
+# The bytes the terminal gets: nothing of the strings.
+(cd "$dir" && TMPDIR="$TMPDIR" script -qec "$swapper --show STRINGS" /dev/null </dev/null >"$T/raw")
+grep -q 'Hello' "$T/raw" || fail "strings, through script: no text: $(cat -v "$T/raw")"
+grep -qaE "$ESC[]P_^X]|STRING" "$T/raw" && fail "strings, through script: a string was sent: $(cat -v "$T/raw")"
 
 # Nothing of the board changed, nothing made, nothing left in the temporary folder.
 sums "$dir" >"$T/after"

@@ -8,7 +8,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/files.h"
@@ -397,6 +400,173 @@ TEST_F(SafeFileTest, ReplacementsThatBelongTogetherGoInTogetherOrNotAtAll) {
     EXPECT_EQ(CommitReplacements({&scr2, &rip2}, errors), kErrNone);
     EXPECT_EQ(Contents("W.SCR"), "new scr");
     EXPECT_EQ(Contents("W.RIP"), "new rip");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// What a reader gets from a descriptor until its writer closes it, on a thread of its own.
+class Drain {
+  public:
+    explicit Drain(int fd) : thread_([this, fd] {
+          char buffer[4096];
+          ssize_t n;
+          while ((n = read(fd, buffer, sizeof buffer)) > 0) got_.append(buffer, static_cast<size_t>(n));
+          close(fd);
+      }) {}
+    std::string Got() {
+        if (thread_.joinable()) thread_.join();
+        return got_;
+    }
+    ~Drain() { Got(); }
+
+  private:
+    std::string got_;
+    std::thread thread_;
+};
+
+TEST_F(SafeFileTest, ANamedOutputIsReplacedOnlyWhereAFileOrNothingOrALinkStands) {
+    Write("FILE", "old");
+    const ino_t oldFile = InodeOf(Host("FILE"));
+    Write("target", "target contents");
+    std::filesystem::create_symlink(Host("target"), Host("LINK-FILE"));
+    std::filesystem::create_symlink(Host("missing"), Host("LINK-NOTHING"));
+    std::filesystem::create_directory(Host("FOLDER"));
+    std::filesystem::create_symlink(Host("FOLDER"), Host("LINK-FOLDER"));
+
+    OutputWay way{};
+    EXPECT_EQ(WriteNamedOutput(Host("FILE"), "new", &way), kErrNone);
+    EXPECT_EQ(way, OutputWay::Replaced);
+    EXPECT_EQ(Contents("FILE"), "new");
+    EXPECT_NE(InodeOf(Host("FILE")), oldFile);  // a new file renamed into place
+    EXPECT_EQ(WriteNamedOutput(Host("NEW"), "new", &way), kErrNone);
+    EXPECT_EQ(way, OutputWay::Replaced);
+    EXPECT_EQ(Contents("NEW"), "new");
+    // A link to a file, to nothing or to a folder is replaced, never followed.
+    for (const char* link : {"LINK-FILE", "LINK-NOTHING", "LINK-FOLDER"}) {
+        EXPECT_EQ(WriteNamedOutput(Host(link), "new", &way), kErrNone) << link;
+        EXPECT_EQ(way, OutputWay::Replaced) << link;
+        EXPECT_EQ(ModeOf(Host(link)), S_IFREG | 0644) << link;
+        EXPECT_EQ(Contents(link), "new") << link;
+    }
+    EXPECT_EQ(Contents("target"), "target contents");
+    EXPECT_FALSE(std::filesystem::exists(Host("missing")));
+    EXPECT_TRUE(std::filesystem::is_empty(Host("FOLDER")));
+    // A folder is refused.
+    EXPECT_EQ(WriteNamedOutput(Host("FOLDER"), "new", &way), kErrAccessDenied);
+    EXPECT_EQ(way, OutputWay::Refused);
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(SafeFileTest, ANamedFifoSocketOrDeviceIsWrittenIntoThroughLinksToo) {
+    ASSERT_EQ(mkfifo(Host("FIFO").c_str(), 0644), 0);
+    std::filesystem::create_symlink(Host("FIFO"), Host("LINK-FIFO"));
+    std::filesystem::create_symlink("/dev/null", Host("LINK-NULL"));
+    const std::string big(300 * 1024, 'b');  // more than a pipe holds
+    for (const char* name : {"FIFO", "LINK-FIFO"}) {
+        const int reader = open(Host("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+        Drain drain(reader);
+        OutputWay way{};
+        EXPECT_EQ(WriteNamedOutput(Host(name), big, &way), kErrNone) << name;
+        EXPECT_EQ(way, OutputWay::WrittenInto) << name;
+        EXPECT_EQ(drain.Got(), big) << name;
+    }
+    EXPECT_TRUE(S_ISFIFO(ModeOf(Host("FIFO"))));
+    EXPECT_TRUE(S_ISLNK(ModeOf(Host("LINK-FIFO"))));
+    // A reader that goes away after its first read: the write fails (no SIGPIPE ends the
+    // program).
+    {
+        const int reader = open(Host("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+        std::thread leaving([reader] {
+            char buffer[16];
+            (void)!read(reader, buffer, sizeof buffer);
+            close(reader);
+        });
+        EXPECT_NE(WriteNamedOutput(Host("FIFO"), big), kErrNone);
+        leaving.join();
+    }
+    OutputWay way{};
+    EXPECT_EQ(WriteNamedOutput(Host("LINK-NULL"), "new", &way), kErrNone);
+    EXPECT_EQ(way, OutputWay::WrittenInto);
+    EXPECT_TRUE(S_ISLNK(ModeOf(Host("LINK-NULL"))));
+
+    // A socket is connected to, whatever the length of its path.
+    const std::string deep = Host(std::string(60, 'd')) + "/" + std::string(60, 'e');
+    std::filesystem::create_directories(deep);
+    const std::string socketPath = deep + "/SOCKET";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(deep);  // bound by a short name: the path is too long
+    std::snprintf(address.sun_path, sizeof address.sun_path, "SOCKET");
+    const int bound = bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    std::filesystem::current_path(here);
+    ASSERT_EQ(bound, 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_GT(socketPath.size(), sizeof address.sun_path);
+    std::string got;
+    std::thread accepter([&] {
+        const int connection = accept(listener, nullptr, nullptr);
+        if (connection >= 0) got = Drain(connection).Got();
+    });
+    EXPECT_EQ(WriteNamedOutput(socketPath, big, &way), kErrNone);
+    EXPECT_EQ(way, OutputWay::WrittenInto);
+    accepter.join();
+    close(listener);
+    EXPECT_EQ(got, big);
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// "-", and a link to this program's own standard output (as /dev/stdout is), write into the
+// stream itself, be it a pipe or a file.
+TEST_F(SafeFileTest, StandardOutputIsWrittenIntoByDashOrByALinkToIt) {
+    std::filesystem::create_symlink("/proc/self/fd/1", Host("STDOUT"));
+    std::filesystem::create_symlink(Host("STDOUT"), Host("LINK-STDOUT"));
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    std::vector<int> errors;
+    std::vector<OutputWay> ways;
+    std::string got;
+    {
+        Drain drain(pipes[0]);
+        dup2(pipes[1], STDOUT_FILENO);
+        close(pipes[1]);
+        for (const std::string& name : {std::string("-"), Host("STDOUT"), Host("LINK-STDOUT")}) {
+            OutputWay way{};
+            errors.push_back(WriteNamedOutput(name, "[" + name.substr(name.size() - 1) + "]", &way));
+            ways.push_back(way);
+        }
+        dup2(saved, STDOUT_FILENO);  // the pipe's last writer gone: the drain ends
+        got = drain.Got();
+    }
+    Write("OUT", "");
+    const int file = open(Host("OUT").c_str(), O_WRONLY);
+    ASSERT_GE(file, 0);
+    std::fflush(stdout);
+    dup2(file, STDOUT_FILENO);
+    close(file);
+    const ino_t inode = InodeOf(Host("OUT"));
+    OutputWay way{};
+    errors.push_back(WriteNamedOutput(Host("STDOUT"), "into the file", &way));
+    ways.push_back(way);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+
+    for (size_t n = 0; n < errors.size(); ++n) {
+        EXPECT_EQ(errors[n], kErrNone) << n;
+        EXPECT_EQ(ways[n], OutputWay::StandardOutput) << n;
+    }
+    EXPECT_EQ(got, "[-][T][T]");
+    EXPECT_EQ(Contents("OUT"), "into the file");
+    EXPECT_EQ(InodeOf(Host("OUT")), inode);
+    EXPECT_TRUE(S_ISLNK(ModeOf(Host("STDOUT"))));
     EXPECT_TRUE(Temporaries().empty());
 }
 

@@ -246,14 +246,29 @@ TEST(SwapperPicture, SauceRecordRead) {
 }
 
 TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
+    // Empty, or holding nothing the library draws (and not dressed).
+    const std::pair<const char*, uint8_t> screens[] = {{"", 2}, {"\x1b]0;title\x07\x1b[?25l", 1}};
+    for (const auto& [screen, package] : screens) {
+        std::string png;
+        std::string error;
+        ASSERT_EQ(ScreenPicture(screen, "HELLO.ANS", Board(package), png, error),
+                  platform::PictureResult::Drawn)
+            << error;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(platform::PngSize(png, width, height));
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 400);
+    }
+}
+
+TEST(SwapperPicture, TooLargeIsSaidSo) {
     std::string png;
     std::string error;
-    ASSERT_EQ(ScreenPicture("", "HELLO.ANS", Board(2), png, error), platform::PictureResult::Drawn);
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(platform::PngSize(png, width, height));
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 400);
+    EXPECT_EQ(ScreenPicture("top\r\n\x1b[57000Bbottom\r\n", "HELLO.ANS", Board(2), png, error),
+              platform::PictureResult::TooLarge);
+    EXPECT_EQ(error, "too large: more than 2000 rows");
+    EXPECT_TRUE(png.empty());
 }
 
 TEST(SwapperPicture, NumberedFileNames) {

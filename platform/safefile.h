@@ -70,14 +70,6 @@ int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position);
 // returned. From is never changed.
 int ReplaceWithCopyOf(std::string_view to, std::string_view from);
 
-// The case-insensitive look-up's folder listings kept from one run to the next in the file at
-// HostPath (SavedFolderListings, of folders of at least 64 names, the file's own folder
-// left out). Load takes them from a regular file there (anything else, or bytes not written
-// by Save, is ignored); Save replaces the file as a replacement is committed, or leaves it as
-// it is when no folder is worth keeping. Losing the file only costs the next run its reads.
-void LoadFolderListings(const std::string& hostPath);
-void SaveFolderListings(const std::string& hostPath);
-
 // The fatal I/O-error convention for a step of a replacement: when Code is not 0 the
 // temporary is removed and the program ends with Code (the old file stays as it was).
 inline void CheckReplacementIo(FileReplacement& r, int code,

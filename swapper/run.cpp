@@ -41,9 +41,7 @@ constexpr uint8_t kFirstLineRow = 6;
 
 constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 
-// The names of the large display and screen folders as this run left them, so that the next
-// run need not read those folders again (a cache: losing it costs a read, nothing more).
-constexpr const char* kFolderNamesFileName = "JUBILO.NAM";
+constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // Ends the run in order after a last console line.
 [[noreturn]] void EndRun(const std::string& line, int status) {
@@ -142,8 +140,9 @@ void StartSwapper() {
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.
     platform::RemoveStaleWork(".", ".jubilo-extract-");
-    // The names of the large folders the last run looked in, for the folders unchanged since.
-    platform::LoadFolderListings(kFolderNamesFileName);
+    // Earlier versions kept folder listings from one run to the next in this file; no run
+    // reads it any more.
+    platform::DosErase(kOldFolderNamesFileName);
 
     LoadOrMake(kConfigFileName, [] { LoadConfig(Config); });
     const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);
@@ -206,7 +205,6 @@ void RunSwapper() {
                         std::string(kLastRunFileName) + ": " + IoErrorText(err));
         }
         tally = SwapTargets(plan);
-        platform::SaveFolderListings(kFolderNamesFileName);
     }
     Swaps.reset();
     // What became of the targets: with a new screen, keeping their old display files (a line

@@ -3,7 +3,8 @@
 # never gets a cut one. A kill during the copy and during the dressing, a file-size limit, a
 # full disk, an unreadable screen, a damaged archive, an oversized entry, the extractor missing
 # or not runnable, a reader that goes away, a FIFO, two runs at once, links and a folder in the
-# display folder, a board with lower-case names, and a screen named like the archive.
+# display folder, a board with lower-case names, a screen named like the archive, and another
+# program's files in the board's folders during a run and within one second of it.
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
@@ -55,6 +56,15 @@ expect_old() {
     expect_clean "$1/DISP" "$2"
 }
 expect_line() { grep -qF -- "$2" "$T/$1.out" || fail "$1: no line [$2] in: $(cat "$T/$1.out")"; }
+# Waits until file $1 holds a line with the text $2 (10 s at most).
+wait_for_line() {
+    local i
+    for i in $(seq 1 1000); do
+        grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    return 1
+}
 
 # A large plain screen (40 MiB) and what it dresses to.
 big="$T/big.BBS"
@@ -329,6 +339,58 @@ check_eq "$(run "$dir" stale)" 0 "exit code with stale temporaries"
 [ -e "$dir/.jubilo-$$-1.tmp" ] || fail "a live process's temporary was removed"
 (cd "$dir" && TMPDIR="$T/tmp" timeout 60 "$swapper" --show WELCOME </dev/null >/dev/null 2>&1)
 [ -e "$T/tmp/jubilo-show-$dead-abcdef" ] && fail "a dead --show's folder is left in TMPDIR"
+
+# ---- Another program's file in the display folder during a run: seen by the next run ----
+# The first target's screen is a folder, which the run tries to open three times a second
+# apart; meanwhile another program writes the second target's ANSI flavour in a spelling of
+# its own, and the run's own changes to that folder follow.
+dir=$(newboard during BAD.BBS)
+for n in $(seq 1 100); do : >"$dir/DISP/other$n.txt"; done
+mkdir "$dir/SCREENS/BAD.BBS"
+printf 'one\n' >"$dir/SCREENS/W1.BBS"
+printf 'two\n' >"$dir/SCREENS/W2.BBS"
+board swp "$dir/JUBILO.SWP" '1|LOGOFF|1|0|0|0|BAD.BBS' '2|WELCOME|1|0|1|0|W1.BBS,W2.BBS'
+(cd "$dir" && timeout 60 "$swapper" </dev/null >"$T/during1.out" 2>&1) &
+runner=$!
+wait_for_line "$T/during1.out" "while resetting SCREENS\\BAD.BBS" || fail "during: the run never met BAD.BBS"
+printf 'outside\r\n' >"$dir/DISP/Welcome.Scr"
+wait "$runner"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "during: the first run's screen"
+check_eq "$(run "$dir" during2)" 10 "during: exit code of the next run"
+expect_line during2 "Welcome.Scr removed: today's screen W2.BBS has no such flavour"
+check_eq "$(cd "$dir/DISP" && ls | grep -i '^welcome')" "WELCOME.BBS" "during: the display files after the next run"
+
+# ---- A screen added in the second of a run's look (1-second stamps): found by the next run ----
+# On ext2 with 128-byte inodes every stamp is a whole second, as on FAT and many network file
+# systems; where no such image can be mounted, the folder's stamp is put back by hand.
+mkdir -p "$T/ext2"
+coarse=""
+if truncate -s 8M "$T/ext2.img" && mkfs.ext2 -q -I 128 "$T/ext2.img" >/dev/null 2>&1 &&
+    mount -o loop "$T/ext2.img" "$T/ext2" 2>/dev/null; then
+    MOUNTED="$T/ext2"
+    coarse=yes
+else
+    echo "note: no ext2 image could be mounted here; the screen folder's stamp is put back by hand instead"
+fi
+dir=$(newboard coarse N1.BBS)
+rm -r "$dir/SCREENS"
+mkdir "$T/ext2/SCREENS"
+ln -s "$T/ext2/SCREENS" "$dir/SCREENS"
+for n in $(seq 1 100); do : >"$dir/SCREENS/other$n.txt"; done
+board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|1|0|N1.BBS,NEWS.BBS'
+# Both screens in spellings of their own, so that the runs must look in the folder's listing;
+# all within one second.
+second=$(date +%s)
+until [ "$(date +%s)" != "$second" ]; do sleep 0.01; done
+printf 'one\n' >"$dir/SCREENS/n1.Bbs"
+stamp=$(stat -L -c %.9Y "$dir/SCREENS")
+check_eq "$(run "$dir" coarse1)" 0 "coarse stamps: exit code of the first run"
+printf 'news\n' >"$dir/SCREENS/News.Bbs"
+touch -m -d "@$stamp" "$T/ext2/SCREENS"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "coarse stamps: the first run's screen"
+check_eq "$(run "$dir" coarse2)" 0 "coarse stamps: exit code of the next run"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@news\r' "coarse stamps: the screen added in that second"
+if [ -n "$coarse" ]; then umount "$T/ext2" && MOUNTED=""; fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2

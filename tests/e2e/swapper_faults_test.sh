@@ -350,12 +350,14 @@ mkdir "$dir/SCREENS/BAD.BBS"
 printf 'one\n' >"$dir/SCREENS/W1.BBS"
 printf 'two\n' >"$dir/SCREENS/W2.BBS"
 board swp "$dir/JUBILO.SWP" '1|LOGOFF|1|0|0|0|BAD.BBS' '2|WELCOME|1|0|1|0|W1.BBS,W2.BBS'
+head -c 3000 /dev/urandom >"$dir/JUBILO.NAM"  # the listings an earlier version kept
 (cd "$dir" && timeout 60 "$swapper" </dev/null >"$T/during1.out" 2>&1) &
 runner=$!
 wait_for_line "$T/during1.out" "while resetting SCREENS\\BAD.BBS" || fail "during: the run never met BAD.BBS"
 printf 'outside\r\n' >"$dir/DISP/Welcome.Scr"
 wait "$runner"
 check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "during: the first run's screen"
+[ -e "$dir/JUBILO.NAM" ] && fail "during: an earlier version's JUBILO.NAM is left"
 check_eq "$(run "$dir" during2)" 10 "during: exit code of the next run"
 expect_line during2 "Welcome.Scr removed: today's screen W2.BBS has no such flavour"
 check_eq "$(cd "$dir/DISP" && ls | grep -i '^welcome')" "WELCOME.BBS" "during: the display files after the next run"

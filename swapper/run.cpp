@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
 #include "platform/child.h"
@@ -70,6 +71,32 @@ void CheckExtractor() {
     EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
                "): nothing changed!",
            kRunNoExtractor);
+}
+
+// Two boards may share one display folder: their runs take turns in it, each holding the
+// folder's lock from before its first change to its end. A folder that is not there is left
+// to the targets' own lines; one whose file system keeps no such lock is said so, and the run
+// goes on.
+void LockDisplayFolder() {
+    const std::string folder = FolderPath(Config.TargetPath.Text());
+    const std::string shown = folder.empty() ? std::string(".") : folder;
+    std::string host;
+    if (platform::ResolveDosPath(shown, host) != platform::kErrNone) return;
+    switch (platform::LockDisplayFolder(host, platform::kDisplayFolderWaitMs)) {
+        case platform::LockResult::Held:
+            return;
+        case platform::LockResult::Busy:
+            EndRun("Another swapper run is at work in the display folder " + shown +
+                       ": this run changes nothing!",
+                   kRunLocked);
+        case platform::LockResult::BadFile:
+        case platform::LockResult::Error:
+            break;
+    }
+    const int err = platform::LastLockError();
+    if (err == platform::kErrFileNotFound || err == platform::kErrPathNotFound) return;
+    ConsoleLine("The display folder " + shown + " cannot be locked (" + IoErrorText(err) +
+                "): another board's run could work in it at the same time.");
 }
 
 // The data file Name, made with its defaults when it is missing: a line says so and where.
@@ -185,6 +212,7 @@ std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const Swappe
 void RunSwapper() {
     SwapTally tally;
     if (EnabledCount > 0) {
+        LockDisplayFolder();
         if (!Config.ArchiveFile.Empty()) CheckExtractor();
         // The holiday database is read only when some target is flagged.
         const std::vector<HolidayRecord> holidays =

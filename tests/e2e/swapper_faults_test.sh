@@ -267,6 +267,48 @@ for trial in $(seq 1 150); do
 done
 expect_clean "$dir/DISP" "runs started together"
 
+# ---- Two boards sharing one display folder: their runs take turns in it ----
+# Board one puts a plain-text WELCOME there, board two an ANSI one; each removes the other's
+# flavour. Started together, many times: WELCOME always has one display file, whole.
+shared="$T/shared"
+mkdir -p "$shared"
+one=$(newboard shareone W1.BBS "target=$shared/")
+two=$(newboard sharetwo W1.SCR "target=$shared/")
+printf 'one\n' >"$one/SCREENS/W1.BBS"
+printf 'two\n' >"$two/SCREENS/W1.SCR"
+for round in $(seq 1 300); do
+    (cd "$one" && "$swapper" </dev/null >/dev/null 2>&1; echo $? >"$T/a") &
+    (cd "$two" && "$swapper" </dev/null >/dev/null 2>&1; echo $? >"$T/b") &
+    wait
+    bad=""
+    for status in "$(cat "$T/a")" "$(cat "$T/b")"; do
+        [ "$status" = 0 ] || [ "$status" = 12 ] || bad="exit code $status"
+    done
+    case "$(listing "$shared")" in
+        "MENU.BBS WELCOME.BBS ") [ "$(cat "$shared/WELCOME.BBS")" = $'@CLS@@0F@one\r' ] || bad="WELCOME.BBS cut" ;;
+        "MENU.BBS WELCOME.SCR ") [ "$(cat "$shared/WELCOME.SCR")" = $'@CLS@\e[0;1mtwo\r' ] || bad="WELCOME.SCR cut" ;;
+        *) bad="the display folder holds [$(listing "$shared")]" ;;
+    esac
+    [ "$(cat "$shared/MENU.BBS")" = $'@CLS@@0F@menu\r' ] || bad="MENU.BBS cut"
+    if [ -n "$bad" ]; then
+        fail "shared display folder, round $round: $bad"
+        break
+    fi
+done
+# A run that cannot have the display folder waits a few seconds, then changes nothing.
+before=$(md5sum <"$one/JUBILO.SWP")
+saved=$(listing "$shared")
+rm -f "$T/held"
+flock "$shared" -c "echo \$\$ >'$T/held.pid'; mv '$T/held.pid' '$T/held'; exec sleep 60" &
+holder=$!
+wait_for_file "$T/held" || fail "the display folder's lock holder did not start"
+check_eq "$(run "$one" sharebusy)" 12 "exit code while another board's run holds the display folder"
+expect_line sharebusy "Another swapper run is at work in the display folder $shared/: this run changes nothing!"
+check_eq "$(md5sum <"$one/JUBILO.SWP")" "$before" "JUBILO.SWP untouched while the display folder is held"
+check_eq "$(listing "$shared")" "$saved" "the display folder untouched while held"
+kill "$(cat "$T/held")" "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+
 # ---- Links and a folder in the display folder ----
 dir=$(newboard links W1.BBS)
 printf 'one\n' >"$dir/SCREENS/W1.BBS"

@@ -309,6 +309,28 @@ check_eq "$(listing "$shared")" "$saved" "the display folder untouched while hel
 kill "$(cat "$T/held")" "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 
+# ---- The display folder is the data folder: the data files are never display files ----
+dir=$(newboard datafiles W1.SWP 'target=' 'ascii=SWP' 'ansi=INI' 'graphic=LCK')
+board swp "$dir/JUBILO.SWP" '1|JUBILO|1|0|0|0|W1.SWP' '2|MENU|1|0|0|0|M1.BBS'
+printf 'a screen\r\n' >"$dir/SCREENS/W1.SWP"
+: >"$dir/JUBILO.LCK"
+ini=$(md5sum <"$dir/JUBILO.INI")
+check_eq "$(run "$dir" datafiles)" 10 "exit code with data files as display files"
+expect_line datafiles "JUBILO keeps its old display files: JUBILO.SWP in the display folder would be one of the data folder's own files."
+check_eq "$(stat -c %s "$dir/JUBILO.SWP")" 30880 "JUBILO.SWP is still the swap list"
+check_eq "$(md5sum <"$dir/JUBILO.INI")" "$ini" "JUBILO.INI untouched"
+[ -f "$dir/JUBILO.LCK" ] || fail "JUBILO.LCK removed"
+check_eq "$(cat "$dir/MENU.BBS")" "menu" "the next target still swapped into the data folder"
+
+# ---- A swap screen that is the display file it would replace ----
+dir=$(newboard itself WELCOME.BBS 'source=DISP\')
+printf 'menu\n' >"$dir/DISP/M1.BBS"
+for day in 1 2; do
+    check_eq "$(run "$dir" "itself$day")" 10 "exit code with the display file as its own screen, day $day"
+    expect_line "itself$day" "WELCOME keeps its old display files: its screen WELCOME.BBS is the display file DISP\\WELCOME.BBS itself."
+done
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'old welcome\r' "the display file that is its own screen"
+
 # ---- Links and a folder in the display folder ----
 dir=$(newboard links W1.BBS)
 printf 'one\n' >"$dir/SCREENS/W1.BBS"

@@ -1,5 +1,6 @@
 // Tests of the DOS file services on real temporary folders.
 #include "platform/dosfile.h"
+#include "platform/folders.h"
 #include "platform/safefile.h"
 #include "tests/support/unprivileged.h"
 
@@ -390,6 +391,32 @@ TEST_F(DosFileTest, FileTheUserCannotWriteIsReadOnly) {
         ASSERT_EQ(DosGetAttributes("C:\\OPEN.TXT", attributes), kErrNone);
         EXPECT_EQ(attributes, 0x20);
     });
+}
+
+// Reading a screen reads the display file itself only where replacing that file would change
+// the screen: the same name in the same folder, once the screen's own link is followed.
+TEST_F(DosFileTest, ReadsEntryFollowsOnlyWhatReplacingWouldChange) {
+    MakeFolder("DISP");
+    MakeFolder("SCR");
+    MakeFile("DISP/W.BBS", "display");
+    MakeFile("SCR/W.BBS", "screen");
+    ASSERT_EQ(symlink("../DISP/W.BBS", Host("SCR/LINK.BBS").c_str()), 0);
+    ASSERT_EQ(symlink("DISP", Host("VIA").c_str()), 0);
+    ASSERT_EQ(link(Host("DISP/W.BBS").c_str(), Host("SCR/HARD.BBS").c_str()), 0);
+    ASSERT_EQ(symlink("NOWHERE", Host("SCR/GONE.BBS").c_str()), 0);
+    const std::string display = Host("DISP/W.BBS");
+    const std::pair<const char*, bool> cases[] = {
+        {"DISP/W.BBS", true},     // the display file itself
+        {"SCR/LINK.BBS", true},   // a link to it
+        {"VIA/W.BBS", true},      // through a link to its folder
+        {"SCR/W.BBS", false},     // the same name elsewhere
+        {"SCR/HARD.BBS", false},  // another name of the same file: replacing leaves it
+        {"SCR/GONE.BBS", false},  // a link to nothing
+        {"SCR/NONE.BBS", false},
+    };
+    for (const auto& [screen, same] : cases) {
+        EXPECT_EQ(ReadsEntry(Host(screen), display), same) << screen;
+    }
 }
 
 }  // namespace

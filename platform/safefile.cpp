@@ -105,6 +105,14 @@ int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     return kErrAccessDenied;
 }
 
+int ReplacementPossibleIn(const std::string& folderHost) {
+    if (faccessat(AT_FDCWD, folderHost.empty() ? "." : folderHost.c_str(), W_OK | X_OK,
+                  AT_EACCESS) != 0) {
+        return DosErrorFromErrno(errno, IoDirection::Write);
+    }
+    return kErrNone;
+}
+
 int BeginReplacement(FileReplacement& r, std::string_view dosName) {
     AbandonReplacement(r);
     std::string host;

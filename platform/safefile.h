@@ -31,6 +31,11 @@ struct FileReplacement {
 // otherwise the DOS error of creating the temporary.
 int BeginReplacementHost(FileReplacement& r, const std::string& finalHost);
 
+// Whether BeginReplacementHost could make its temporary in the folder FolderHost, told
+// without making one: 0, or the DOS error it would meet (5 when this user may not write
+// there, 150 on a read-only file system), by this process's effective ids.
+int ReplacementPossibleIn(const std::string& folderHost);
+
 // The same for a DOS path, resolved by ResolveDosPath (an existing file keeps the spelling
 // found on disk; a new one takes the name as written).
 int BeginReplacement(FileReplacement& r, std::string_view dosName);

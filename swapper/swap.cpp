@@ -242,11 +242,15 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         }
     }
 
-    // The display folder may be the data folder: its own files are never display files.
+    // The display folder may be the data folder: its own files are never display files, in
+    // the flavours the target has nor in the one today's screen would make.
+    std::vector<std::string> names;
     for (int k = 0; k < 3; ++k) {
-        if (!swap.files[static_cast<size_t>(k)].usable) continue;
-        if (const std::string why = DataFileCollision(swap.targetHost, name + "." + types[k]);
-            !why.empty()) {
+        if (swap.files[static_cast<size_t>(k)].usable) names.push_back(name + "." + types[k]);
+    }
+    if (!line.Screen.empty()) names.push_back(name + "." + ScreenExtension(line.Screen));
+    for (const std::string& display : names) {
+        if (const std::string why = DataFileCollision(swap.targetHost, display); !why.empty()) {
             keep(why);
             return;
         }

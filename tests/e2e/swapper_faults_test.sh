@@ -311,12 +311,15 @@ wait "$holder" 2>/dev/null
 
 # ---- The display folder is the data folder: the data files are never display files ----
 dir=$(newboard datafiles W1.SWP 'target=' 'ascii=SWP' 'ansi=INI' 'graphic=LCK')
-board swp "$dir/JUBILO.SWP" '1|JUBILO|1|0|0|0|W1.SWP' '2|MENU|1|0|0|0|M1.BBS'
+board swp "$dir/JUBILO.SWP" '1|JUBILO|1|0|0|0|W1.SWP' '2|MENU|1|0|0|0|M1.BBS' '3|SWAP|1|0|0|0|X.DAT'
 printf 'a screen\r\n' >"$dir/SCREENS/W1.SWP"
+printf 'a screen\r\n' >"$dir/SCREENS/X.DAT"
 : >"$dir/JUBILO.LCK"
 ini=$(md5sum <"$dir/JUBILO.INI")
 check_eq "$(run "$dir" datafiles)" 10 "exit code with data files as display files"
 expect_line datafiles "JUBILO keeps its old display files: JUBILO.SWP in the display folder would be one of the data folder's own files."
+expect_line datafiles "SWAP keeps its old display files: SWAP.DAT in the display folder would be one of the data folder's own files."
+[ -e "$dir/SWAP.DAT" ] && fail "SWAP.DAT made in the data folder"
 check_eq "$(stat -c %s "$dir/JUBILO.SWP")" 30880 "JUBILO.SWP is still the swap list"
 check_eq "$(md5sum <"$dir/JUBILO.INI")" "$ini" "JUBILO.INI untouched"
 [ -f "$dir/JUBILO.LCK" ] || fail "JUBILO.LCK removed"

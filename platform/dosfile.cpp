@@ -529,16 +529,16 @@ void NoteFolderEntry(const std::string& hostPath) {
     const auto cached = g_listings.find({st.st_dev, st.st_ino});
     if (cached == g_listings.end()) return;
     std::vector<std::string>& listing = cached->second;
-    // A name is listed once, also when a file is renamed over one that was there. What the
-    // run adds and removes again (its temporaries) sits at the end of the list. A temporary
-    // is made once (exclusively): it is never listed before it is made, and the first found
-    // from the end is the one that goes.
+    // A name that is there is added at the end, also when it was listed already (a file
+    // renamed over one that was there): the look-ups take a name listed twice as one, and the
+    // listing lasts one run, so repeats never pile up. What the run adds and removes again
+    // (its temporaries) sits at the end of the list. A temporary is made once (exclusively):
+    // it is never listed before it is made, and the first found from the end is the one that
+    // goes; any other name that goes goes in every place it is listed.
     const bool temporary = name.substr(0, 8) == ".jubilo-";
     struct stat entry {};
     if (lstat(hostPath.c_str(), &entry) == 0) {
-        if (temporary || std::find(listing.begin(), listing.end(), name) == listing.end()) {
-            listing.emplace_back(name);
-        }
+        listing.emplace_back(name);
     } else {
         for (auto at = listing.end(); at != listing.begin();) {
             --at;

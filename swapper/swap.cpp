@@ -125,7 +125,11 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
     const std::string finalHost =
         swap.targetHost + "/" + NewFileName(swap.name, ext, swap.files, resolved);
     Had had = Had::Found;
-    if (int err = platform::BeginReplacementHost(*file, finalHost); err != platform::kErrNone) {
+    if (source.extracted.empty() && ScreenIsDisplayFile(source.path, finalHost)) {
+        reason = "its screen " + screenName + " is the display file " + shownDestination +
+                 " itself";
+        had = Had::Failed;
+    } else if (int err = platform::BeginReplacementHost(*file, finalHost); err != platform::kErrNone) {
         Beep();
         ConsoleLine("Error #" + std::to_string(err) + " while creating " + shownDestination);
         reason = "the new display file could not be made";
@@ -238,6 +242,20 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         }
     }
 
+    // The display folder may be the data folder: its own files are never display files, in
+    // the flavours the target has nor in the one today's screen would make.
+    std::vector<std::string> names;
+    for (int k = 0; k < 3; ++k) {
+        if (swap.files[static_cast<size_t>(k)].usable) names.push_back(name + "." + types[k]);
+    }
+    if (!line.Screen.empty()) names.push_back(name + "." + ScreenExtension(line.Screen));
+    for (const std::string& display : names) {
+        if (const std::string why = DataFileCollision(swap.targetHost, display); !why.empty()) {
+            keep(why);
+            return;
+        }
+    }
+
     const std::string& s = line.Screen;
     std::string why;  // why the files that stay are removed
     if (s.empty()) {
@@ -292,6 +310,20 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
 }
 
 }  // namespace
+
+std::string DataFileCollision(const std::string& displayFolderHost,
+                              const std::string& displayName) {
+    if (!IsDataFolderFileName(displayName) || !platform::SameFolder(displayFolderHost, ".")) {
+        return "";
+    }
+    return displayName + " in the display folder would be one of the data folder's own files";
+}
+
+bool ScreenIsDisplayFile(const std::string& screenPath, const std::string& displayHost) {
+    std::string host;
+    return platform::ResolveDosPath(screenPath, host) == platform::kErrNone &&
+           platform::ReadsEntry(host, displayHost);
+}
 
 bool CheckName(int t, const std::string& name) {
     if (UsableName(name)) return true;

@@ -82,11 +82,15 @@ std::string UnreadableInArchive(const ScreenIndex& index, const std::string& nam
     return found == index.unreadable.end() ? "" : found->second;
 }
 
+bool ArchiveHolds(const ScreenIndex& index, const std::string& name) {
+    return index.archiveRead && index.inArchive.count(Upper(name)) != 0;
+}
+
 ScreenState LookUpScreen(ScreenIndex& index, const std::string& name) {
     if (auto known = index.known.find(name); known != index.known.end()) return known->second;
     ScreenState state = ScreenState::Unknown;
     if (UsableName(name) && !IsArchiveName(name, index.config.ArchiveFile.Text())) {
-        if (index.archiveRead && index.inArchive.count(Upper(name)) != 0) {
+        if (ArchiveHolds(index, name)) {
             state = ScreenState::There;
         } else {
             std::string host;

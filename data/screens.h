@@ -73,6 +73,10 @@ struct ScreenIndex {
 // The index of the board configured by Config.
 ScreenIndex IndexScreens(const ConfigRecord& config);
 
+// Whether the archive's entries (as read) hold screen Name, in any case: the run takes it
+// from the archive then, whatever the screen folder has of that name.
+bool ArchiveHolds(const ScreenIndex& index, const std::string& name);
+
 // Whether screen Name can be had: in the archive (when it could be read) or as a regular
 // file in the screen folder. Unknown for a name the run refuses, an archive that is there but
 // cannot be read, a screen folder that cannot be reached, or something other than a regular

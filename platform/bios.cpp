@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/dosfile.h"
 
 namespace platform {
 namespace {
@@ -90,7 +91,12 @@ uint16_t BiosEquipmentList() {
 
 uint16_t BiosExtendedShiftState() { return g_bios.shiftFlags; }
 
-uint16_t BiosReadKeystroke() { return ActiveBackend().ReadKeystroke(); }
+// Whatever the folder listings held may be old once a person has answered.
+uint16_t BiosReadKeystroke() {
+    const uint16_t key = ActiveBackend().ReadKeystroke();
+    ForgetFolderListings();
+    return key;
+}
 
 bool BiosKeystrokeWaiting() { return ActiveBackend().KeystrokeWaiting(); }
 

@@ -34,89 +34,61 @@ std::string JoinHost(const std::string& folder, std::string_view name) {
     return path;
 }
 
-// The folders whose names were read for a case-insensitive look-up, by device and inode:
-// each name in lower case with its first spelling in byte order, and the folder's time stamps
-// when it was read. A folder whose stamps changed is read again; one that changed too shortly
-// before it was read (the stamps' clock is coarse) is read again each time until it is quiet.
-// What this program itself creates, renames and removes is noted in the listing at once
-// (NoteFolderEntry), so that a run's own work never costs it a new read.
-struct FolderListing {
-    timespec mtime{};
-    timespec ctime{};
-    bool trusted = false;
-    std::vector<std::string> names;  // as the folder gives them
-};
-std::map<std::pair<dev_t, ino_t>, FolderListing> g_listings;
+// The folders whose names were read for a case-insensitive look-up in this run, by device and
+// inode: each folder is read at most once. What this program itself creates, renames and
+// removes is noted in the listing at once (NoteFolderEntry), so that the listing stays true of
+// the run's own work; what another program does in the folder meanwhile shows in the next run
+// (or, in an interactive program, after the next wait for a key). Nothing is kept from one run
+// to the next.
+std::map<std::pair<dev_t, ino_t>, std::vector<std::string>> g_listings;
 
-// How long a change must lie back before a listing read after it is trusted: two ticks of
-// the coarse clock the file system stamps changes with (a change in the same tick as the
-// read would carry the same stamp as one before it).
-long QuietNanoseconds() {
-    static const long quiet = [] {
-        timespec tick{};
-        if (clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || tick.tv_sec != 0) return 50'000'000L;
-        return 2 * tick.tv_nsec + 1'000'000L;
-    }();
-    return quiet;
-}
-
-bool SameStamp(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Whether a change at Stamp lies far enough back from now.
-bool Quiet(const timespec& stamp) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long gone = (static_cast<long long>(now.tv_sec) - stamp.tv_sec) * 1'000'000'000LL +
-                           (now.tv_nsec - stamp.tv_nsec);
-    return gone > QuietNanoseconds();
-}
-
-void Remember(FolderListing& listing, const struct stat& folder) {
-    listing.mtime = folder.st_mtim;
-    listing.ctime = folder.st_ctim;
-    listing.trusted = Quiet(folder.st_mtim) && Quiet(folder.st_ctim);
-}
-
-bool ReadListing(const std::string& folder, const struct stat& st, FolderListing& listing) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return false;
-    listing.names.clear();
-    while (const dirent* entry = readdir(dir)) listing.names.emplace_back(entry->d_name);
-    closedir(dir);
-    Remember(listing, st);
-    return true;
-}
-
-// The listing of Folder, read again unless the one kept is known to be true; null when the
-// folder cannot be read.
-const FolderListing* ListingOf(const std::string& folder) {
+// The listing of Folder, read now when this run has not read it; null when the folder cannot
+// be read.
+const std::vector<std::string>* ListingOf(const std::string& folder) {
     struct stat st {};
     if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return nullptr;
     }
-    FolderListing& listing = g_listings[{st.st_dev, st.st_ino}];
-    if (!listing.trusted || !SameStamp(listing.mtime, st.st_mtim) ||
-        !SameStamp(listing.ctime, st.st_ctim)) {
-        if (!ReadListing(folder, st, listing)) {
-            g_listings.erase({st.st_dev, st.st_ino});
-            return nullptr;
-        }
-    }
-    return &listing;
+    const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
+    if (const auto known = g_listings.find(key); known != g_listings.end()) return &known->second;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return nullptr;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+    return &(g_listings[key] = std::move(names));
 }
 
-// Looks for a name in Folder equal to Name ignoring ASCII case; among several, the first in
-// byte order. False when the folder holds none (or cannot be read).
+// Name with its ASCII letters in capitals: the case DOS gives names, and of all the spellings
+// of a name the first in byte order.
+std::string UsualCase(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = AsciiUpper(c);
+    return upper;
+}
+
+// Looks for a name in Folder equal to Name ignoring ASCII case, where Name is not there as
+// written: first in the usual case (one lstat), then in the folder's listing (read once per
+// run), where among several the first in byte order is taken. False when the folder holds none
+// (or cannot be read).
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
-    const FolderListing* listing = ListingOf(folder);
+    const std::string usual = UsualCase(name);
+    if (usual != name) {
+        struct stat st {};
+        if (lstat(JoinHost(folder.empty() ? "." : folder, usual).c_str(), &st) == 0) {
+            found = usual;
+            return true;
+        }
+    }
+    const std::vector<std::string>* listing = ListingOf(folder);
     if (listing == nullptr) return false;
     // A scan is cheaper than any index for the few names a run looks for: most entries
-    // differ in length.
+    // differ in length. The two spellings just found missing are passed over, should the
+    // listing still hold them from earlier in the run.
     bool any = false;
-    for (const std::string& candidate : listing->names) {
+    for (const std::string& candidate : *listing) {
         if (candidate.size() != name.size() || !EqualIgnoringCase(candidate, name)) continue;
+        if (candidate == name || candidate == usual) continue;
         // char_traits<char> compares as unsigned bytes, so this is byte sort order.
         if (!any || candidate < std::string_view(found)) found = candidate;
         any = true;
@@ -534,110 +506,15 @@ int DosErase(std::string_view name) {
 bool FolderNamesStartingWith(const std::string& folderHost, std::string_view prefix,
                              std::vector<std::string>& names) {
     names.clear();
-    const FolderListing* listing = ListingOf(folderHost);
+    const std::vector<std::string>* listing = ListingOf(folderHost);
     if (listing == nullptr) return false;
-    for (const std::string& name : listing->names) {
+    for (const std::string& name : *listing) {
         if (std::string_view(name).substr(0, prefix.size()) == prefix) names.push_back(name);
     }
     return true;
 }
 
-namespace {
-
-constexpr std::string_view kSavedListingsHeader = "JUBILO folder names 1\n";
-
-// Reads an unsigned decimal number and the one blank or newline after it from Bytes at At.
-bool ReadNumber(std::string_view bytes, size_t& at, char after, unsigned long long& value) {
-    value = 0;
-    const size_t start = at;
-    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - start < 20) {
-        value = value * 10 + static_cast<unsigned>(bytes[at] - '0');
-        ++at;
-    }
-    if (at == start || at >= bytes.size() || bytes[at] != after) return false;
-    ++at;
-    return true;
-}
-
-}  // namespace
-
-std::string SavedFolderListings(const std::string& exceptFolderHost, size_t minimumNames) {
-    struct stat except {};
-    const bool haveExcept = stat(exceptFolderHost.c_str(), &except) == 0;
-    std::string out;
-    size_t folders = 0;
-    for (const auto& [key, listing] : g_listings) {
-        if (!listing.trusted || listing.names.size() < minimumNames) continue;
-        if (haveExcept && key.first == except.st_dev && key.second == except.st_ino) continue;
-        if (folders == 0) out += kSavedListingsHeader;
-        size_t bytes = 0;
-        for (const std::string& name : listing.names) bytes += name.size() + 1;
-        out.reserve(out.size() + bytes + 128);
-        out += "D " + std::to_string(key.first) + ' ' + std::to_string(key.second) + ' ' +
-               std::to_string(listing.mtime.tv_sec) + ' ' + std::to_string(listing.mtime.tv_nsec) +
-               ' ' + std::to_string(listing.ctime.tv_sec) + ' ' +
-               std::to_string(listing.ctime.tv_nsec) + ' ' + std::to_string(listing.names.size()) +
-               ' ' + std::to_string(bytes) + '\n';
-        for (const std::string& name : listing.names) {
-            out += name;
-            out += '\0';
-        }
-        ++folders;
-    }
-    if (folders > 0) out += "E " + std::to_string(folders) + '\n';
-    return out;
-}
-
 void ForgetFolderListings() { g_listings.clear(); }
-
-bool TakeSavedFolderListings(std::string_view bytes) {
-    if (bytes.substr(0, kSavedListingsHeader.size()) != kSavedListingsHeader) return false;
-    size_t at = kSavedListingsHeader.size();
-    std::vector<std::pair<std::pair<dev_t, ino_t>, FolderListing>> taken;
-    for (;;) {
-        if (bytes.substr(at, 2) == "E ") {
-            at += 2;
-            unsigned long long folders = 0;
-            if (!ReadNumber(bytes, at, '\n', folders) || folders != taken.size() ||
-                at != bytes.size()) {
-                return false;
-            }
-            break;
-        }
-        if (bytes.substr(at, 2) != "D ") return false;
-        at += 2;
-        unsigned long long field[8];
-        for (int n = 0; n < 8; ++n) {
-            if (!ReadNumber(bytes, at, n == 7 ? '\n' : ' ', field[n])) return false;
-        }
-        if (field[3] >= 1'000'000'000ULL || field[5] >= 1'000'000'000ULL ||
-            field[7] > bytes.size() - at) {
-            return false;
-        }
-        FolderListing listing;
-        listing.mtime.tv_sec = static_cast<time_t>(field[2]);
-        listing.mtime.tv_nsec = static_cast<long>(field[3]);
-        listing.ctime.tv_sec = static_cast<time_t>(field[4]);
-        listing.ctime.tv_nsec = static_cast<long>(field[5]);
-        listing.trusted = true;
-        const std::string_view names = bytes.substr(at, field[7]);
-        if (!names.empty() && names.back() != '\0') return false;
-        if (field[6] > names.size()) return false;
-        listing.names.reserve(static_cast<size_t>(field[6]));
-        for (size_t from = 0; from < names.size();) {
-            const size_t end = names.find('\0', from);
-            listing.names.emplace_back(names.substr(from, end - from));
-            from = end + 1;
-        }
-        if (listing.names.size() != field[6]) return false;
-        at += field[7];
-        taken.push_back({{static_cast<dev_t>(field[0]), static_cast<ino_t>(field[1])},
-                         std::move(listing)});
-    }
-    // A folder listed by this run already keeps what it has.
-    for (auto& [key, listing] : taken) g_listings.emplace(key, std::move(listing));
-    return true;
-}
 
 void NoteFolderEntry(const std::string& hostPath) {
     if (g_listings.empty()) return;
@@ -651,31 +528,25 @@ void NoteFolderEntry(const std::string& hostPath) {
     if (stat(folder.c_str(), &st) != 0) return;
     const auto cached = g_listings.find({st.st_dev, st.st_ino});
     if (cached == g_listings.end()) return;
-    FolderListing& listing = cached->second;
-    if (!listing.trusted) return;  // it is read again at the next look-up anyway
-    // A name is listed once, also when a file is renamed over one that was there (the
-    // listings are kept from one run to the next, where repeats would pile up). What the run
-    // adds and removes again (its temporaries) sits at the end of the list.
-    // A temporary is made once (exclusively): it is never listed before it is made, and the
-    // first found from the end is the one that goes.
+    std::vector<std::string>& listing = cached->second;
+    // A name that is there is added at the end, also when it was listed already (a file
+    // renamed over one that was there): the look-ups take a name listed twice as one, and the
+    // listing lasts one run, so repeats never pile up. What the run adds and removes again
+    // (its temporaries) sits at the end of the list. A temporary is made once (exclusively):
+    // it is never listed before it is made, and the first found from the end is the one that
+    // goes; any other name that goes goes in every place it is listed.
     const bool temporary = name.substr(0, 8) == ".jubilo-";
     struct stat entry {};
     if (lstat(hostPath.c_str(), &entry) == 0) {
-        if (temporary ||
-            std::find(listing.names.begin(), listing.names.end(), name) == listing.names.end()) {
-            listing.names.emplace_back(name);
-        }
+        listing.emplace_back(name);
     } else {
-        for (auto at = listing.names.end(); at != listing.names.begin();) {
+        for (auto at = listing.end(); at != listing.begin();) {
             --at;
             if (*at != name) continue;
-            at = listing.names.erase(at);
+            at = listing.erase(at);
             if (temporary) break;
         }
     }
-    // The folder's new stamps are this program's own change.
-    listing.mtime = st.st_mtim;
-    listing.ctime = st.st_ctim;
 }
 
 int DosGetAttributes(std::string_view name, uint16_t& attributes) {

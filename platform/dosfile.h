@@ -32,14 +32,16 @@ int DosErrorFromErrno(int err, IoDirection direction = IoDirection::Other);
 // Resolves a DOS path to a host path. `\` and `/` both separate; a leading drive "X:" maps
 // through JUBILO_DRIVE_X (unmapped: 15); a leading separator starts at the host root; other
 // paths are relative to the current directory. Components that do not exist as written are
-// matched case-insensitively (exact match first, then the first in sort order); a missing
-// last component is kept as spelled (for creating it); a missing folder before it gives 3.
-// Under a mapped drive ".." never climbs above the drive's root.
+// matched case-insensitively: the name in capitals first (one lstat; of all the spellings of a
+// name the first in byte order), then the folder's listing (the first match in byte order),
+// read at most once per run; a missing last component is kept as spelled (for creating it); a
+// missing folder before it gives 3. Under a mapped drive ".." never climbs above the drive's
+// root.
 int ResolveDosPath(std::string_view dosPath, std::string& hostPath);
 
 // The names in the folder FolderHost that begin with Prefix (exactly), from the listing the
-// case-insensitive look-up keeps (read when it is not known to be true). False when the folder
-// cannot be read.
+// case-insensitive look-up keeps for the run (read now when the run has not read it). False
+// when the folder cannot be read.
 bool FolderNamesStartingWith(const std::string& folderHost, std::string_view prefix,
                              std::vector<std::string>& names);
 
@@ -48,16 +50,9 @@ bool FolderNamesStartingWith(const std::string& folderHost, std::string_view pre
 // Every operation of the platform that changes a folder calls it.
 void NoteFolderEntry(const std::string& hostPath);
 
-// The listings the case-insensitive look-up keeps, carried from one run to the next: a
-// folder whose time stamps are still those of its kept listing need not be read again, so a
-// daily run in folders of thousands of files reads none of them. SavedFolderListings gives
-// the trusted listings of folders of at least MinimumNames names (but not the folder
-// ExceptFolderHost, which the saved listings are written to) as bytes, empty when there are
-// none; TakeSavedFolderListings takes such bytes back (each listing is still checked against
-// its folder's stamps at its first look-up), and refuses anything else whole (false).
-std::string SavedFolderListings(const std::string& exceptFolderHost, size_t minimumNames);
-bool TakeSavedFolderListings(std::string_view bytes);
-// Forgets every kept listing, as a new run starts without any.
+// Forgets every folder listing: a folder is read again at its next look-up. A run starts
+// without any, and a key read forgets them (the person may take any time to answer, and
+// another program may change the folders meanwhile).
 void ForgetFolderListings();
 
 // The drive letter (upper case) of the last path that failed with 15 because its drive is

@@ -57,6 +57,35 @@ EntryKind HostEntryKind(const std::string& hostPath) {
     return EntryKind::Other;
 }
 
+bool SameFolder(const std::string& hostA, const std::string& hostB) {
+    struct stat a {};
+    struct stat b {};
+    return stat(hostA.empty() ? "." : hostA.c_str(), &a) == 0 && S_ISDIR(a.st_mode) &&
+           stat(hostB.empty() ? "." : hostB.c_str(), &b) == 0 && S_ISDIR(b.st_mode) &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool ReadsEntry(const std::string& readHost, const std::string& entryHost) {
+    struct stat st {};
+    if (lstat(readHost.c_str(), &st) != 0) return false;
+    std::string read = readHost;
+    if (S_ISLNK(st.st_mode)) {
+        char* real = realpath(readHost.c_str(), nullptr);
+        if (real == nullptr) return false;
+        read = real;
+        std::free(real);
+    }
+    auto split = [](const std::string& host, std::string& folder) {
+        const size_t slash = host.rfind('/');
+        folder = slash == std::string::npos ? "." : host.substr(0, slash + (slash == 0));
+        return slash == std::string::npos ? host : host.substr(slash + 1);
+    };
+    std::string readFolder;
+    std::string entryFolder;
+    return split(read, readFolder) == split(entryHost, entryFolder) &&
+           SameFolder(readFolder, entryFolder);
+}
+
 int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std::string& made) {
     std::string pattern = Join(parentHost, prefix + std::to_string(getpid()) + "-XXXXXX");
     {

@@ -9,6 +9,14 @@ namespace platform {
 enum class EntryKind { None, File, Folder, Link, Other };
 EntryKind HostEntryKind(const std::string& hostPath);
 
+// Whether HostA and HostB are the same folder (links followed). False when either is not there.
+bool SameFolder(const std::string& hostA, const std::string& hostB);
+
+// Whether reading the file at ReadHost (links followed) reads the entry at EntryHost itself,
+// so that replacing that entry changes what ReadHost reads: the same name in the same folder,
+// once a link at ReadHost is followed. False when ReadHost is not there.
+bool ReadsEntry(const std::string& readHost, const std::string& entryHost);
+
 // Makes a new folder, readable by this user only, inside the folder ParentHost, named
 // Prefix + the process id + "-" + six random characters; registers it for the signal
 // clean-up. 0 and its host path in Made, or the DOS error.

@@ -132,6 +132,39 @@ std::string LockFileTrouble() {
     return "";
 }
 
+namespace {
+
+int g_displayFd = -1;  // open while this process holds the display folder's lock
+
+}  // namespace
+
+LockResult LockDisplayFolder(const std::string& folderHost, unsigned waitMs) {
+    if (g_displayFd >= 0) {
+        g_lastError = kErrNone;
+        return LockResult::Held;
+    }
+    const int fd = open(folderHost.empty() ? "." : folderHost.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Refused(-1, LockResult::Error, DosErrorFromErrno(errno));
+    const uint64_t deadline = MonotonicMs() + waitMs;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Refused(fd, LockResult::Error, DosErrorFromErrno(errno));
+        const uint64_t now = MonotonicMs();
+        if (now >= deadline) return Refused(fd, LockResult::Busy, kErrAccessDenied);
+        SleepMs(static_cast<unsigned>(deadline - now < kPollMs ? deadline - now : kPollMs));
+    }
+    g_displayFd = fd;
+    g_lastError = kErrNone;
+    return LockResult::Held;
+}
+
+void UnlockDisplayFolder() {
+    if (g_displayFd < 0) return;
+    close(g_displayFd);
+    g_displayFd = -1;
+}
+
 DataWriteLock::DataWriteLock() {
     if (HoldsDataFolderLock()) {
         result_ = LockResult::Held;

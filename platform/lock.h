@@ -66,4 +66,18 @@ class DataWriteLock {
     int error_ = 0;
 };
 
+// The display folder's lock, for the whole of a run: an exclusive flock on a descriptor of
+// the folder itself (no file is made there), so that two boards whose runs write the same
+// display folder take turns in it. Another run's data-folder lock is no hindrance, also when
+// the display folder is that data folder. WaitMs: how long to wait for another holder. Held
+// (also when this process holds it already); Busy when another process held it all that
+// time; Error when the folder cannot be opened or this file system keeps no such lock
+// (LastLockError gives the DOS error). Held until UnlockDisplayFolder or the end of the
+// program; child programs never hold it.
+LockResult LockDisplayFolder(const std::string& folderHost, unsigned waitMs);
+void UnlockDisplayFolder();
+
+// How long a run waits for another run to leave its display folder.
+constexpr unsigned kDisplayFolderWaitMs = 5000;
+
 }  // namespace platform

@@ -118,6 +118,14 @@ int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     return kErrAccessDenied;
 }
 
+int ReplacementPossibleIn(const std::string& folderHost) {
+    if (faccessat(AT_FDCWD, folderHost.empty() ? "." : folderHost.c_str(), W_OK | X_OK,
+                  AT_EACCESS) != 0) {
+        return DosErrorFromErrno(errno, IoDirection::Write);
+    }
+    return kErrNone;
+}
+
 int BeginReplacement(FileReplacement& r, std::string_view dosName) {
     AbandonReplacement(r);
     std::string host;
@@ -212,54 +220,6 @@ void AbandonReplacement(FileReplacement& r) {
     UnregisterTemporary(r.tempHost);
     NoteFolderEntry(r.tempHost);
     r.tempHost.clear();
-}
-
-namespace {
-
-constexpr size_t kKeptListingMinimumNames = 64;
-constexpr off_t kKeptListingsMaxBytes = 64 * 1024 * 1024;
-
-std::string FolderOfPath(const std::string& hostPath) {
-    const size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-}  // namespace
-
-void LoadFolderListings(const std::string& hostPath) {
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        st.st_size <= kKeptListingsMaxBytes) {
-        std::string bytes(static_cast<size_t>(st.st_size), '\0');
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        if (got == bytes.size()) TakeSavedFolderListings(bytes);
-    }
-    close(fd);
-}
-
-void SaveFolderListings(const std::string& hostPath) {
-    const std::string bytes = SavedFolderListings(FolderOfPath(hostPath), kKeptListingMinimumNames);
-    if (bytes.empty()) return;
-    // Written beside and renamed into place, but not flushed: a cache the next run checks
-    // whole (a file cut by a crash is passed over) need not cost the run a wait for the disk.
-    FileReplacement r;
-    if (BeginReplacementHost(r, hostPath) != kErrNone) return;
-    if (bytes.size() > UINT32_MAX ||
-        DosWrite(r.file, bytes.data(), static_cast<uint32_t>(bytes.size())) != kErrNone ||
-        CheckFinalName(r.finalHost) != kErrNone || DosClose(r.file) != kErrNone) {
-        AbandonReplacement(r);
-        return;
-    }
-    PutInPlace(r);
 }
 
 namespace {

@@ -31,6 +31,11 @@ struct FileReplacement {
 // otherwise the DOS error of creating the temporary.
 int BeginReplacementHost(FileReplacement& r, const std::string& finalHost);
 
+// Whether BeginReplacementHost could make its temporary in the folder FolderHost, told
+// without making one: 0, or the DOS error it would meet (5 when this user may not write
+// there, 150 on a read-only file system), by this process's effective ids.
+int ReplacementPossibleIn(const std::string& folderHost);
+
 // The same for a DOS path, resolved by ResolveDosPath (an existing file keeps the spelling
 // found on disk; a new one takes the name as written).
 int BeginReplacement(FileReplacement& r, std::string_view dosName);
@@ -93,14 +98,6 @@ OutputWay OutputWayOf(const std::string& host);
 // Writes Bytes as the output file Host, the way OutputWayOf says (Way receives it). A SIGPIPE
 // of a reader that went away is held off: the write fails instead. The DOS error.
 int WriteNamedOutput(const std::string& host, std::string_view bytes, OutputWay* way = nullptr);
-
-// The case-insensitive look-up's folder listings kept from one run to the next in the file at
-// HostPath (SavedFolderListings, of folders of at least 64 names, the file's own folder
-// left out). Load takes them from a regular file there (anything else, or bytes not written
-// by Save, is ignored); Save replaces the file as a replacement is committed, or leaves it as
-// it is when no folder is worth keeping. Losing the file only costs the next run its reads.
-void LoadFolderListings(const std::string& hostPath);
-void SaveFolderListings(const std::string& hostPath);
 
 // The fatal I/O-error convention for a step of a replacement: when Code is not 0 the
 // temporary is removed and the program ends with Code (the old file stays as it was).

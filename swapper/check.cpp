@@ -27,6 +27,7 @@
 #include "platform/lock.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
+#include "swapper/copy.h"
 #include "swapper/fetch.h"
 #include "swapper/plan.h"
 #include "swapper/preview.h"
@@ -44,9 +45,12 @@ constexpr char kHelp[] =
     "\n"
     "Checks the board in the current directory as the daily run would meet it and\n"
     "writes one line per problem: screens missing from the archive or the screen\n"
-    "folder, names the run refuses, targets without a name or screens, folders that\n"
-    "cannot be reached, an archive that is not a ZIP, no extractor, holidays without\n"
-    "a date this year or next, and days with more holidays than flagged targets.\n"
+    "folder, screens the run would refuse (not a regular file, unreadable, too\n"
+    "large), names the run refuses, targets without a name or screens, display files\n"
+    "that would be the data folder's own files or the screen itself, folders that\n"
+    "cannot be reached or written, an archive that is not a ZIP, no extractor,\n"
+    "holidays without a date this year or next, and days with more holidays than\n"
+    "flagged targets.\n"
     "The switched-on holidays without their screens are one line, with the way to\n"
     "switch them off, and so are the days when no flagged target is switched on.\n"
     "Changes nothing. Exit status: 0 no problem found, 10 problems found.\n";
@@ -75,16 +79,37 @@ std::string UserName() {
     return "uid " + std::to_string(uid);
 }
 
-// Whether screen Name is not a regular file (or a link to one) loose in the screen folder,
-// so that the run takes it from the archive.
-bool LooseAbsent(const ConfigRecord& config, const std::string& name) {
-    std::string host;
-    if (platform::ResolveDosPath(FolderPath(config.SourcePath.Text()) + name, host) !=
-        platform::kErrNone) {
-        return true;
+// The current folder, as the lines name the data folder.
+std::string HereShown() {
+    char* real = realpath(".", nullptr);
+    if (real == nullptr) return ".";
+    std::string here = real;
+    std::free(real);
+    return here;
+}
+
+// Why the run refuses the screen it has fetched (the run's own rule, OpenScreen), with what
+// to do; empty when it takes it.
+std::string RefusedScreen(const std::string& path) {
+    platform::DosFile file;
+    const ScreenOpening opening = OpenScreen(path, file);
+    switch (opening.result) {
+        case ScreenOpen::Opened:
+            return "";
+        case ScreenOpen::NotAFile:
+            return "is " + opening.what +
+                   ", not a screen file: the run refuses it (put the screen's file there)";
+        case ScreenOpen::Unreadable:
+            return "cannot be read by this user (" + UserName() + "): the run refuses it (give " +
+                   UserName() + " read permission on it)";
+        case ScreenOpen::TooLarge:
+            return "is larger than " + std::to_string(opening.limit) + " bytes (" +
+                   platform::kScreenBytesSetting + "): the run refuses it";
+        case ScreenOpen::Missing:
+        case ScreenOpen::Failed:
+            break;
     }
-    std::error_code ec;
-    return !std::filesystem::is_regular_file(host, ec);
+    return "cannot be opened: " + IoErrorText(opening.error);
 }
 
 // The folder of a setting: resolved and there, else a problem line.
@@ -120,11 +145,22 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         problems.push_back("The screen folder " + ShownFolder(config.SourcePath.Text()) +
                            " cannot be read by this user (" + UserName() + ")");
     }
-    if (FolderThere("The display folder", config.TargetPath.Text(), problems, targetHost) &&
-        access(targetHost.c_str(), W_OK | X_OK) != 0) {
+    const bool display =
+        FolderThere("The display folder", config.TargetPath.Text(), problems, targetHost);
+    if (display && platform::ReplacementPossibleIn(targetHost) != platform::kErrNone) {
         problems.push_back("The display folder " + ShownFolder(config.TargetPath.Text()) +
                            " cannot be written by this user (" + UserName() +
-                           "): the run could put no screen in place");
+                           "): the run could put no screen in place; give " + UserName() +
+                           " write permission on it");
+    }
+    // A run writes in the data folder when it makes the lock file or saves the swap list.
+    const bool anyOn = std::any_of(list.begin(), list.end(),
+                                   [](const SwapTarget& t) { return t.OnOffSwitch == 1; });
+    if ((anyOn || platform::HostEntryKind(platform::kLockFileName) == platform::EntryKind::None) &&
+        platform::ReplacementPossibleIn(".") != platform::kErrNone) {
+        problems.push_back("The data folder " + HereShown() + " cannot be written by this user (" +
+                           UserName() + "): the run would stop before it changes anything; give " +
+                           UserName() + " write permission on it");
     }
 
     const std::string archive = config.ArchiveFile.Text();
@@ -169,8 +205,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     auto fetchTrouble = [&](const std::string& name) -> std::string {
         if (auto known = troubles.find(name); known != troubles.end()) return known->second;
         std::string trouble;
-        std::string host;
-        const bool inArchive = index.archiveRead && LooseAbsent(config, name);
+        // The run takes a screen the archive holds from the archive, any other loose.
+        const bool inArchive = ArchiveHolds(index, name);
         if (const std::string why = UnreadableInArchive(index, name); inArchive && !why.empty()) {
             return troubles[name] = "cannot be had: " + why;
         }
@@ -180,22 +216,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         if (got.had == Had::Failed) {
             trouble = "cannot be had: " + got.reason;
         } else if (got.had == Had::Missing) {
-            trouble = "is listed in the archive but the extractor does not find it";
+            if (inArchive) trouble = "is listed in the archive but the extractor does not find it";
         } else {
-            host = got.path;
-            if (got.extracted.empty() &&
-                platform::ResolveDosPath(got.path, host) != platform::kErrNone) {
-                host.clear();
-            }
-            std::error_code ec;
-            const uint64_t size = host.empty() ? 0 : std::filesystem::file_size(host, ec);
-            if (!ec && size > limit) {
-                trouble = "is larger than " + std::to_string(limit) + " bytes (" +
-                          platform::kScreenBytesSetting + "): the run refuses it";
-            } else if (ec || (got.extracted.empty() &&
-                              platform::HostEntryKind(host) == platform::EntryKind::Other)) {
-                trouble = "is not a regular file the run can read";
-            }
+            trouble = RefusedScreen(got.path);
         }
         if (!got.extracted.empty()) {
             platform::DosErase(got.extracted);
@@ -224,7 +247,10 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         // The screen as the run takes it: in the board's own types, with its other flavour.
         const BoardScreen found =
             graphic ? BoardScreen(LookUpScreen(index, name), name) : FindBoardScreen(index, name);
-        if (found.state == ScreenState::There) {
+        // Unknown: something other than a regular file at the name, which the run meets as it
+        // opens it; or an archive that cannot be read, which has its own line.
+        if (found.state == ScreenState::There ||
+            (found.state == ScreenState::Unknown && !(index.archiveThere && !index.archiveRead))) {
             for (const std::string& flavour : {found.name, found.sibling}) {
                 if (flavour.empty()) continue;
                 if (const std::string trouble = fetchTrouble(flavour); !trouble.empty()) {
@@ -276,7 +302,39 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         }
     };
 
+    // Where the run would put a screen of a target: not over the screen itself (a loose screen
+    // in any flavour). The screen taken is in one of the board's types, so its display files
+    // are those the display names are checked for (one of the data folder's own files).
+    auto checkItself = [&](const std::string& named, const std::string& name,
+                           const std::string& asked) {
+        if (!source || !display || !UsableName(name) || !UsableName(asked)) return;
+        // The screen as the run takes it, and its other text flavour beside it.
+        const BoardScreen found = FindBoardScreen(index, asked);
+        if (found.state == ScreenState::Missing) return;
+        const std::string& screen = found.name;
+        auto flavour = [&](const std::string& file, const std::string& ext) {
+            if (ArchiveHolds(index, file)) return;
+            const std::string displayPath = FolderPath(config.TargetPath.Text()) + name + "." + ext;
+            std::string displayHost;
+            if (platform::ResolveDosPath(displayPath, displayHost) != platform::kErrNone) return;
+            if (!ScreenIsDisplayFile(FolderPath(config.SourcePath.Text()) + file, displayHost)) {
+                return;
+            }
+            const std::string line = named + ": the screen " + LocaleText(file) +
+                                     " is the display file " + LocaleText(displayPath) +
+                                     " itself: the run refuses it (keep the screens in a folder "
+                                     "of their own)";
+            if (reported.insert(line).second) problems.push_back(line);
+        };
+        flavour(screen, ScreenExtension(screen));
+        if (!found.sibling.empty()) flavour(found.sibling, ScreenExtension(found.sibling));
+        if (config.GraphicSupport == 1 && ScreenExtension(screen) != graphicType) {
+            flavour(ScreenStem(screen) + graphicType, graphicType);
+        }
+    };
+
     int flaggedOn = 0;
+    std::vector<std::pair<std::string, std::string>> flagged;  // named, name
     for (size_t i = 0; i < kSwapTargetCount; ++i) {
         const SwapTarget& target = list[i];
         if (target.OnOffSwitch != 1) continue;
@@ -289,13 +347,22 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         }
         const std::string named = owner + " " + LocaleText(name);
         if (!UsableName(name)) problems.push_back(named + ": the name is refused by the run");
+        if (target.FlaggedForHoliday == 1) flagged.emplace_back(named, name);
+        bool collision = false;
         for (const std::string& type : {config.AsciiFileType.Text(), config.AnsiFileType.Text(),
                                         config.GraphicFileType.Text()}) {
-            const std::string display = FolderPath(config.TargetPath.Text()) + name + "." + type;
+            const std::string file = FolderPath(config.TargetPath.Text()) + name + "." + type;
             std::string host;
             if (!UsableName(name + "." + type) ||
-                platform::ResolveDosPath(display, host) != platform::kErrNone) {
+                platform::ResolveDosPath(file, host) != platform::kErrNone) {
                 continue;
+            }
+            if (const std::string why = DataFileCollision(targetHost, name + "." + type);
+                display && !collision && !why.empty()) {
+                problems.push_back(named + ": " + LocaleText(why) +
+                                   ": the run skips the target (give it another name, or the "
+                                   "board a display folder that is not the data folder)");
+                collision = true;
             }
             const platform::EntryKind kind = platform::HostEntryKind(host);
             if (kind == platform::EntryKind::Folder) {
@@ -311,6 +378,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             if (screen.Empty()) continue;
             any = true;
             checkFlavours(named, screen.Text(), "");
+            checkItself(named, name, screen.Text());
         }
         if (!any) problems.push_back(named + " is switched on and has no swap screens");
     }
@@ -330,6 +398,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         const std::string holiday = LocaleText(record.HolidayName.Text());
         const std::string owner = "Holiday " + holiday;
         checkFlavours(owner, record.ScreenTitle.Text(), holiday);
+        for (const auto& [named, name] : flagged)
+            checkItself(named, name, record.ScreenTitle.Text());
         if (record.HolidayType == kHolidayVariable && (record.Week < 1 || record.Week > 5)) {
             problems.push_back(owner + ": week " + std::to_string(record.Week) +
                                " is not 1 to 5 (the run takes it as day " +

@@ -16,7 +16,9 @@
 // graphic flavour) and every switched-on holiday's screen (a holiday whose screen is not
 // there is passed over by the run), the holidays that get no date in
 // Year or Year + 1, and the days of those years with more holidays than flagged switched-on
-// targets; a folder or a special file at a display name, and a screen over the size limit.
+// targets; a folder or a special file at a display name, a display name that would be one of
+// the data folder's own files, a screen that is its display file, every screen the run would
+// refuse as it opens it (OpenScreen), and a data or display folder this user cannot write.
 // TryExtract: each screen the archive holds is taken out into a private temporary folder, so
 // that an entry that does not extract is found too. Database: the holiday database as loaded
 // (count 0: none).

@@ -1,6 +1,7 @@
 // CopyFile: one screen file copied block by block with its date and time.
 #include "swapper/copy.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -29,7 +30,56 @@ void Report(const std::string& line) {
     ConsoleLine(line);
 }
 
+// What stands at a name that is not a regular file, as the lines say it.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 }  // namespace
+
+ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from) {
+    ScreenOpening opening;
+    std::string error;
+    // A bad setting has stopped the run (and --check says so) before any screen is opened.
+    platform::ScreenSizeLimit(opening.limit, error);
+    opening.error = platform::DosOpen(from, source, platform::OpenMode::Read);
+    if (opening.error == platform::kErrNone) {
+        platform::CheckIo(platform::DosFileSize(from, opening.size));
+        opening.result = ScreenOpen::Opened;
+        if (opening.size > opening.limit) {
+            opening.result = ScreenOpen::TooLarge;
+            platform::CheckIo(platform::DosClose(from));
+        }
+        return opening;
+    }
+    if (opening.error == platform::kErrFileNotFound || opening.error == platform::kErrPathNotFound) {
+        opening.result = ScreenOpen::Missing;
+        return opening;
+    }
+    // The open refuses anything but a regular file as it refuses a file it may not read (5):
+    // what stands there tells the two apart.
+    std::string host;
+    struct stat st {};
+    if (opening.error == platform::kErrAccessDenied &&
+        platform::ResolveDosPath(source, host) == platform::kErrNone &&
+        stat(host.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            opening.result = ScreenOpen::NotAFile;
+            opening.what = KindOf(st.st_mode);
+            struct stat entry {};
+            if (lstat(host.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+                opening.what = "a link to " + opening.what;
+            }
+        } else {
+            opening.result = ScreenOpen::Unreadable;
+        }
+    }
+    return opening;
+}
 
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination,
@@ -48,24 +98,22 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     }
 
     platform::DosFile from;
+    ScreenOpening opening;
     for (int attempt = 1;; ++attempt) {
-        const int error = platform::DosOpen(from, source, platform::OpenMode::Read);
-        if (error == platform::kErrNone) break;
-        Report("Error #" + std::to_string(error) + " while resetting " + sourceShown);
+        opening = OpenScreen(source, from);
+        if (opening.result == ScreenOpen::Opened || opening.result == ScreenOpen::TooLarge) break;
+        Report("Error #" + std::to_string(opening.error) + " while resetting " + sourceShown);
         if (attempt == kOpenAttempts) return CopyResult::Failed;
         usleep(kOpenPauseMs * 1000);
     }
-
-    uint64_t remaining = 0;
-    platform::CheckIo(platform::DosFileSize(from, remaining));
-    if (remaining > limit) {
+    if (opening.result == ScreenOpen::TooLarge) {
         Report(sourceShown + " is larger than " + std::to_string(limit) + " bytes: not a screen" +
                (limit < platform::kMaxScreenBytes
                     ? std::string(" (JUBILO_MAX_SCREEN_BYTES raises the limit)")
                     : std::string()));
-        platform::CheckIo(platform::DosClose(from));
         return CopyResult::Failed;
     }
+    uint64_t remaining = opening.size;
     bool readFailed = false;
     bool writeFailed = false;
     std::optional<ScreenDresser> dresser;

@@ -13,6 +13,30 @@ enum class CopyResult {
     Failed,         // the line with the reason is written
 };
 
+// How opening a screen for its copy went.
+enum class ScreenOpen {
+    Opened,      // From is open for reading; Size is within the limit
+    Missing,     // nothing there (Error 2 or 3)
+    NotAFile,    // a folder, FIFO, device or socket, links followed: What says which
+    Unreadable,  // a regular file this user may not read
+    TooLarge,    // larger than platform::ScreenSizeLimit (Size and Limit)
+    Failed,      // another error (Error)
+};
+struct ScreenOpening {
+    ScreenOpen result = ScreenOpen::Failed;
+    int error = 0;      // the DOS error of the open; 0 when it was opened
+    uint64_t size = 0;  // its true size (Opened, TooLarge)
+    uint64_t limit = 0;
+    std::string what;  // NotAFile: "a folder", "a FIFO", "a device", "a socket", or "a link
+                       // to" one of them
+};
+
+// Opens the screen at the DOS path Source (a host path is one too) for reading, as the copy
+// does: only a regular file (links followed) this user may read, within the size limit. From
+// is open only when the result is Opened. The one rule of what the run takes as a screen,
+// which --check asks too.
+ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from);
+
 // Copies the screen at the DOS path Source into To, an open, empty file (named Destination in
 // the console lines), and gives it the source's date and time. Every failure is a console
 // line with the error tone: a source that cannot be opened (after a few attempts about a

@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
 #include "platform/child.h"
@@ -43,9 +44,7 @@ constexpr uint8_t kFirstLineRow = 6;
 
 constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 
-// The names of the large display and screen folders as this run left them, so that the next
-// run need not read those folders again (a cache: losing it costs a read, nothing more).
-constexpr const char* kFolderNamesFileName = "JUBILO.NAM";
+constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // Ends the run in order after a last console line.
 [[noreturn]] void EndRun(const std::string& line, int status) {
@@ -74,6 +73,32 @@ void CheckExtractor() {
     EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
                "): nothing changed!",
            kRunNoExtractor);
+}
+
+// Two boards may share one display folder: their runs take turns in it, each holding the
+// folder's lock from before its first change to its end. A folder that is not there is left
+// to the targets' own lines; one whose file system keeps no such lock is said so, and the run
+// goes on.
+void LockDisplayFolder() {
+    const std::string folder = FolderPath(Config.TargetPath.Text());
+    const std::string shown = folder.empty() ? std::string(".") : folder;
+    std::string host;
+    if (platform::ResolveDosPath(shown, host) != platform::kErrNone) return;
+    switch (platform::LockDisplayFolder(host, platform::kDisplayFolderWaitMs)) {
+        case platform::LockResult::Held:
+            return;
+        case platform::LockResult::Busy:
+            EndRun("Another swapper run is at work in the display folder " + shown +
+                       ": this run changes nothing!",
+                   kRunLocked);
+        case platform::LockResult::BadFile:
+        case platform::LockResult::Error:
+            break;
+    }
+    const int err = platform::LastLockError();
+    if (err == platform::kErrFileNotFound || err == platform::kErrPathNotFound) return;
+    ConsoleLine("The display folder " + shown + " cannot be locked (" + IoErrorText(err) +
+                "): another board's run could work in it at the same time.");
 }
 
 // The data folder as this machine names it, for the lines that say what was made there.
@@ -152,8 +177,9 @@ void StartSwapper() {
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.
     platform::RemoveStaleWork(".", ".jubilo-extract-");
-    // The names of the large folders the last run looked in, for the folders unchanged since.
-    platform::LoadFolderListings(kFolderNamesFileName);
+    // Earlier versions kept folder listings from one run to the next in this file; no run
+    // reads it any more.
+    platform::DosErase(kOldFolderNamesFileName);
 
     // No configuration: no board was set up in this folder (or the run is in the wrong one).
     // The run goes on with the defaults, as it always did, and its status says so.
@@ -205,6 +231,7 @@ std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const Swappe
 void RunSwapper() {
     SwapTally tally;
     if (EnabledCount > 0) {
+        LockDisplayFolder();
         if (!Config.ArchiveFile.Empty()) CheckExtractor();
         // The holiday database is read only when some target is flagged.
         const std::vector<HolidayRecord> holidays =
@@ -236,7 +263,6 @@ void RunSwapper() {
                             std::string(kLastRunFileName) + ": " + IoErrorText(err));
             }
         }
-        platform::SaveFolderListings(kFolderNamesFileName);
     }
     Swaps.reset();
     // What became of the targets: with a new screen, keeping their old display files (a line

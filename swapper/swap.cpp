@@ -121,7 +121,11 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
     // The lines name the display file as it is on this machine.
     const std::string& shown = finalHost;
     Had had = Had::Found;
-    if (int err = platform::BeginReplacementHost(*file, finalHost); err != platform::kErrNone) {
+    if (source.extracted.empty() && ScreenIsDisplayFile(source.path, finalHost)) {
+        reason = "its screen " + screenName + " is the display file " + shown + " itself";
+        had = Had::Failed;
+    } else if (int err = platform::BeginReplacementHost(*file, finalHost);
+               err != platform::kErrNone) {
         Beep();
         ConsoleLine("Error #" + std::to_string(err) + " while creating " + shown);
         reason = "the new display file could not be made";
@@ -270,6 +274,19 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         }
     }
 
+    // The display folder may be the data folder: its own files are never display files, in
+    // any of the target's flavours (today's screen is taken in one of them, or not at all).
+    std::vector<std::string> names;
+    for (int k = 0; k < 3; ++k) {
+        if (swap.files[static_cast<size_t>(k)].usable) names.push_back(name + "." + types[k]);
+    }
+    for (const std::string& display : names) {
+        if (const std::string why = DataFileCollision(swap.targetHost, display); !why.empty()) {
+            keep(why);
+            return;
+        }
+    }
+
     const std::string& s = line.Screen;
     std::string why;  // why the files that stay are removed
     if (s.empty()) {
@@ -323,6 +340,20 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
 }
 
 }  // namespace
+
+std::string DataFileCollision(const std::string& displayFolderHost,
+                              const std::string& displayName) {
+    if (!IsDataFolderFileName(displayName) || !platform::SameFolder(displayFolderHost, ".")) {
+        return "";
+    }
+    return displayName + " in the display folder would be one of the data folder's own files";
+}
+
+bool ScreenIsDisplayFile(const std::string& screenPath, const std::string& displayHost) {
+    std::string host;
+    return platform::ResolveDosPath(screenPath, host) == platform::kErrNone &&
+           platform::ReadsEntry(host, displayHost);
+}
 
 namespace {
 

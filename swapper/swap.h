@@ -15,6 +15,16 @@ bool CheckName(int t, const std::string& name);
 // the archive must never be copied over a display file.
 bool CheckScreenName(int t, const std::string& name);
 
+// Why the run refuses a target one of whose display files, DisplayName in the display folder
+// DisplayFolderHost, would be one of the data folder's own files (IsDataFolderFileName, where
+// the display folder is the data folder); empty when it does not. The target keeps its files.
+std::string DataFileCollision(const std::string& displayFolderHost, const std::string& displayName);
+
+// Whether the loose screen at ScreenPath (a DOS path) is the display file at DisplayHost
+// itself (the screen folder is the display folder, or a link leads there), so that putting
+// the screen in place would change the screen: the run refuses it.
+bool ScreenIsDisplayFile(const std::string& screenPath, const std::string& displayHost);
+
 // What the run's lines said, for its closing line: each count is that of its lines.
 struct SwapTally {
     int placed = 0;   // display files written ("WELCOME.BBS <- W1.BBS")

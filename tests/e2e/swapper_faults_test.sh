@@ -4,7 +4,8 @@
 # ended by the signal in its stage) and as each temporary is made, a file-size limit, a
 # full disk, an unreadable screen, a damaged archive, an oversized entry, the extractor missing
 # or not runnable, a reader that goes away, a FIFO, two runs at once, links and a folder in the
-# display folder, a board with lower-case names, and a screen named like the archive.
+# display folder, a board with lower-case names, a screen named like the archive, and another
+# program's files in the board's folders during a run and within one second of it.
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
@@ -56,6 +57,15 @@ expect_old() {
     expect_clean "$1/DISP" "$2"
 }
 expect_line() { grep -qF -- "$2" "$T/$1.out" || fail "$1: no line [$2] in: $(cat "$T/$1.out")"; }
+# Waits until file $1 holds a line with the text $2 (10 s at most).
+wait_for_line() {
+    local i
+    for i in $(seq 1 1000); do
+        grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    return 1
+}
 
 # A plain screen of $1 MiB in $big (its size in $big_mib), and the md5sum of what it dresses
 # to in $dressed_sum.
@@ -388,6 +398,75 @@ for trial in $(seq 1 150); do
 done
 expect_clean "$dir/DISP" "runs started together"
 
+# ---- Two boards sharing one display folder: their runs take turns in it ----
+# Board one puts a plain-text WELCOME there, board two an ANSI one; each removes the other's
+# flavour. Started together, many times: WELCOME always has one display file, whole.
+shared="$T/shared"
+mkdir -p "$shared"
+one=$(newboard shareone W1.BBS "target=$shared/")
+two=$(newboard sharetwo W1.SCR "target=$shared/")
+printf 'one\n' >"$one/SCREENS/W1.BBS"
+printf 'two\n' >"$two/SCREENS/W1.SCR"
+for round in $(seq 1 300); do
+    (cd "$one" && "$swapper" </dev/null >/dev/null 2>&1; echo $? >"$T/a") &
+    (cd "$two" && "$swapper" </dev/null >/dev/null 2>&1; echo $? >"$T/b") &
+    wait
+    bad=""
+    for status in "$(cat "$T/a")" "$(cat "$T/b")"; do
+        [ "$status" = 0 ] || [ "$status" = 12 ] || bad="exit code $status"
+    done
+    case "$(listing "$shared")" in
+        "MENU.BBS WELCOME.BBS ") [ "$(cat "$shared/WELCOME.BBS")" = $'@CLS@@0F@one\r' ] || bad="WELCOME.BBS cut" ;;
+        "MENU.BBS WELCOME.SCR ") [ "$(cat "$shared/WELCOME.SCR")" = $'@CLS@\e[0;1mtwo\r' ] || bad="WELCOME.SCR cut" ;;
+        *) bad="the display folder holds [$(listing "$shared")]" ;;
+    esac
+    [ "$(cat "$shared/MENU.BBS")" = $'@CLS@@0F@menu\r' ] || bad="MENU.BBS cut"
+    if [ -n "$bad" ]; then
+        fail "shared display folder, round $round: $bad"
+        break
+    fi
+done
+# A run that cannot have the display folder waits a few seconds, then changes nothing.
+before=$(md5sum <"$one/JUBILO.SWP")
+saved=$(listing "$shared")
+rm -f "$T/held"
+flock "$shared" -c "echo \$\$ >'$T/held.pid'; mv '$T/held.pid' '$T/held'; exec sleep 60" &
+holder=$!
+wait_for_file "$T/held" || fail "the display folder's lock holder did not start"
+check_eq "$(run "$one" sharebusy)" 12 "exit code while another board's run holds the display folder"
+expect_line sharebusy "Another swapper run is at work in the display folder $shared/: this run changes nothing!"
+check_eq "$(md5sum <"$one/JUBILO.SWP")" "$before" "JUBILO.SWP untouched while the display folder is held"
+check_eq "$(listing "$shared")" "$saved" "the display folder untouched while held"
+kill "$(cat "$T/held")" "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+
+# ---- The display folder is the data folder: the data files are never display files ----
+dir=$(newboard datafiles W1.SWP 'target=' 'ascii=SWP' 'ansi=INI' 'graphic=LCK')
+board swp "$dir/JUBILO.SWP" '1|JUBILO|1|0|0|0|W1.SWP' '2|MENU|1|0|0|0|M1.SWP' '3|SWAP|1|0|0|0|X.DAT'
+printf 'a screen\r\n' >"$dir/SCREENS/W1.SWP"
+printf 'menu\n' >"$dir/SCREENS/M1.SWP"
+printf 'a screen\r\n' >"$dir/SCREENS/X.DAT"
+: >"$dir/JUBILO.LCK"
+ini=$(md5sum <"$dir/JUBILO.INI")
+check_eq "$(run "$dir" datafiles)" 10 "exit code with data files as display files"
+expect_line datafiles "JUBILO keeps its old display files: JUBILO.SWP in the display folder would be one of the data folder's own files."
+# X.DAT is of none of the board's types: never put in place as SWAP.DAT.
+expect_line datafiles "SWAP keeps its old display files: its screen X.DAT is not there in this board's types."
+[ -e "$dir/SWAP.DAT" ] && fail "SWAP.DAT made in the data folder"
+check_eq "$(stat -c %s "$dir/JUBILO.SWP")" 30880 "JUBILO.SWP is still the swap list"
+check_eq "$(md5sum <"$dir/JUBILO.INI")" "$ini" "JUBILO.INI untouched"
+[ -f "$dir/JUBILO.LCK" ] || fail "JUBILO.LCK removed"
+check_eq "$(cat "$dir/MENU.SWP")" $'@CLS@@0F@menu\r' "the next target still swapped into the data folder"
+
+# ---- A swap screen that is the display file it would replace ----
+dir=$(newboard itself WELCOME.BBS 'source=DISP\')
+printf 'menu\n' >"$dir/DISP/M1.BBS"
+for day in 1 2; do
+    check_eq "$(run "$dir" "itself$day")" 10 "exit code with the display file as its own screen, day $day"
+    expect_line "itself$day" "WELCOME keeps its old display files: its screen WELCOME.BBS is the display file DISP/WELCOME.BBS itself."
+done
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'old welcome\r' "the display file that is its own screen"
+
 # ---- Links and a folder in the display folder ----
 dir=$(newboard links W1.BBS)
 printf 'one\n' >"$dir/SCREENS/W1.BBS"
@@ -460,6 +539,60 @@ check_eq "$(run "$dir" stale)" 0 "exit code with stale temporaries"
 [ -e "$dir/.jubilo-$$-1.tmp" ] || fail "a live process's temporary was removed"
 (cd "$dir" && TMPDIR="$T/tmp" timeout 60 "$swapper" --show WELCOME </dev/null >/dev/null 2>&1)
 [ -e "$T/tmp/jubilo-show-$dead-abcdef" ] && fail "a dead --show's folder is left in TMPDIR"
+
+# ---- Another program's file in the display folder during a run: seen by the next run ----
+# The first target's screen is a folder, which the run tries to open three times a second
+# apart; meanwhile another program writes the second target's ANSI flavour in a spelling of
+# its own, and the run's own changes to that folder follow.
+dir=$(newboard during BAD.BBS)
+for n in $(seq 1 100); do : >"$dir/DISP/other$n.txt"; done
+mkdir "$dir/SCREENS/BAD.BBS"
+printf 'one\n' >"$dir/SCREENS/W1.BBS"
+printf 'two\n' >"$dir/SCREENS/W2.BBS"
+board swp "$dir/JUBILO.SWP" '1|LOGOFF|1|0|0|0|BAD.BBS' '2|WELCOME|1|0|1|0|W1.BBS,W2.BBS'
+head -c 3000 /dev/urandom >"$dir/JUBILO.NAM"  # the listings an earlier version kept
+(cd "$dir" && timeout 60 "$swapper" </dev/null >"$T/during1.out" 2>&1) &
+runner=$!
+wait_for_line "$T/during1.out" "while resetting SCREENS/BAD.BBS" || fail "during: the run never met BAD.BBS"
+printf 'outside\r\n' >"$dir/DISP/Welcome.Scr"
+wait "$runner"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "during: the first run's screen"
+[ -e "$dir/JUBILO.NAM" ] && fail "during: an earlier version's JUBILO.NAM is left"
+check_eq "$(run "$dir" during2)" 10 "during: exit code of the next run"
+expect_line during2 "Welcome.Scr removed: today's screen W2.BBS has no such flavour"
+check_eq "$(cd "$dir/DISP" && ls | grep -i '^welcome')" "WELCOME.BBS" "during: the display files after the next run"
+
+# ---- A screen added in the second of a run's look (1-second stamps): found by the next run ----
+# On ext2 with 128-byte inodes every stamp is a whole second, as on FAT and many network file
+# systems; where no such image can be mounted, the folder's stamp is put back by hand.
+mkdir -p "$T/ext2"
+coarse=""
+if truncate -s 8M "$T/ext2.img" && mkfs.ext2 -q -I 128 "$T/ext2.img" >/dev/null 2>&1 &&
+    mount -o loop "$T/ext2.img" "$T/ext2" 2>/dev/null; then
+    MOUNTED="$T/ext2"
+    coarse=yes
+else
+    echo "note: no ext2 image could be mounted here; the screen folder's stamp is put back by hand instead"
+fi
+dir=$(newboard coarse N1.BBS)
+rm -r "$dir/SCREENS"
+mkdir "$T/ext2/SCREENS"
+ln -s "$T/ext2/SCREENS" "$dir/SCREENS"
+for n in $(seq 1 100); do : >"$dir/SCREENS/other$n.txt"; done
+board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|1|0|N1.BBS,NEWS.BBS'
+# Both screens in spellings of their own, so that the runs must look in the folder's listing;
+# all within one second.
+second=$(date +%s)
+until [ "$(date +%s)" != "$second" ]; do sleep 0.01; done
+printf 'one\n' >"$dir/SCREENS/n1.Bbs"
+stamp=$(stat -L -c %.9Y "$dir/SCREENS")
+check_eq "$(run "$dir" coarse1)" 0 "coarse stamps: exit code of the first run"
+printf 'news\n' >"$dir/SCREENS/News.Bbs"
+touch -m -d "@$stamp" "$T/ext2/SCREENS"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@one\r' "coarse stamps: the first run's screen"
+check_eq "$(run "$dir" coarse2)" 0 "coarse stamps: exit code of the next run"
+check_eq "$(cat "$dir/DISP/WELCOME.BBS")" $'@CLS@@0F@news\r' "coarse stamps: the screen added in that second"
+if [ -n "$coarse" ]; then umount "$T/ext2" && MOUNTED=""; fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2

@@ -12,6 +12,7 @@ command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; 
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+source "$JUBILO_SOURCE/tests/e2e/unprivileged.sh"
 unset JUBILO_DRIVE_Q
 
 board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
@@ -301,7 +302,8 @@ ln -s real/DISP "$linked/DISP"
 check_eq "$(run_in "$linked" "2026-12-23 08:00:00" --check)" 0 "linked folders: status"
 check_eq "$(cat "$T/out")" "No problems found." "linked folders: output"
 # What the run would refuse: a folder and a FIFO at display names, an archive entry that does
-# not extract (its data damaged), a screen over the size limit.
+# not extract (its data damaged), a loose screen over the size limit (B.BBS, left out of the
+# archive: the run takes an archive's entry before a loose file of its name).
 refused="$T/refused"
 cp -r "$zipped" "$refused"
 mkdir "$refused/DISP/BULL1.BBS"
@@ -310,7 +312,7 @@ python3 - "$refused/SCREENS/HOLISCRN.ZIP" <<'PY'
 import sys, zipfile
 path = sys.argv[1]
 with zipfile.ZipFile(path) as old:
-    kept = [(n, old.read(n)) for n in old.namelist() if n != "XMAS.SCR"]
+    kept = [(n, old.read(n)) for n in old.namelist() if n not in ("XMAS.SCR", "B.BBS")]
 with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
     for name, data in kept:
         z.writestr(name, data)
@@ -331,6 +333,64 @@ check_eq "$(run_in "$refused" "2026-12-23 08:00:00" --check)" 10 "refused, no li
 grep -q "^Holiday XMAS.SCR: the screen XMAS.SCR cannot be had: the extractor failed on XMAS.SCR" \
     "$T/out" || fail "refused: the damaged entry is not named:"$'\n'"$(cat "$T/out")"
 [ -z "$(ls "${TMPDIR:-/tmp}" | grep '^jubilo-check-')" ] || fail "refused: a work folder is left"
+# Screens the run refuses when it opens them: a FIFO, a folder, a link to a device.
+kinds="$T/kinds"
+cp -r "$clean" "$kinds"
+board ini "$kinds/JUBILO.INI" clear=2
+board swp "$kinds/JUBILO.SWP" '1|BULL1|1|1|1|0|A.BBS,FIFO.BBS,DIR.BBS,NULL.BBS'
+mkfifo "$kinds/SCREENS/FIFO.BBS"
+mkdir "$kinds/SCREENS/DIR.BBS"
+ln -s /dev/null "$kinds/SCREENS/NULL.BBS"
+check_eq "$(run_in "$kinds" "2026-12-23 08:00:00" --check)" 10 "kinds: status"
+for what in "FIFO.BBS is a FIFO" "DIR.BBS is a folder" "NULL.BBS is a link to a device"; do
+    expect_line kinds "Target #1 BULL1: the screen $what, not a screen file: the run refuses it (put the screen's file there)"
+done
+check_eq "$(wc -l <"$T/out")" 3 "kinds: one line per screen"
+
+# The display folder is the data folder: the data folder's own files are never display files,
+# and a screen is never the display file it would replace.
+collide="$T/collide"
+mkdir -p "$collide"
+board ini "$collide/JUBILO.INI" clear=2 source= target=
+board swp "$collide/JUBILO.SWP" '1|JUBILO|1|0|1|0|A.BBS' '2|SWAP|1|0|1|0|X.DAT' \
+    '3|WELCOME|1|0|1|0|WELCOME.BBS'
+for s in A.BBS X.DAT WELCOME.BBS; do echo "$s" >"$collide/$s"; done
+check_eq "$(run_in "$collide" "2026-12-23 08:00:00" --check)" 10 "collide: status"
+skips="the run skips the target (give it another name, or the board a display folder that is not the data folder)"
+expect_line collide "Target #1 JUBILO: JUBILO.BBS in the display folder would be one of the data folder's own files: $skips"
+# X.DAT is of none of the board's types: the run looks for X.SCR and X.BBS, never SWAP.DAT.
+expect_line collide "Target #2 SWAP: the screen X.DAT is there only in the type DAT, which this board does not use (SCR BBS RIP): no X.SCR or X.BBS, so the target keeps its old display files"
+expect_line collide "Target #3 WELCOME: the screen WELCOME.BBS is the display file WELCOME.BBS itself: the run refuses it (keep the screens in a folder of their own)"
+check_eq "$(wc -l <"$T/out")" 3 "collide: one line per refusal"
+
+# As a user without privileges: an unreadable screen, and data and display folders that user
+# may not write, which the run would stop on.
+if unpriv_setup; then
+    perms=$(mktemp -d "$T/perms.XXXXXX")
+    cp -r "$clean"/. "$perms"
+    board ini "$perms/JUBILO.INI" clear=2
+    board swp "$perms/JUBILO.SWP" '1|BULL1|1|1|1|0|A.BBS,UNREAD.BBS'
+    echo unread >"$perms/SCREENS/UNREAD.BBS"
+    : >"$perms/JUBILO.LCK"
+    unpriv_own "$perms"
+    chmod 000 "$perms/SCREENS/UNREAD.BBS"
+    chmod 555 "$perms" "$perms/DISP"
+    bin=$(unpriv_bin "$JUBILO_BIN")
+    status=$(cd "$perms" && unpriv_run "$bin/swapper" --check </dev/null >"$T/out" 2>"$T/err"; echo $?)
+    check_eq "$status" 10 "perms: status"
+    u=$UNPRIV_USER
+    expect_line perms "The data folder $(realpath "$perms") cannot be written by this user ($u): the run would stop before it changes anything; give $u write permission on it"
+    expect_line perms "The display folder DISP cannot be written by this user ($u): the run could put no screen in place; give $u write permission on it"
+    expect_line perms "Target #1 BULL1: the screen UNREAD.BBS cannot be read by this user ($u): the run refuses it (give $u read permission on it)"
+    check_eq "$(wc -l <"$T/out")" 3 "perms: one line per problem"
+    # ...and the run does stop there, changing nothing.
+    before=$(snapshot "$perms")
+    status=$(cd "$perms" && unpriv_run "$bin/swapper" </dev/null >"$T/out" 2>"$T/err"; echo $?)
+    check_eq "$status" 5 "perms: the run's status"
+    check_eq "$(snapshot "$perms")" "$before" "perms: the run changed nothing"
+    chmod -R u+rwX "$perms"
+fi
+
 # A setting the run refuses stops it: --check says so.
 check_eq "$(JUBILO_EXTRACT_SECONDS=soon run_in "$clean" "2026-12-23 08:00:00" --check)" 10 \
     "bad setting: status"

@@ -384,34 +384,6 @@ expect_bytes "$dir/drive/Disp/WELCOME.SCR" '@CLS@\033[0;1mloose\r\n' "loose scre
 expect_bytes "$dir/drive/Disp/MENU.BBS" '@CLS@@0F@welcome\r\n' "old display file kept"
 check_eq "$(listing "$dir/drive/Screens")" "XMAS.SCR " "the loose screen kept after use"
 
-# ---- Folders of hundreds of names: kept for the next run, which still sees another's change ----
-dir=$(newboard names)
-for n in $(seq 1 150); do : >"$dir/DISP/other$n.txt"; : >"$dir/SCREENS/other$n.txt"; done
-printf 'One\r\n' >"$dir/SCREENS/W1.BBS"
-printf 'Two\r\n' >"$dir/SCREENS/W2.BBS"
-echo old >"$dir/DISP/WELCOME.BBS"
-board ini "$dir/JUBILO.INI" clear=2
-board swp "$dir/JUBILO.SWP" '1|WELCOME|1|0|1|0|W1.BBS,W2.BBS'
-# The runs' clock is the real one (a folder's listing is kept only when its stamps lie in
-# the past), a moment ahead.
-now() { date -d '+2 seconds' '+%Y-%m-%d %H:%M:%S'; }
-check_eq "$(run "$dir" names1 "$(now)")" 0 "exit code in large folders"
-[ -f "$dir/JUBILO.NAM" ] || fail "no JUBILO.NAM after a run in large folders"
-expect_bytes "$dir/DISP/WELCOME.BBS" '@CLS@@0F@One\r\n' "large folders: run 1"
-# Another program renames the display file to another spelling. The stamps of a folder come
-# from a clock of a few milliseconds' ticks: this change waits until the run's last change to
-# the folder lies 50 ms back, so that it cannot share that change's stamp.
-last=$(stat -c %.9Z "$dir/DISP" | tr -d .)
-until [ "$(date +%s%N)" -gt $((last + 50000000)) ]; do sleep 0.01; done
-mv "$dir/DISP/WELCOME.BBS" "$dir/DISP/welcome.bbs"
-check_eq "$(run "$dir" names2 "$(now)")" 0 "exit code in large folders, run 2"
-check_eq "$(cd "$dir/DISP" && ls | grep -i '^welcome')" "welcome.bbs" "the spelling another program gave"
-expect_bytes "$dir/DISP/welcome.bbs" '@CLS@@0F@Two\r\n' "large folders: run 2 over the new spelling"
-# Kept names that are not what a run writes are passed over.
-head -c 3000 /dev/urandom >"$dir/JUBILO.NAM"
-check_eq "$(run "$dir" names3 "$(now)")" 0 "exit code with a garbled JUBILO.NAM"
-expect_bytes "$dir/DISP/welcome.bbs" '@CLS@@0F@One\r\n' "large folders: run 3"
-
 # ---- In a terminal: the title box, the lines scrolling below it, the terminal left sane ----
 dir=$(newboard tmux)
 entries=()

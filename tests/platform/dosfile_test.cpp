@@ -1,5 +1,6 @@
 // Tests of the DOS file services on real temporary folders.
 #include "platform/dosfile.h"
+#include "platform/folders.h"
 #include "platform/safefile.h"
 #include "tests/support/unprivileged.h"
 
@@ -392,26 +393,55 @@ TEST_F(DosFileTest, FileTheUserCannotWriteIsReadOnly) {
     });
 }
 
+// Reading a screen reads the display file itself only where replacing that file would change
+// the screen: the same name in the same folder, once the screen's own link is followed.
+TEST_F(DosFileTest, ReadsEntryFollowsOnlyWhatReplacingWouldChange) {
+    MakeFolder("DISP");
+    MakeFolder("SCR");
+    MakeFile("DISP/W.BBS", "display");
+    MakeFile("SCR/W.BBS", "screen");
+    ASSERT_EQ(symlink("../DISP/W.BBS", Host("SCR/LINK.BBS").c_str()), 0);
+    ASSERT_EQ(symlink("DISP", Host("VIA").c_str()), 0);
+    ASSERT_EQ(link(Host("DISP/W.BBS").c_str(), Host("SCR/HARD.BBS").c_str()), 0);
+    ASSERT_EQ(symlink("NOWHERE", Host("SCR/GONE.BBS").c_str()), 0);
+    const std::string display = Host("DISP/W.BBS");
+    const std::pair<const char*, bool> cases[] = {
+        {"DISP/W.BBS", true},     // the display file itself
+        {"SCR/LINK.BBS", true},   // a link to it
+        {"VIA/W.BBS", true},      // through a link to its folder
+        {"SCR/W.BBS", false},     // the same name elsewhere
+        {"SCR/HARD.BBS", false},  // another name of the same file: replacing leaves it
+        {"SCR/GONE.BBS", false},  // a link to nothing
+        {"SCR/NONE.BBS", false},
+    };
+    for (const auto& [screen, same] : cases) {
+        EXPECT_EQ(ReadsEntry(Host(screen), display), same) << screen;
+    }
+}
+
 }  // namespace
 }  // namespace platform
 
 namespace platform {
 namespace {
 
-// The folder listings kept for the case-insensitive look-up: what this program creates,
-// renames and removes is seen at once, however fast it follows; a change of another program's
-// shows at the next look-up; the case rules are those of a fresh read.
+// The folder listings of the case-insensitive look-up: a name is tried as written and in
+// capitals before any listing, a folder is read at most once per run, and what this program
+// creates, renames and removes is seen at once, however fast it follows.
 class FolderListingTest : public DosFileTest {
   protected:
+    void SetUp() override {
+        DosFileTest::SetUp();
+        ForgetFolderListings();  // a new run
+    }
+    void TearDown() override {
+        ForgetFolderListings();
+        DosFileTest::TearDown();
+    }
     std::string Resolve(const std::string& dos) {
         std::string host;
         EXPECT_EQ(ResolveDosPath(dos, host), kErrNone) << dos;
         return host.substr(host.rfind('/') + 1);
-    }
-    // The folder's stamps put an hour back, so that a listing read now is kept.
-    void Quieten(const std::string& rel) {
-        const timespec back[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, Host(rel).c_str(), back, 0), 0);
     }
 };
 
@@ -419,7 +449,6 @@ TEST_F(FolderListingTest, OwnChangesAreSeenAtOnce) {
     MakeFolder("DISP");
     MakeFile("DISP/WELCOME.BBS");
     for (int n = 0; n < 300; ++n) MakeFile("DISP/other" + std::to_string(n));
-    Quieten("DISP");
     EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "WELCOME.BBS");
     EXPECT_EQ(DosErase("C:\\DISP\\welcome.bbs"), kErrNone);
     EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "welcome.bbs") << "gone: kept as spelled";
@@ -438,99 +467,29 @@ TEST_F(FolderListingTest, OwnChangesAreSeenAtOnce) {
     EXPECT_EQ(Resolve("C:\\DISP\\MENU.bbs"), "menu.bbs");
 }
 
-TEST_F(FolderListingTest, AnotherProgramsChangeShowsAtTheNextLookUp) {
+TEST_F(FolderListingTest, AnotherProgramsChangeShowsAtOnceOrInTheNextRun) {
     MakeFolder("SCR");
     MakeFile("SCR/A.SCR");
-    Quieten("SCR");
-    EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "x.scr");  // read now, and kept
-    MakeFile("SCR/X.SCR");                          // not told: the folder's stamps change
+    EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "x.scr");  // not there: the folder is read
+    // In capitals it is found at once, without the listing...
+    MakeFile("SCR/X.SCR");
     EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "X.SCR");
+    // ...in a third spelling by the next run: this one has read the folder.
+    MakeFile("SCR/News.Scr");
+    EXPECT_EQ(Resolve("C:\\SCR\\NEWS.SCR"), "NEWS.SCR");
+    ForgetFolderListings();
+    EXPECT_EQ(Resolve("C:\\SCR\\NEWS.SCR"), "News.Scr");
+    // A name gone since the folder was read is not taken from the listing.
     ASSERT_EQ(unlink(Host("SCR/X.SCR").c_str()), 0);
     EXPECT_EQ(Resolve("C:\\SCR\\x.scr"), "x.scr");
-}
-
-// Saved listings, as "D dev ino mtime-s mtime-ns ctime-s ctime-ns names bytes", for Rel's
-// folder as it stands now, claiming Names.
-std::string SavedListingOf(const std::string& host, const std::vector<std::string>& names) {
-    struct stat st {};
-    EXPECT_EQ(stat(host.c_str(), &st), 0);
-    std::string bytes;
-    for (const std::string& name : names) bytes += name + '\0';
-    return "JUBILO folder names 1\nD " + std::to_string(st.st_dev) + ' ' +
-           std::to_string(st.st_ino) + ' ' + std::to_string(st.st_mtim.tv_sec) + ' ' +
-           std::to_string(st.st_mtim.tv_nsec) + ' ' + std::to_string(st.st_ctim.tv_sec) + ' ' +
-           std::to_string(st.st_ctim.tv_nsec) + ' ' + std::to_string(names.size()) + ' ' +
-           std::to_string(bytes.size()) + '\n' + bytes + "E 1\n";
-}
-
-TEST_F(FolderListingTest, ASavedListingStandsForItsFolderUntilTheFolderChanges) {
-    MakeFolder("SCR");
-    MakeFile("SCR/A.SCR");
+    // Among several spellings the first in byte order, as a fresh read would give.
+    MakeFile("SCR/news.scr");
+    MakeFile("SCR/NEWS.SCR");
     ForgetFolderListings();
-    // The saved listing is believed while the folder's stamps are the ones saved with it:
-    // a name it claims is found without the folder being read...
-    ASSERT_TRUE(TakeSavedFolderListings(SavedListingOf(Host("SCR"), {"A.SCR", "Ghost.Scr"})));
-    EXPECT_EQ(Resolve("C:\\SCR\\GHOST.SCR"), "Ghost.Scr");
-    // ...and once another program changes the folder, it is read again.
-    Quieten("SCR");
-    EXPECT_EQ(Resolve("C:\\SCR\\GHOST.SCR"), "GHOST.SCR");
+    EXPECT_EQ(Resolve("C:\\SCR\\news.SCR"), "NEWS.SCR");
+    ASSERT_EQ(unlink(Host("SCR/NEWS.SCR").c_str()), 0);
     ForgetFolderListings();
-}
-
-TEST_F(FolderListingTest, ListingsSavedByOneRunServeTheNext) {
-    MakeFolder("DISP");
-    for (int n = 0; n < 100; ++n) MakeFile("DISP/other" + std::to_string(n));
-    MakeFile("DISP/Welcome.Bbs");
-    // A listing is kept only when the folder's last change lies a few ticks of the coarse
-    // clock back (its change time cannot be put back as Quieten puts the other back).
-    usleep(60'000);
-    ForgetFolderListings();
-    EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.BBS"), "Welcome.Bbs");
-    DosFile file;
-    ASSERT_EQ(DosCreate(file, "C:\\DISP\\Menu.Bbs"), kErrNone);  // the run's own change
-    DosClose(file);
-    // Small folders are not worth saving; the folder the listings go to is left out.
-    EXPECT_EQ(SavedFolderListings(Host("."), 200), "");
-    EXPECT_EQ(SavedFolderListings(Host("DISP"), 64), "");
-    // A display file replaced day after day is listed once.
-    for (int day = 0; day < 2; ++day) {
-        FileReplacement r;
-        ASSERT_EQ(BeginReplacementHost(r, Host("DISP/Welcome.Bbs")), kErrNone);
-        ASSERT_EQ(CommitReplacement(r), kErrNone);
-    }
-    const std::string saved = SavedFolderListings(Host("."), 64);
-    ASSERT_NE(saved, "");
-    const std::string entry = std::string("Welcome.Bbs") + '\0';
-    EXPECT_EQ(saved.find(entry), saved.rfind(entry)) << "listed more than once";
-    ForgetFolderListings();
-    ASSERT_TRUE(TakeSavedFolderListings(saved));
-    EXPECT_EQ(Resolve("C:\\DISP\\MENU.BBS"), "Menu.Bbs");
-    EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "Welcome.Bbs");
-    EXPECT_EQ(Resolve("C:\\DISP\\OTHER7"), "other7");
-    ForgetFolderListings();
-}
-
-TEST_F(FolderListingTest, SavedListingsNotWrittenWholeAreRefusedWhole) {
-    MakeFolder("SCR");
-    const std::string good = SavedListingOf(Host("SCR"), {"Ghost.Scr"});
-    const std::string header = "JUBILO folder names 1\n";
-    const std::string entry = good.substr(header.size(), good.size() - header.size() - 4);
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"empty", ""},
-        {"cut in the names", good.substr(0, good.size() - 6)},
-        {"without its end", good.substr(0, good.size() - 4)},
-        {"another header", "JUBILO folder names 2\n" + good.substr(header.size())},
-        {"a folder count that is wrong", good.substr(0, good.size() - 2) + "2\n"},
-        {"bytes after the end", good + "x"},
-        {"the last name without its NUL", header + entry.substr(0, entry.size() - 1) + "E 1\n"},
-        {"a number beyond any", header + "D 99999999999999999999999 " + entry.substr(2) + "E 1\n"},
-    };
-    for (const auto& [what, bytes] : cases) {
-        ForgetFolderListings();
-        EXPECT_FALSE(TakeSavedFolderListings(bytes)) << what;
-        EXPECT_EQ(Resolve("C:\\SCR\\GHOST.SCR"), "GHOST.SCR") << what << ": nothing taken";
-    }
-    ForgetFolderListings();
+    EXPECT_EQ(Resolve("C:\\SCR\\news.SCR"), "News.Scr");
 }
 
 TEST_F(FolderListingTest, TheProgramsOwnWorkNamesAreListed) {

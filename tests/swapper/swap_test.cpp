@@ -2,6 +2,13 @@
 #include "swapper/lastrun.h"
 #include "swapper_fixture.h"
 
+#include "convert/convert50_rules.h"
+#include "data/printer.h"
+#include "manager/print_job.h"
+#include "manager/printer_setup.h"
+#include "platform/lock.h"
+#include "swapper/lastrun.h"
+
 namespace {
 
 using swaptest::g_lines;
@@ -24,6 +31,27 @@ TEST(SwapperNames, UsableNames) {
     for (const char* name : {"", ".", "..", "a/b", "..\\..\\etc\\passwd", "C:X.BBS", "*.BBS",
                              "X?.BBS", "-o", "A\x1b.BBS"}) {
         EXPECT_FALSE(UsableName(name)) << name;
+    }
+}
+
+// Every file a program keeps in the data folder, by the name the program uses, and names that
+// only resemble one.
+TEST(SwapperNames, DataFolderFiles) {
+    for (const std::string& name :
+         {std::string(kConfigFileName), std::string(kSwapFileName), std::string(kHolidayFileName),
+          std::string(kLastRunFileName), std::string(platform::kLockFileName),
+          std::string("jubilo.nam"), std::string(kPrinterDefaultsFileName),
+          std::string(kPrinterNamesFileName), std::string(kPrinterCodesFileName),
+          std::string(kPrintFileName), std::string(kPrintWindowFile) + ".WIN",
+          std::string(convert50::kOldHolidayFileName), std::string(convert50::kOldConfigFileName),
+          std::string(kOldSwapFileName), std::string(convert50::kSwap50FileName),
+          std::string(convert50::kPackageFileName), std::string(".jubilo-123-1.tmp"),
+          std::string(".jubilo-extract-9-abcdef")}) {
+        EXPECT_TRUE(IsDataFolderFileName(name)) << name;
+    }
+    for (const char* name : {"JUBILO", "JUBILOX.BBS", "WELCOME.SWP", "PRINTER.BBS", "Swap.Dat2",
+                             "cPrint.BBS", ".jubilo"}) {
+        EXPECT_FALSE(IsDataFolderFileName(name)) << name;
     }
 }
 

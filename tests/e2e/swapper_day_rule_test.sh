@@ -98,7 +98,9 @@ for mode in loose archive; do
         at "$dir" "$d 06:00:00" --preview --days 1 --format tsv >/dev/null
         check_eq "$(rows_of "$d")" "${planned[$d]}" "$mode: $d before its run"
         status=$(at "$dir" "$d 08:00:00")
-        cp "$T/out" "$T/$mode.$d.log"
+        # The clock runs on under faketime: a run on a busy machine may end a second or two
+        # after it began, so the lines are compared by the minute.
+        sed -E 's/^([0-9]{4}-[0-9]{2}-[0-9]{2} 08:00):[0-5][0-9] /\1:00 /' "$T/out" >"$T/$mode.$d.log"
         expected_status=0
         [[ "${planned[$d]}" == *GONE.BBS* ]] && expected_status=10
         check_eq "$status" "$expected_status" "$mode: the run of $d"

@@ -480,8 +480,10 @@ TEST_F(SafeFileTest, ANamedFifoSocketOrDeviceIsWrittenIntoThroughLinksToo) {
         ASSERT_GE(reader, 0);
         ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
         std::thread leaving([reader] {
+            // Until the writer has the FIFO open a read ends at once with nothing: it goes
+            // away only once it has read something.
             char buffer[16];
-            (void)!read(reader, buffer, sizeof buffer);
+            while (read(reader, buffer, sizeof buffer) <= 0) usleep(1000);
             close(reader);
         });
         EXPECT_NE(WriteNamedOutput(Host("FIFO"), big), kErrNone);

@@ -15,6 +15,7 @@
 #include "manager/holiday_editor.h"
 #include "manager/holiday_menu.h"
 #include "manager/holiday_sort.h"
+#include "manager/manager_state.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ std::vector<uint8_t> FullDatabase() {
     return bytes;
 }
 
-// A folder with the full database made current for the life of the benchmark.
+// A folder with the full database made current for the life of the benchmark, and the
+// manager's state that holds the database's records and lines.
 class BoardFolder {
   public:
     BoardFolder() : old_(std::filesystem::current_path()) {
@@ -86,13 +88,14 @@ class BoardFolder {
         CurrentYear = 2026;
     }
     ~BoardFolder() {
-        FreeHolidayMenu();
         std::filesystem::current_path(old_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
     BoardFolder(const BoardFolder&) = delete;
     BoardFolder& operator=(const BoardFolder&) = delete;
+
+    ManagerState manager;
 
   private:
     std::filesystem::path old_, dir_;
@@ -101,21 +104,21 @@ class BoardFolder {
 void BM_BuildHolidayMenu(benchmark::State& state) {
     BoardFolder folder;
     for (auto _ : state) {
-        if (!BuildHolidayMenu()) state.SkipWithError("BuildHolidayMenu failed");
-        benchmark::DoNotOptimize(HolidayMenu.data());
+        if (!BuildHolidayMenu(folder.manager)) state.SkipWithError("BuildHolidayMenu failed");
+        benchmark::DoNotOptimize(folder.manager.HolidayMenu.data());
     }
-    state.counters["lines"] = static_cast<double>(HolidayMenu.size());
+    state.counters["lines"] = static_cast<double>(folder.manager.HolidayMenu.size());
 }
 BENCHMARK(BM_BuildHolidayMenu)->Unit(benchmark::kMicrosecond);
 
 // One sort of the lines in file order (the copy of the 702 lines is part of each round).
 void BM_SortHolidayLines(benchmark::State& state) {
     BoardFolder folder;
-    if (!BuildHolidayMenu()) {
+    if (!BuildHolidayMenu(folder.manager)) {
         state.SkipWithError("BuildHolidayMenu failed");
         return;
     }
-    const std::vector<PickItem> fileOrder = HolidayMenu;
+    const std::vector<PickItem> fileOrder = folder.manager.HolidayMenu;
     const auto mode = static_cast<uint8_t>(state.range(0));
     for (auto _ : state) {
         std::vector<PickItem> lines = fileOrder;
@@ -133,11 +136,11 @@ BENCHMARK(BM_SortHolidayLines)
 // Back to file order from the name order: the rebuild-free "No Sort".
 void BM_UnsortHolidayLines(benchmark::State& state) {
     BoardFolder folder;
-    if (!BuildHolidayMenu()) {
+    if (!BuildHolidayMenu(folder.manager)) {
         state.SkipWithError("BuildHolidayMenu failed");
         return;
     }
-    std::vector<PickItem> byName = HolidayMenu;
+    std::vector<PickItem> byName = folder.manager.HolidayMenu;
     SortHolidayLines(byName, kSortByName);
     for (auto _ : state) {
         std::vector<PickItem> lines = byName;

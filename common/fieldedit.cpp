@@ -220,7 +220,7 @@ void Type(Field& f, uint8_t c, bool upperOnly) {
 // Turns a mouse event into the key it stands for (0 when it only moved the cursor or was
 // no click).
 KeyCode MouseKey(Field& f) {
-    const MouseEvent& e = CurrentMouseEvent;
+    const MouseEvent& e = TheInput().CurrentMouseEvent;
     if (!e.leftClick && !e.rightClick) return 0;
     if (e.row != f.y || e.column < f.x || e.column > f.x + f.width) return kKeyClickedOutside;
     if (e.column == f.x) return kKeyHome;
@@ -257,7 +257,7 @@ std::string RunFieldEditor(const std::string& startText, DataType kind, uint8_t 
     while (!done) {
         PlaceCursor(static_cast<uint8_t>(f.x + f.pos - 1), f.y);
         KeyCode k = ReadInputKey(withMouse);
-        if (withMouse && MouseEventReady) k = MouseKey(f);
+        if (withMouse && TheInput().MouseEventReady) k = MouseKey(f);
         const auto accept = [&] {
             text = f.cells.substr(0, f.len);
             done = true;
@@ -312,9 +312,10 @@ std::string RunFieldEditor(const std::string& startText, DataType kind, uint8_t 
             case kKeyCtrlEnter: accept(); break;
             case kKeyEsc: done = true; break;
             default:
-                if (!ExtendedKey && exitChars.Has(static_cast<uint8_t>(k & 0xFF))) {
+                const bool extended = TheInput().ExtendedKey;
+                if (!extended && exitChars.Has(static_cast<uint8_t>(k & 0xFF))) {
                     accept();
-                } else if (ExtendedKey && exitScans.Has(static_cast<uint8_t>(k >> 8))) {
+                } else if (extended && exitScans.Has(static_cast<uint8_t>(k >> 8))) {
                     accept();
                 } else if ((k >> 8) == 0) {
                     Type(f, static_cast<uint8_t>(k), upperOnly);

@@ -9,30 +9,15 @@
 #include "platform/mouse.h"
 #include "platform/runtime.h"
 
-bool ExtendedKey = false;
-bool EnhancedKeyboard = false;
-
-bool MousePresent = false;
-uint8_t MouseButtons = 0;
-bool MousePointerVisible = false;
-MouseQueue TheMouseQueue;
-MouseEvent CurrentMouseEvent;
-bool MouseEventReady = false;
-
-uint8_t MsgBoxColour = 0x70;
-uint8_t MsgTextColour = 0x0F;
-uint8_t MsgPromptColour = 0x78;
-
 namespace {
 
-// The last event the handler stored: the button history that turns a release into a click.
-MouseEvent g_lastEvent;
+InputState g_input;
 
 uint16_t NormaliseKey(uint16_t word, bool enterRule) {
     const uint8_t ch = word & 0xFF;
     if (ch >= 0x20 && ch <= 0x7E) word = ch;
-    ExtendedKey = (word >> 8) != 0;
-    if (ch >= 0x01 && ch <= 0x1F) ExtendedKey = false;
+    g_input.ExtendedKey = (word >> 8) != 0;
+    if (ch >= 0x01 && ch <= 0x1F) g_input.ExtendedKey = false;
     if (enterRule && ch == 0x0D) word = static_cast<uint16_t>(0x1C00 | ch);
     return word;
 }
@@ -65,6 +50,8 @@ void TrackButton(uint16_t state, uint16_t mask, bool& down, bool& click) {
 
 }  // namespace
 
+InputState& TheInput() { return g_input; }
+
 KeyCode ReadKey() { return NormaliseKey(platform::BiosReadKeystroke(), true); }
 
 bool KeyPressed() { return platform::BiosKeystrokeWaiting(); }
@@ -73,30 +60,31 @@ bool InputEnded() { return platform::InputHasEnded(); }
 
 void StartKeyboard() {
     platform::BiosDataArea& bios = platform::BiosData();
-    EnhancedKeyboard = false;
+    g_input.EnhancedKeyboard = false;
     if ((platform::BiosExtendedShiftState() & 0xFF) == bios.shiftFlags) {
         bios.shiftFlags ^= 0x20;
-        EnhancedKeyboard = (platform::BiosExtendedShiftState() & 0xFF) == bios.shiftFlags;
+        g_input.EnhancedKeyboard = (platform::BiosExtendedShiftState() & 0xFF) == bios.shiftFlags;
         bios.shiftFlags ^= 0x20;
     }
 }
 
 void StartMouse() {
-    TheMouseQueue = MouseQueue{};
-    CurrentMouseEvent = MouseEvent{};
-    g_lastEvent = MouseEvent{};
-    MouseEventReady = false;
-    MousePointerVisible = false;
-    MousePresent = false;
-    MousePresent = platform::MouseReset(MouseButtons);
-    if (!MousePresent) return;
+    InputState& input = g_input;
+    input.TheMouseQueue = MouseQueue{};
+    input.CurrentMouseEvent = MouseEvent{};
+    input.LastStoredEvent = MouseEvent{};
+    input.MouseEventReady = false;
+    input.MousePointerVisible = false;
+    input.MousePresent = false;
+    input.MousePresent = platform::MouseReset(input.MouseButtons);
+    if (!input.MousePresent) return;
     platform::InstallExitAction(ResetMouseAtExit);
-    platform::MouseSetHandler(MouseButtons == 3 ? 0x7F : 0x1F, MouseEventHandler);
+    platform::MouseSetHandler(input.MouseButtons == 3 ? 0x7F : 0x1F, MouseEventHandler);
 }
 
 void MouseEventHandler(uint16_t buttons, uint16_t x, uint16_t y) {
-    MouseEvent& e = g_lastEvent;
-    if (TheDisplay.GraphicsMode) {
+    MouseEvent& e = g_input.LastStoredEvent;
+    if (TheScreen().Display.GraphicsMode) {
         e.column = x;
         e.row = y;
     } else {
@@ -106,7 +94,7 @@ void MouseEventHandler(uint16_t buttons, uint16_t x, uint16_t y) {
     TrackButton(buttons, 1, e.leftDown, e.leftClick);
     TrackButton(buttons, 2, e.rightDown, e.rightClick);
     TrackButton(buttons, 3, e.bothDown, e.bothClick);
-    MouseQueue& q = TheMouseQueue;
+    MouseQueue& q = g_input.TheMouseQueue;
     q.entries[q.writeIndex - 1] = e;
     q.writeIndex = NextIndex(q.writeIndex);
     if (q.writeIndex == q.readIndex) {
@@ -116,35 +104,37 @@ void MouseEventHandler(uint16_t buttons, uint16_t x, uint16_t y) {
 }
 
 bool TakeMouseEvent() {
-    MouseQueue& q = TheMouseQueue;
+    MouseQueue& q = g_input.TheMouseQueue;
     if (q.readIndex == q.writeIndex) {
-        CurrentMouseEvent = MouseEvent{};
+        g_input.CurrentMouseEvent = MouseEvent{};
         return false;
     }
-    CurrentMouseEvent = q.entries[q.readIndex - 1];
+    g_input.CurrentMouseEvent = q.entries[q.readIndex - 1];
     q.readIndex = NextIndex(q.readIndex);
     return true;
 }
 
 void MouseShow() {
-    if (!MousePresent || MousePointerVisible) return;
+    if (!g_input.MousePresent || g_input.MousePointerVisible) return;
     platform::MouseShowPointer();
-    MousePointerVisible = true;
+    g_input.MousePointerVisible = true;
 }
 
 void MouseHide() {
-    if (!MousePresent || !MousePointerVisible) return;
+    if (!g_input.MousePresent || !g_input.MousePointerVisible) return;
     platform::MouseHidePointer();
-    MousePointerVisible = false;
+    g_input.MousePointerVisible = false;
 }
 
 void SetMouseTextPointer() {
-    if (MousePresent && !TheDisplay.GraphicsMode) platform::MouseSetTextPointer(0xFF00, 0x0004);
+    if (g_input.MousePresent && !TheScreen().Display.GraphicsMode) {
+        platform::MouseSetTextPointer(0xFF00, 0x0004);
+    }
 }
 
 KeyCode WaitForInput() {
     MouseShow();
-    MouseEventReady = false;
+    g_input.MouseEventReady = false;
     KeyCode key = 0;
     for (;;) {
         if (KeyPressed()) {
@@ -152,7 +142,7 @@ KeyCode WaitForInput() {
             break;
         }
         if (TakeMouseEvent()) {
-            MouseEventReady = true;
+            g_input.MouseEventReady = true;
             break;
         }
         platform::WaitForActivity();
@@ -166,10 +156,9 @@ void Beep() { platform::SpeakerTone(133, 100); }
 void Click() { platform::SpeakerTone(355, 25); }
 
 void SetMessageColours() {
-    if (!TheDisplay.ColourDisplay) return;
-    MsgBoxColour = 0x4F;
-    MsgTextColour = 0x0F;
-    MsgPromptColour = 0x47;
+    TextScreenState& screen = TheScreen();
+    if (!screen.Display.ColourDisplay) return;
+    screen.MessageColours = MessageColourSet{0x4F, 0x0F, 0x47};
 }
 
 std::string IoErrorText(int code) {
@@ -220,13 +209,14 @@ void DrawMessageBox(uint8_t top, uint8_t minWidth, const std::string& fullText,
     const int half = static_cast<int>(std::lround(w / 2.0));
     const int left = 38 - half;
     const int right = left + w + 5;
+    const MessageColourSet& c = TheScreen().MessageColours;
     DrawBox(static_cast<uint8_t>(left), top, static_cast<uint8_t>(right),
-            static_cast<uint8_t>(top + 3), MsgBoxColour, 0, true);
+            static_cast<uint8_t>(top + 3), c.MsgBoxColour, 0, true);
     const uint8_t width = static_cast<uint8_t>(right - left - 3);
     WriteAt(static_cast<uint8_t>(left + 2), static_cast<uint8_t>(top + 1), width,
-            Center(text, width), MsgTextColour);
+            Center(text, width), c.MsgTextColour);
     WriteAt(static_cast<uint8_t>(left + 2), static_cast<uint8_t>(top + 2), width,
-            Center(prompt, width), MsgPromptColour);
+            Center(prompt, width), c.MsgPromptColour);
 }
 
 }  // namespace
@@ -254,25 +244,19 @@ void ShowIoError(int16_t code, KeyCode& key) {
     RestoreScreen(saved);
 }
 
-namespace {
-
-const KeyHelp* g_screenKeys = nullptr;
-
-}  // namespace
-
-ScreenKeys::ScreenKeys(const KeyHelp& help) : previous_(g_screenKeys) {
-    g_screenKeys = &help;
+ScreenKeys::ScreenKeys(const KeyHelp& help) : previous_(g_input.ShownKeys) {
+    g_input.ShownKeys = &help;
 }
 
 ScreenKeys::~ScreenKeys() {
-    g_screenKeys = previous_;
+    g_input.ShownKeys = previous_;
 }
 
 KeyCode ReadInputKey(bool withMouse) {
     for (;;) {
         const KeyCode key = withMouse ? WaitForInput() : ReadKey();
-        if (key != kKeyF1 || g_screenKeys == nullptr) return key;
-        ShowKeyHelp(*g_screenKeys);
+        if (key != kKeyF1 || g_input.ShownKeys == nullptr) return key;
+        ShowKeyHelp(*g_input.ShownKeys);
     }
 }
 
@@ -293,18 +277,19 @@ void ShowKeyHelp(const KeyHelp& help) {
     const int bottom = top + static_cast<int>(count) + 3;
     ScreenImage saved;
     SaveScreen(saved);
+    const MessageColourSet& c = TheScreen().MessageColours;
     DrawBox(static_cast<uint8_t>(left), static_cast<uint8_t>(top), static_cast<uint8_t>(right),
-            static_cast<uint8_t>(bottom), MsgBoxColour, 0, true);
+            static_cast<uint8_t>(bottom), c.MsgBoxColour, 0, true);
     const uint8_t width = static_cast<uint8_t>(right - left - 3);
     const auto x = static_cast<uint8_t>(left + 2);
     WriteAt(x, static_cast<uint8_t>(top + 1), width, Center(help.title.substr(0, width), width),
-            MsgTextColour);
+            c.MsgTextColour);
     for (size_t i = 0; i < count; ++i) {
         WriteAt(x, static_cast<uint8_t>(top + 2 + i), width,
-                PadRight(help.lines[i].substr(0, width), width), MsgTextColour);
+                PadRight(help.lines[i].substr(0, width), width), c.MsgTextColour);
     }
     WriteAt(x, static_cast<uint8_t>(bottom - 1), width, Center("press any key to continue", width),
-            MsgPromptColour);
+            c.MsgPromptColour);
     ReadKey();
     RestoreScreen(saved);
 }

@@ -24,9 +24,6 @@ constexpr KeyCode kKeyInsert = 0x52E0;
 constexpr KeyCode kKeyDelete = 0x53E0;
 constexpr KeyCode kKeyF1 = 0x3B00;
 
-// Set by every key read: true for function, cursor and Alt keys.
-extern bool ExtendedKey;
-
 KeyCode ReadKey();
 bool KeyPressed();
 // True once the input has ended (a hang-up, or standard input at its end): every key read
@@ -51,18 +48,36 @@ struct MouseQueue {
     uint16_t writeIndex = 1;  // 1..100
 };
 
-extern bool MousePresent;
-extern uint8_t MouseButtons;
-extern bool MousePointerVisible;
-extern MouseQueue TheMouseQueue;
-extern MouseEvent CurrentMouseEvent;
-extern bool MouseEventReady;
+struct KeyHelp;
+
+// The keyboard and the mouse as the library holds them: a program has one terminal, so one
+// state serves every screen of it. The key and mouse readers below keep it; menus and fields
+// read what the last read left there.
+struct InputState {
+    // Set by every key read: true for function, cursor and Alt keys.
+    bool ExtendedKey = false;
+    // The keyboard start-up found the enhanced keyboard services.
+    bool EnhancedKeyboard = false;
+    bool MousePresent = false;
+    uint8_t MouseButtons = 0;
+    bool MousePointerVisible = false;
+    MouseQueue TheMouseQueue;
+    // The event taken last from the queue (all zero when it was empty), and whether
+    // WaitForInput ended on it.
+    MouseEvent CurrentMouseEvent;
+    bool MouseEventReady = false;
+    // The last event the handler stored: the button history that turns a release into a
+    // click.
+    MouseEvent LastStoredEvent;
+    // The keys F1 shows (ScreenKeys); null where the screen has set none.
+    const KeyHelp* ShownKeys = nullptr;
+};
+InputState& TheInput();
 
 // Start-up of the mouse reader (manager and swapper).
 void StartMouse();
 // Start-up of the keyboard reader: detects the enhanced keyboard services.
 void StartKeyboard();
-extern bool EnhancedKeyboard;
 // The mouse driver's event handler (called with the button state and the pixel position).
 void MouseEventHandler(uint16_t buttons, uint16_t x, uint16_t y);
 // Takes the oldest queued event into CurrentMouseEvent; false (and a zero event) when empty.
@@ -77,9 +92,7 @@ KeyCode WaitForInput();
 void Beep();
 void Click();
 
-extern uint8_t MsgBoxColour;
-extern uint8_t MsgTextColour;
-extern uint8_t MsgPromptColour;
+// The message colours of TheScreen take their colour values on a colour display.
 void SetMessageColours();
 
 // The file-error text of an error number (at most 40 characters).

@@ -7,8 +7,6 @@
 #include "common/text.h"
 #include "platform/bios.h"
 
-uint16_t MenuMaxRows = 10;
-
 const MenuColourSet KeyMenuColours{0x0F, 0x70, 0x07, 0x07, 0x07, 0x70};
 
 namespace {
@@ -295,9 +293,10 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
 
     if (settings.DropDown && selected != 0) {
         key = ReadInputKey(f.mouse);
-        if (f.mouse && MouseEventReady &&
-            (CurrentMouseEvent.leftClick || CurrentMouseEvent.rightClick) &&
-            (ScreenAttrAt(CurrentMouseEvent.column, CurrentMouseEvent.row) & 0x80)) {
+        const InputState& input = TheInput();
+        const MouseEvent& e = input.CurrentMouseEvent;
+        if (f.mouse && input.MouseEventReady && (e.leftClick || e.rightClick) &&
+            (ScreenAttrAt(e.column, e.row) & 0x80)) {
             key = kKeyEnter;  // a click on the (blinking) field opens its list
         }
         if (key != kKeyEnter) {
@@ -341,9 +340,10 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
 
     do {
         key = ReadInputKey(f.mouse);
-        if (f.mouse && MouseEventReady) HandleMouse(m, CurrentMouseEvent, key);
+        const InputState& input = TheInput();
+        if (f.mouse && input.MouseEventReady) HandleMouse(m, input.CurrentMouseEvent, key);
 
-        if (key >= 0x20 && key <= 0x7E && !ExtendedKey) {
+        if (key >= 0x20 && key <= 0x7E && !input.ExtendedKey) {
             if (!m.SearchText.empty() || key != ' ') HotKeySearch(m, static_cast<char>(key));
         } else {
             m.SearchText.clear();
@@ -397,9 +397,10 @@ void RunMenu(const MenuFlavour& f, const PickMenuSettings& settings, PickItem*& 
     RestoreScreen(saved);
 }
 
-// PickMenu reads the program-wide colours and row limit each time it opens.
-MenuFlavour PickFlavour() {
-    return MenuFlavour{true, true, true, MenuColours, MenuMaxRows};
+// PickMenu reads the program-wide menu colours each time it opens; its row limit is the
+// caller's.
+MenuFlavour PickFlavour(uint16_t maxRows) {
+    return MenuFlavour{true, true, true, TheScreen().MenuColours, maxRows};
 }
 
 MenuFlavour KeyFlavour() {
@@ -456,7 +457,7 @@ void SetItemSpare(PickItem& item, int32_t value) {
 
 void PickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count, int16_t& selected,
               KeyCode& key) {
-    RunMenu(PickFlavour(), settings, items, count, selected, key);
+    RunMenu(PickFlavour(settings.MenuMaxRows), settings, items, count, selected, key);
 }
 
 void KeyPickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count,
@@ -465,7 +466,7 @@ void KeyPickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t co
 }
 
 bool AskYesNo(const std::string& question, bool defaultAnswer) {
-    return AskWith(PickFlavour(), question, defaultAnswer);
+    return AskWith(PickFlavour(kDefaultMenuMaxRows), question, defaultAnswer);
 }
 
 bool KeyAskYesNo(const std::string& question, bool defaultAnswer) {

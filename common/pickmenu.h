@@ -38,8 +38,8 @@ void SetItemChecked(PickItem& item, bool checked);
 int32_t ItemSpare(const PickItem& item);
 void SetItemSpare(PickItem& item, int32_t value);
 
-// The most item lines PickMenu shows at once; callers set it, the menu only reads it.
-extern uint16_t MenuMaxRows;
+// The most item lines PickMenu shows at once unless its caller says otherwise.
+constexpr uint16_t kDefaultMenuMaxRows = 10;
 
 // KeyPickMenu's own colours, the same on colour and monochrome displays, and its row limit.
 extern const MenuColourSet KeyMenuColours;
@@ -55,6 +55,7 @@ struct PickMenuSettings {
     uint8_t CentreX = 0;       // column of the panel's centre; 0 means 40
     uint8_t TopY = 0;          // row of the panel's top edge; 0 means 6
     bool DropDown = false;     // with Selected not 0, the list opens only on Enter
+    uint16_t MenuMaxRows = kDefaultMenuMaxRows;  // PickMenu: the most item lines shown at once
 };
 
 // The list menu with keys and mouse over Count items. Key receives Enter (0x1C0D) or Esc
@@ -66,7 +67,8 @@ void PickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count
               KeyCode& key);
 
 // The keyboard-only twin: the same settings and results, input through ReadKey, no close
-// mark, KeyMenuColours, at most 10 rows, and the width taken from the untrimmed item texts.
+// mark, KeyMenuColours, at most 10 rows (whatever MenuMaxRows says), and the width taken from
+// the untrimmed item texts.
 void KeyPickMenu(const PickMenuSettings& settings, PickItem*& items, uint16_t count,
                  int16_t& selected, KeyCode& key);
 

@@ -6,10 +6,6 @@
 #include "common/text.h"
 #include "platform/runtime.h"
 
-DisplayInfo TheDisplay;
-ColourScheme Colours;
-MenuColourSet MenuColours;
-
 const uint8_t PanelFrames[4][8] = {
     {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9},
     {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4},
@@ -35,6 +31,8 @@ const uint8_t FrameToggleTable[0xDA - 0xB3 + 1] = {
 
 namespace {
 
+TextScreenState g_screen;
+
 // The cell (X, Y) in video memory; nullptr outside the screen, so that a rectangle or shadow
 // reaching past an edge is cut off there instead of writing past video memory.
 uint8_t* Cell(int x, int y, int columns) {
@@ -56,6 +54,8 @@ void RestoreCursorAtExit() { ShowCursor(false); }
 
 }  // namespace
 
+TextScreenState& TheScreen() { return g_screen; }
+
 uint8_t ColourScheme::Role(int n) const {
     const uint8_t roles[11] = {ColourRole1, ColourRole2, ColourRole3, ColourRole4,
                                ColourRole5, ColourRole6, ColourRole7, ColourRole8,
@@ -75,7 +75,7 @@ void HideCursor() {
 }
 
 void ShowCursor(bool big) {
-    if (TheDisplay.ColourDisplay) {
+    if (g_screen.Display.ColourDisplay) {
         platform::BiosSetCursorShape(big ? 5 : 6, 7);
     } else {
         platform::BiosSetCursorShape(big ? 10 : 11, 12);
@@ -197,50 +197,53 @@ void RestoreScreen(const ScreenImage& image) {
 uint8_t ScreenRows() { return static_cast<uint8_t>(platform::BiosData().lastRow + 1); }
 
 void DetectDisplay() {
-    TheDisplay.ColourDisplay = false;
+    DisplayInfo& display = g_screen.Display;
+    display.ColourDisplay = false;
     uint8_t code = 0;
     if (platform::BiosDisplayCombination(code)) {
         switch (code) {
-            case 0: case 1: case 5: case 7: case 11: TheDisplay.ColourDisplay = false; break;
-            default: TheDisplay.ColourDisplay = true; break;  // 2, 4, 8, 10, 12 and unknown codes
+            case 0: case 1: case 5: case 7: case 11: display.ColourDisplay = false; break;
+            default: display.ColourDisplay = true; break;  // 2, 4, 8, 10, 12 and unknown codes
         }
         return;
     }
     bool mono = false;
     if (!platform::BiosEgaInformation(mono)) {
         const unsigned mode = (platform::BiosEquipmentList() >> 4) & 3;
-        TheDisplay.ColourDisplay = mode == 1 || mode == 2;
+        display.ColourDisplay = mode == 1 || mode == 2;
         return;
     }
-    TheDisplay.ColourDisplay = !mono;
+    display.ColourDisplay = !mono;
 }
 
 void StartScreen() {
     platform::InstallExitAction(RestoreCursorAtExit);
     DetectDisplay();
+    DisplayInfo& display = g_screen.Display;
     const uint8_t mode = platform::BiosData().videoMode;
-    TheDisplay.GraphicsMode = mode == 4 || mode == 5 || mode == 6 || (mode >= 8 && mode <= 19);
-    if (!TheDisplay.ColourDisplay) {
-        TheDisplay.VideoSegment = 0xB000;
+    display.GraphicsMode = mode == 4 || mode == 5 || mode == 6 || (mode >= 8 && mode <= 19);
+    if (!display.ColourDisplay) {
+        display.VideoSegment = 0xB000;
     } else {
-        TheDisplay.VideoSegment = (mode >= 13 && mode <= 19) ? 0xA000 : 0xB800;
+        display.VideoSegment = (mode >= 13 && mode <= 19) ? 0xA000 : 0xB800;
     }
     HideCursor();
 }
 
 void ApplyColourScheme(bool menus) {
-    if (!TheDisplay.ColourDisplay) return;
-    Colours.ColourRole1 = 0x39;
-    Colours.ColourRole2 = 0x39;
-    Colours.ColourRole3 = 0x3F;
-    Colours.ColourRole4 = 0x30;
-    Colours.ColourRole6 = 0x39;
-    Colours.ColourRole7 = 0x1F;
-    Colours.ColourRole8 = 0x30;
-    Colours.ColourRole9 = 0x30;
-    Colours.ColourRole10 = 0xCE;
-    Colours.ColourRole11 = 0x3C;
+    if (!g_screen.Display.ColourDisplay) return;
+    ColourScheme& colours = g_screen.Colours;
+    colours.ColourRole1 = 0x39;
+    colours.ColourRole2 = 0x39;
+    colours.ColourRole3 = 0x3F;
+    colours.ColourRole4 = 0x30;
+    colours.ColourRole6 = 0x39;
+    colours.ColourRole7 = 0x1F;
+    colours.ColourRole8 = 0x30;
+    colours.ColourRole9 = 0x30;
+    colours.ColourRole10 = 0xCE;
+    colours.ColourRole11 = 0x3C;
     if (menus) {
-        MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
+        g_screen.MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
     }
 }

@@ -1,6 +1,6 @@
 // Screen primitives: text at a position, rectangles filled, recoloured and scrolled, framed
 // boxes and panels with shadows, the cursor, whole-screen copies, the display detection and
-// the program-wide colour roles.
+// the screen state the library holds for the program's one terminal.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,6 @@ struct DisplayInfo {
     bool GraphicsMode = false;
     uint16_t VideoSegment = 0xB000;
 };
-extern DisplayInfo TheDisplay;
 
 // The eleven colour roles; their numbers 1..11 are also the codes window files store.
 struct ColourScheme {
@@ -37,7 +36,6 @@ struct ColourScheme {
     // Role N (1..11); 0 for any other number.
     uint8_t Role(int n) const;
 };
-extern ColourScheme Colours;
 
 // The menu colours set by the manager's colour step (used by the pick-list menus).
 struct MenuColourSet {
@@ -48,7 +46,26 @@ struct MenuColourSet {
     uint8_t MenuMarkColour = 0x07;
     uint8_t MenuBarColour = 0x70;
 };
-extern MenuColourSet MenuColours;
+
+// The colours of the message boxes (ShowMessage, ShowIoError, the key help), set by
+// SetMessageColours.
+struct MessageColourSet {
+    uint8_t MsgBoxColour = 0x70;
+    uint8_t MsgTextColour = 0x0F;
+    uint8_t MsgPromptColour = 0x78;
+};
+
+// The screen as the library holds it: a program has one terminal, so one state serves every
+// screen of it. The start-up fills Display (DetectDisplay, StartScreen) and switches the
+// colours to their colour values on a colour display (ApplyColourScheme, SetMessageColours);
+// from then on the screens only read it.
+struct TextScreenState {
+    DisplayInfo Display;
+    ColourScheme Colours;
+    MenuColourSet MenuColours;
+    MessageColourSet MessageColours;
+};
+TextScreenState& TheScreen();
 
 extern const uint8_t PanelFrames[4][8];
 extern const uint8_t BoxFrames[5][7];
@@ -72,6 +89,7 @@ void RestoreScreen(const ScreenImage& image);
 // The number of screen rows (one more than the BIOS's last-row byte).
 uint8_t ScreenRows();
 
+// Fills the Display of TheScreen with what the adapter reports.
 void DetectDisplay();
 // Start-up of the screen primitives: the cursor exit action, the display, the cursor hidden.
 void StartScreen();

@@ -84,10 +84,11 @@ void LoadWindow(uint8_t number, const std::string& name, WindowRecord& buffer, b
     DecodeWindowRecord(bytes, record);
     const Span rect = Clip(record);
     if (record.ColourCoded != 0) {
+        const ColourScheme& colours = TheScreen().Colours;
         for (int y = rect.y1; y <= rect.y2; ++y) {
             for (int x = rect.x1; x <= rect.x2; ++x) {
                 uint8_t& attr = record.Image.bytes[CellOffset(x, y) + 1];
-                attr = (attr >= 1 && attr <= 11) ? Colours.Role(attr) : 0x07;
+                attr = (attr >= 1 && attr <= 11) ? colours.Role(attr) : 0x07;
             }
         }
     }

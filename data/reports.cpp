@@ -29,10 +29,6 @@ void SetDataReports(const DataReports& reports) {
     Sink() = reports;
 }
 
-const DataReports& CurrentDataReports() {
-    return Sink();
-}
-
 void ReportDataMessage(const std::string& text) {
     if (Sink().Message != nullptr) Sink().Message(text);
 }

@@ -16,7 +16,6 @@ struct DataReports {
 DataReports MessageBoxReports();
 // Reports go to Reports from now on. The default is MessageBoxReports().
 void SetDataReports(const DataReports& reports);
-const DataReports& CurrentDataReports();
 
 // Sends a report through the current sink (nothing when its pointer is null).
 void ReportDataMessage(const std::string& text);

@@ -10,7 +10,6 @@
 #include "common/text.h"
 #include "data/config.h"
 #include "manager/edit_session.h"
-#include "manager/frame.h"
 #include "manager/keys.h"
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
@@ -150,52 +149,54 @@ void AskValue(const ValuePrompt& prompt, ShortString<N>& field) {
     field.Assign(AfterStep(prompt.after, text));
 }
 
-void ToggleGraphicSupport(void*) {
-    Config.GraphicSupport = Config.GraphicSupport == 0 ? 1 : 0;
+void ToggleGraphicSupport(void* context) {
+    ConfigRecord& config = *static_cast<ConfigRecord*>(context);
+    config.GraphicSupport = config.GraphicSupport == 0 ? 1 : 0;
 }
 
 // Enter on a value item (1 to 10).
-void EditValue(int16_t item) {
+void EditValue(ManagerState& state, int16_t item) {
+    ConfigRecord& config = state.Config;
     if (item == kGraphicSupportItem) {
-        PromptBoxWhile(kGraphicSupportWidth, kGraphicSupportPrompt, ToggleGraphicSupport, nullptr);
+        PromptBoxWhile(kGraphicSupportWidth, kGraphicSupportPrompt, ToggleGraphicSupport, &config);
         return;
     }
     if (item == kClearScreenItem) {
-        ChoosePackage();
+        ChoosePackage(state);
         return;
     }
     const ValuePrompt& prompt = kPrompts[item - 1];
     switch (item) {
         case 1:
-            AskValue(prompt, Config.SysopName);
+            AskValue(prompt, config.SysopName);
             break;
         case 2:
-            AskValue(prompt, Config.BBSName);
+            AskValue(prompt, config.BBSName);
             break;
         case 3:
-            AskValue(prompt, Config.SourcePath);
+            AskValue(prompt, config.SourcePath);
             break;
         case 4:
-            AskValue(prompt, Config.TargetPath);
+            AskValue(prompt, config.TargetPath);
             break;
         case 5:
-            AskValue(prompt, Config.ArchiveFile);
+            AskValue(prompt, config.ArchiveFile);
             break;
         case 6:
-            AskValue(prompt, Config.AsciiFileType);
+            AskValue(prompt, config.AsciiFileType);
             break;
         case 7:
-            AskValue(prompt, Config.AnsiFileType);
+            AskValue(prompt, config.AnsiFileType);
             break;
         default:
-            AskValue(prompt, Config.GraphicFileType);
+            AskValue(prompt, config.GraphicFileType);
             break;
     }
 }
 
 }  // namespace
 
-void ChoosePackage() {
+void ChoosePackage(ManagerState& state) {
     constexpr uint16_t kPackages = kMaxClearScreenType;
     std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kPackages]());
     if (!table) {
@@ -204,20 +205,22 @@ void ChoosePackage() {
     }
     for (uint16_t i = 1; i <= kPackages; ++i) SetItemText(table[i - 1], BBSPackageTable[i]);
     PickItem* items = table.get();
-    int16_t selected = Config.ClearScreenType;
+    int16_t selected = state.Config.ClearScreenType;
     KeyCode key = 0;
-    PickMenu({.Title = "Choose BBS Package", .TopY = kFormTop}, items, kPackages, selected, key);
+    PickMenu({.Title = "Choose BBS Package", .TopY = kFormTop, .MenuMaxRows = state.MenuMaxRows},
+             items, kPackages, selected, key);
     table.reset();
     if (key == kKeyEnter && selected >= 1 && selected <= kPackages) {
-        Config.ClearScreenType = static_cast<uint8_t>(selected);
+        state.Config.ClearScreenType = static_cast<uint8_t>(selected);
     }
 }
 
-void EditConfiguration() {
+void EditConfiguration(ManagerState& state) {
     const KeyHelp keys = KeysOf(ManagerScreen::Configuration);
     ScreenKeys shown(keys);
-    EditSession<ConfigRecord> session(Config);
-    MenuMaxRows = kFormMaxRows;
+    ConfigRecord& config = state.Config;
+    EditSession<ConfigRecord> session(config);
+    state.MenuMaxRows = kFormMaxRows;
     std::unique_ptr<PickItem[]> form(new (std::nothrow) PickItem[kFormItems]());
     if (!form) {
         ShowMessage("Unable to get enough memory for configuration menu!");
@@ -225,23 +228,24 @@ void EditConfiguration() {
     }
     int16_t selected = 0;
     for (;;) {
-        CorrectClearScreenType(Config);  // not a change of its own
-        BuildForm(Config, form.get());
+        CorrectClearScreenType(config);  // not a change of its own
+        BuildForm(config, form.get());
         PickItem* items = form.get();
         KeyCode key = 0;
-        PickMenu({.Title = "Configure JUBILO.INI", .TopY = kFormTop}, items, kFormItems, selected,
-                 key);
+        PickMenu(
+            {.Title = "Configure JUBILO.INI", .TopY = kFormTop, .MenuMaxRows = state.MenuMaxRows},
+            items, kFormItems, selected, key);
         if (key == kKeyEsc) {
             if (session.Escape()) break;
         } else if (key == kKeyEnter && selected >= 1 && selected <= kLastValueItem) {
             session.NoteChange();  // even when the prompt is then left with Esc
-            EditValue(selected);
+            EditValue(state, selected);
         } else if (key == kKeyEnter && selected == kCancelItem) {
             if (session.Cancel()) break;
         } else if (key == kKeyEnter && selected == kOkItem) {
-            if (session.Ok([] { return SaveInTurn([] { SaveConfig(Config); }); })) break;
+            if (session.Ok([&] { return SaveInTurn([&] { SaveConfig(config); }); })) break;
         }
     }
     // A record put back as it was still keeps the corrected package.
-    CorrectClearScreenType(Config);
+    CorrectClearScreenType(config);
 }

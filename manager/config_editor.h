@@ -6,5 +6,5 @@
 #include "manager/editors.h"
 
 // The board package menu: the packages of ClearScreenType 1 to 6, starting on the current
-// one; Enter on one makes it the configuration's ClearScreenType, Esc changes nothing.
-void ChoosePackage();
+// one; Enter on one makes it the ClearScreenType of the Config of State, Esc changes nothing.
+void ChoosePackage(ManagerState& state);

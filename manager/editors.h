@@ -1,16 +1,17 @@
 // The four tools the main menu opens: the configuration editor, the swap database editor,
 // the holiday database editor and the printer set-up. Each runs to completion, restores the
-// screen it covered and returns to the main menu.
+// screen it covered and returns to the main menu. The editors work on the manager's state.
 #pragma once
 
 #include "common/messages.h"
+#include "manager/manager_state.h"
 
-// The form of JUBILO.INI, working on the configuration the manager loaded at start-up.
-void EditConfiguration();
+// The form of JUBILO.INI, working on the Config the manager loaded at start-up.
+void EditConfiguration(ManagerState& state);
 // The twenty target files of JUBILO.SWP.
-void EditSwapDatabase();
+void EditSwapDatabase(ManagerState& state);
 // The holidays of JUBILO.DAT, with their sort, list and print.
-void EditHolidayDatabase();
+void EditHolidayDatabase(ManagerState& state);
 // The printer choice and port settings. From the main menu (FromMainMenu true) it opens its
 // own window and saves to Printer.Dft; Key receives the key that ended it.
 void PrinterSetup(KeyCode& key, bool fromMainMenu);

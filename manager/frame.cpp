@@ -18,10 +18,6 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 
-TodayDate Today;
-ConfigRecord Config;
-int16_t MainMenuSelection = 0;
-
 namespace {
 
 constexpr int kNeededColumns = 80;
@@ -30,7 +26,7 @@ constexpr int kNeededRows = 25;
 constexpr uint8_t kShade = 176;
 constexpr uint8_t kPlainAttr = 0x07;
 
-void SetDefaultPrinter() {
+void SetDefaultPrinter(ManagerState&) {
     KeyCode key = 0;
     PrinterSetup(key, true);
 }
@@ -87,33 +83,35 @@ std::string TerminalSizeProblem(const platform::TerminalInfo& terminal) {
            std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows);
 }
 
-void DrawTitleBar() {
-    DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
+void DrawTitleBar(const ConfigRecord& config) {
+    const ColourScheme& colours = TheScreen().Colours;
+    DrawBox(1, 1, 80, 3, colours.ColourRole1, 1, false);
     // Whom the title names: the configured sysop once the configuration is read.
-    std::string title = TitleText(32, TitleSysop(Config));
+    std::string title = TitleText(32, TitleSysop(config));
     if (title.size() > 80) title.resize(80);
-    WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
+    WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, colours.ColourRole3);
 }
 
-void StartManager() {
+void StartManager(ManagerState& state) {
     StartLibrary(true);
     SetMouseTextPointer();
     const platform::DosDate date = platform::GetDate();
-    Today = TodayDate{date.year, date.month, date.day, date.dayOfWeek};
-    CurrentYear = Today.Year;
+    state.Today = TodayDate{date.year, date.month, date.day, date.dayOfWeek};
+    CurrentYear = state.Today.Year;
     ApplyColourScheme(true);
     FillScreen(kShade, kPlainAttr);
-    DrawTitleBar();
+    DrawTitleBar(state.Config);
+    ConfigRecord& config = state.Config;
     LoadOrDefaults(
-        !FileExists(kConfigFileName), [] { LoadConfig(Config); },
-        [] {
-            Config = ConfigRecord{};
-            ApplyConfigDefaults(Config);
+        !FileExists(kConfigFileName), [&] { LoadConfig(config); },
+        [&] {
+            config = ConfigRecord{};
+            ApplyConfigDefaults(config);
         });
-    DrawTitleBar();
+    DrawTitleBar(config);
 }
 
-void MainLoop(const MainMenuActions& actions) {
+void MainLoop(ManagerState& state, const MainMenuActions& actions) {
     const KeyHelp keys = KeysOf(ManagerScreen::MainMenu);
     ScreenKeys shown(keys);
     for (;;) {
@@ -125,32 +123,37 @@ void MainLoop(const MainMenuActions& actions) {
         for (uint16_t i = 1; i <= kMainMenuItems; ++i) SetItemText(table[i - 1], MainMenuText(i));
         PickItem* items = table.get();
         KeyCode key = 0;
-        PickMenu({.Title = "Jubilo! Database Management", .CentreItems = true}, items,
-                 kMainMenuItems, MainMenuSelection, key);
+        int16_t& selection = state.MainMenuSelection;
+        PickMenu({.Title = "Jubilo! Database Management",
+                  .CentreItems = true,
+                  .MenuMaxRows = state.MenuMaxRows},
+                 items, kMainMenuItems, selection, key);
         table.reset();
-        if (key == kKeyEnter && MainMenuSelection >= 1 && MainMenuSelection <= 4) {
-            actions.item[MainMenuSelection - 1]();
-            DrawTitleBar();  // the sysop's name may have changed
+        if (key == kKeyEnter && selection >= 1 && selection <= 4) {
+            actions.item[selection - 1](state);
+            DrawTitleBar(state.Config);  // the sysop's name may have changed
         }
-        if (key == kKeyEsc || MainMenuSelection == kMainMenuExit) return;
+        if (key == kKeyEsc || selection == kMainMenuExit) return;
     }
 }
 
 void ShowReminder() {
+    const uint8_t attr = TheScreen().Colours.ColourRole11;
     FillScreen(' ', kPlainAttr);
-    WriteAt(1, 1, 80, "", Colours.ColourRole11);
+    WriteAt(1, 1, 80, "", attr);
     for (size_t i = 0; i < kReminder.size(); ++i) {
         const ReminderLine& line = kReminder[i];
         const std::string text =
             PadRight(std::string(line.lead, ' ') + std::string(line.words), kReminderTextWidth);
-        WriteAt(1, static_cast<uint8_t>(2 + i), 80, text, Colours.ColourRole11);
+        WriteAt(1, static_cast<uint8_t>(2 + i), 80, text, attr);
     }
-    WriteAt(1, 10, 80, "", Colours.ColourRole11);
+    WriteAt(1, 10, 80, "", attr);
     PlaceCursor(1, 11);
 }
 
 void RunManager() {
-    StartManager();
-    MainLoop();
+    ManagerState state;
+    StartManager(state);
+    MainLoop(state);
     ShowReminder();
 }

@@ -7,23 +7,8 @@
 #include <string>
 
 #include "data/config.h"
+#include "manager/manager_state.h"
 #include "platform/terminal.h"
-
-// Today's date, read once at start-up; its year is the calendar's current year.
-struct TodayDate {
-    uint16_t Year = 0;
-    uint16_t Month = 0;
-    uint16_t Day = 0;
-    uint16_t DayOfWeek = 0;  // 0 Sunday .. 6 Saturday
-};
-extern TodayDate Today;
-
-// The configuration, loaded once at start-up; only the configuration editor changes it.
-extern ConfigRecord Config;
-
-// The main menu's selection, kept across its passes so that it reopens on the item chosen
-// last; 0 at start (the first item).
-extern int16_t MainMenuSelection;
 
 constexpr uint16_t kMainMenuItems = 6;
 constexpr int16_t kMainMenuExit = 6;
@@ -35,24 +20,26 @@ constexpr int16_t kMainMenuExit = 6;
 std::string TerminalSizeProblem(const platform::TerminalInfo& terminal);
 
 // The library's start-up with the mouse and its text pointer, today's date, the colours, the
-// shaded background, the title bar and LoadConfig (a missing JUBILO.INI is made only when
-// the data folder is free at once; else its defaults serve until the configuration is saved).
-void StartManager();
+// shaded background, the title bar and LoadConfig into the Config of State (a missing
+// JUBILO.INI is made only when the data folder is free at once; else its defaults serve until
+// the configuration is saved).
+void StartManager(ManagerState& state);
 // The title bar on rows 1 to 3, naming the sysop of Config (the default text before it is
 // loaded, and where it names nobody).
-void DrawTitleBar();
+void DrawTitleBar(const ConfigRecord& config);
 
 // The actions of main menu items 1 to 4 (the separator and "EXIT" have none).
 struct MainMenuActions {
-    void (*item[4])();
+    void (*item[4])(ManagerState& state);
 };
 extern const MainMenuActions kMainMenuActions;
 
-// The main menu, reopened after every action until Esc or "EXIT".
-void MainLoop(const MainMenuActions& actions = kMainMenuActions);
+// The main menu, reopened after every action until Esc or "EXIT"; it opens on the
+// MainMenuSelection of State and keeps the item chosen there.
+void MainLoop(ManagerState& state, const MainMenuActions& actions = kMainMenuActions);
 
 // The closing screen: the reminder about new holiday screens, the cursor on row 11.
 void ShowReminder();
 
-// Start-up, the main loop and the reminder: the whole run but its end.
+// Start-up, the main loop and the reminder over one ManagerState: the whole run but its end.
 void RunManager();

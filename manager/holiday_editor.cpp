@@ -24,8 +24,6 @@
 #include "manager/save_turn.h"
 #include "platform/dosfile.h"
 
-int16_t HolidayListSelection = 0;
-
 namespace {
 
 constexpr char kLine = '\xC4';  // the box-drawing horizontal line
@@ -38,20 +36,20 @@ void ShowFileError(int code) {
     ShowIoError(static_cast<int16_t>(code), key);
 }
 
-// Room for Count lines in the HolidayMenu.
-bool ReserveHolidayMenu(size_t count) {
+// Room for Count lines in Menu.
+bool ReserveHolidayMenu(std::vector<PickItem>& menu, size_t count) {
     if (HolidayAllocationRefused(HolidayBlock::HolidayMenu)) return false;
     try {
-        HolidayMenu.reserve(count);
+        menu.reserve(count);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-// The lines of JUBILO.DAT's records, read one after another, into the HolidayMenu. False after
-// the file error or the message that refuses the file.
-bool ReadHolidayLines() {
+// The lines of JUBILO.DAT's records, read one after another, into Menu. False after the file
+// error or the message that refuses the file.
+bool ReadHolidayLines(std::vector<PickItem>& menu) {
     platform::DosFile file;
     int rc = platform::DosOpen(file, kHolidayFileName, platform::OpenMode::Read);
     uint32_t size = 0;
@@ -83,8 +81,8 @@ bool ReadHolidayLines() {
     }
     for (uint32_t n = 1; n <= got / kHolidayRecordSize; ++n) {  // fewer if cut meanwhile
         const uint8_t* record = bytes.data() + (n - 1) * kHolidayRecordSize;
-        AddHolidayLines(HolidayMenu, DecodeHolidayRecord(record), static_cast<int32_t>(n));
-        if (HolidayMenu.size() > kMaxHolidayLines) {
+        AddHolidayLines(menu, DecodeHolidayRecord(record), static_cast<int32_t>(n));
+        if (menu.size() > kMaxHolidayLines) {
             ShowMessage("Unable to edit JUBILO.DAT: it needs more than 762 holiday lines!");
             return false;
         }
@@ -94,33 +92,34 @@ bool ReadHolidayLines() {
 }
 
 // Frees both holiday blocks, builds them again and puts the lines back in the chosen order.
-bool RebuildHolidayMenu() {
-    FreeHolidayMenu();
-    if (!BuildHolidayMenu()) return false;
-    SortHolidayMenu(SortMode);
+bool RebuildHolidayMenu(ManagerState& state) {
+    FreeHolidayMenu(state);
+    if (!BuildHolidayMenu(state)) return false;
+    SortHolidayMenu(state.HolidayMenu, state.SortMode);
     return true;
 }
 
 // One of the holiday pick lists on the HolidayMenu. True when a line was chosen with Enter
 // (HolidayListSelection then names it).
-bool PickHolidayLine(const char* title) {
-    PickItem* items = HolidayMenu.data();
+bool PickHolidayLine(ManagerState& state, const char* title) {
+    std::vector<PickItem>& menu = state.HolidayMenu;
+    int16_t& selection = state.HolidayListSelection;
+    PickItem* items = menu.data();
     KeyCode key = 0;
-    PickMenu({.Title = title, .Help = "ESCape Cancels!"}, items,
-             static_cast<uint16_t>(HolidayMenu.size()), HolidayListSelection, key);
-    return key == kKeyEnter && HolidayListSelection >= 1 &&
-           static_cast<size_t>(HolidayListSelection) <= HolidayMenu.size();
+    PickMenu({.Title = title, .Help = "ESCape Cancels!", .MenuMaxRows = state.MenuMaxRows}, items,
+             static_cast<uint16_t>(menu.size()), selection, key);
+    return key == kKeyEnter && selection >= 1 && static_cast<size_t>(selection) <= menu.size();
 }
 
-int32_t ChosenRecord() {
-    return LineRecord(HolidayMenu[static_cast<size_t>(HolidayListSelection - 1)]);
+int32_t ChosenRecord(const ManagerState& state) {
+    return LineRecord(state.HolidayMenu[static_cast<size_t>(state.HolidayListSelection - 1)]);
 }
 
 // A list of fixed choices: the chosen position (1-based) after Enter, 0 after Esc or when its
 // items cannot be had (Message shown).
 template <size_t N>
-int16_t ChooseFrom(const char* title, const std::string_view (&names)[N], bool centred,
-                   int16_t start, HolidayBlock block, const char* message) {
+int16_t ChooseFrom(const ManagerState& state, const char* title, const std::string_view (&names)[N],
+                   bool centred, int16_t start, HolidayBlock block, const char* message) {
     std::unique_ptr<PickItem[]> items = AllocateHolidayItems(N, block);
     if (!items) {
         ShowMessage(message);
@@ -130,7 +129,8 @@ int16_t ChooseFrom(const char* title, const std::string_view (&names)[N], bool c
     PickItem* list = items.get();
     int16_t selected = start;
     KeyCode key = 0;
-    PickMenu({.Title = title, .CentreItems = centred}, list, N, selected, key);
+    PickMenu({.Title = title, .CentreItems = centred, .MenuMaxRows = state.MenuMaxRows}, list, N,
+             selected, key);
     return key == kKeyEnter ? selected : 0;
 }
 
@@ -147,23 +147,23 @@ int16_t StartOn(uint32_t value) {
     return value <= 0x7FFF ? static_cast<int16_t>(value) : 0;
 }
 
-void ChooseMonth(HolidayRecord& record) {
+void ChooseMonth(const ManagerState& state, HolidayRecord& record) {
     const int16_t month =
-        ChooseFrom("Select Month", kMonthChoices, false, StartOn(record.Month),
+        ChooseFrom(state, "Select Month", kMonthChoices, false, StartOn(record.Month),
                    HolidayBlock::MonthMenu, "Unable to get enough memory for month menu!");
     if (month != 0) record.Month = static_cast<uint16_t>(month);
 }
 
-void ChooseWeekday(HolidayRecord& record) {
-    const int16_t day = ChooseFrom("Select Day Of Week", kDayChoices, false,
+void ChooseWeekday(const ManagerState& state, HolidayRecord& record) {
+    const int16_t day = ChooseFrom(state, "Select Day Of Week", kDayChoices, false,
                                    StartOn(record.Day + 1u), HolidayBlock::DayOfWeekMenu,
                                    "Unable to get enough memory for day of week menu!");
     if (day != 0) record.Day = static_cast<uint16_t>(day - 1);
 }
 
-void ChooseWeek(HolidayRecord& record) {
+void ChooseWeek(const ManagerState& state, HolidayRecord& record) {
     const int16_t week =
-        ChooseFrom("Select Week Number", kWeekChoices, false, StartOn(record.Week),
+        ChooseFrom(state, "Select Week Number", kWeekChoices, false, StartOn(record.Week),
                    HolidayBlock::WeekMenu, "Unable to get enough memory for week number menu!");
     if (week != 0) record.Week = static_cast<uint16_t>(week);
 }
@@ -187,36 +187,36 @@ void AskDayOfMonth(HolidayRecord& record) {
 
 }  // namespace
 
-void FreeHolidayMenu() {
-    std::vector<PickItem>().swap(HolidayMenu);
-    FreeHolidays(Holidays);
+void FreeHolidayMenu(ManagerState& state) {
+    std::vector<PickItem>().swap(state.HolidayMenu);
+    FreeHolidays(state.Holidays);
 }
 
-bool BuildHolidayMenu() {
-    FreeHolidayMenu();
-    if (!LoadHolidays(Holidays)) return false;
-    FridayThirteenths(Holidays);
+bool BuildHolidayMenu(ManagerState& state) {
+    FreeHolidayMenu(state);
+    if (!LoadHolidays(state.Holidays)) return false;
+    FridayThirteenths(state.Holidays);
     const size_t extra = FridayList.Count > 0 ? FridayList.Count - 1u : 0;
-    if (!ReserveHolidayMenu(Holidays.count + extra)) {
+    if (!ReserveHolidayMenu(state.HolidayMenu, state.Holidays.count + extra)) {
         ShowMessage("Unable to get enough memory for holiday menu!");
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
         return false;
     }
     TableCursor = 0;
-    if (!ReadHolidayLines() || HolidayMenu.empty()) {
-        FreeHolidayMenu();
+    if (!ReadHolidayLines(state.HolidayMenu) || state.HolidayMenu.empty()) {
+        FreeHolidayMenu(state);
         return false;
     }
     return true;
 }
 
-void EditHolidayItem(HolidayRecord& record, uint8_t item) {
+void EditHolidayItem(const ManagerState& state, HolidayRecord& record, uint8_t item) {
     if (const char* refusal = HolidayEditRefusal(record, item)) {
         ShowMessage(refusal);
         return;
     }
     if (item == 7 && record.HolidayType == kHolidayVariable) {
-        ChooseWeekday(record);
+        ChooseWeekday(state, record);
         return;
     }
     KeyCode key = 0;
@@ -238,13 +238,13 @@ void EditHolidayItem(HolidayRecord& record, uint8_t item) {
             SwitchHolidayType(record);
             break;
         case 6:
-            ChooseMonth(record);
+            ChooseMonth(state, record);
             break;
         case 7:
             AskDayOfMonth(record);
             break;
         case 8:
-            if (record.HolidayType == kHolidayVariable) ChooseWeek(record);
+            if (record.HolidayType == kHolidayVariable) ChooseWeek(state, record);
             break;
         case 9:
             PromptBox(19, "Enter Days to Shift", record.Shift, 3, false, key);
@@ -254,14 +254,14 @@ void EditHolidayItem(HolidayRecord& record, uint8_t item) {
     }
 }
 
-bool AddHoliday() {
-    if (Holidays.count >= kMaxHolidays) {
+bool AddHoliday(ManagerState& state) {
+    if (state.Holidays.count >= kMaxHolidays) {
         ShowMessage(kFullDatabaseRefusal);
         return false;
     }
     HolidayRecord record;  // 64 zero bytes
-    EditHolidayItem(record, 1);
-    EditHolidayItem(record, 2);
+    EditHolidayItem(state, record, 1);
+    EditHolidayItem(state, record, 2);
     // A holiday with neither a name nor a screen title is nothing to add: backing out of the
     // first two prompts with Esc (or a hang-up, which answers Esc) must not append a blank
     // record through the questions' defaults.
@@ -269,11 +269,11 @@ bool AddHoliday() {
     record.AuthorLock = 0;
     record.OnOffSwitch = 1;
     const int16_t type =
-        ChooseFrom("Select Holiday Type", kTypeChoices, true, StartOn(record.HolidayType),
+        ChooseFrom(state, "Select Holiday Type", kTypeChoices, true, StartOn(record.HolidayType),
                    HolidayBlock::TypeMenu, "Unable to get enough memory for holiday type menu!");
     if (type != 0) record.HolidayType = static_cast<uint8_t>(type);
     constexpr uint8_t kDateItems[] = {6, 7, 8, 9};  // month, day, week, shift
-    for (uint8_t item : kDateItems) EditHolidayItem(record, item);
+    for (uint8_t item : kDateItems) EditHolidayItem(state, record, item);
     // A save that cannot be made now asks again: the new holiday is dropped only by No.
     for (;;) {
         if (!AskYesNo("OK to add new holiday to database?", true)) return false;
@@ -281,11 +281,12 @@ bool AddHoliday() {
     }
 }
 
-void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
-    MenuMaxRows = 12;
-    if (recordNumber < 1 || recordNumber > Holidays.count) return;
+void EditHoliday(ManagerState& state, int32_t recordNumber, uint16_t lineNumber) {
+    state.MenuMaxRows = 12;
+    HolidayArray& holidays = state.Holidays;
+    if (recordNumber < 1 || recordNumber > holidays.count) return;
     const auto r = static_cast<uint16_t>(recordNumber);
-    HolidayRecord record = GetHoliday(Holidays, r);
+    HolidayRecord record = GetHoliday(holidays, r);
     EditSession<HolidayRecord> session(record);
     std::unique_ptr<PickItem[]> form = AllocateHolidayItems(kFormItems, HolidayBlock::EditForm);
     if (!form) {
@@ -293,8 +294,8 @@ void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
         return;
     }
     std::string lineDate(kNoDateText);
-    if (lineNumber >= 1 && lineNumber <= HolidayMenu.size()) {
-        lineDate = ItemText(HolidayMenu[lineNumber - 1u]).substr(0, 5);
+    if (lineNumber >= 1 && lineNumber <= state.HolidayMenu.size()) {
+        lineDate = ItemText(state.HolidayMenu[lineNumber - 1u]).substr(0, 5);
     }
     int16_t selected = 0;
     for (;;) {
@@ -302,7 +303,8 @@ void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
         for (uint16_t i = 0; i < kFormItems; ++i) SetItemText(form[i], texts[i]);
         PickItem* items = form.get();
         KeyCode key = 0;
-        PickMenu({.Title = "Select Item To Edit"}, items, kFormItems, selected, key);
+        PickMenu({.Title = "Select Item To Edit", .MenuMaxRows = state.MenuMaxRows}, items,
+                 kFormItems, selected, key);
         if (key == kKeyEsc) {
             if (session.Escape()) return;
             continue;
@@ -310,15 +312,15 @@ void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
         if (key != kKeyEnter) continue;
         if (selected >= 1 && selected <= 9) {
             session.NoteChange();
-            EditHolidayItem(record, static_cast<uint8_t>(selected));
+            EditHolidayItem(state, record, static_cast<uint8_t>(selected));
         } else if (selected == 11) {
             if (session.Cancel()) return;
         } else if (selected == 12) {
             const bool leave = session.Ok(
                 [&] {
                     return SaveInTurn([&] {
-                        PutHoliday(Holidays, r, record);
-                        SaveHolidays(Holidays);
+                        PutHoliday(holidays, r, record);
+                        SaveHolidays(holidays);
                     });
                 },
                 kSaveHolidayQuestion);
@@ -327,10 +329,11 @@ void EditHoliday(int32_t recordNumber, uint16_t lineNumber) {
     }
 }
 
-bool DeleteHoliday(int32_t recordNumber) {
-    if (recordNumber < 1 || recordNumber > Holidays.count) return false;
+bool DeleteHoliday(ManagerState& state, int32_t recordNumber) {
+    HolidayArray& holidays = state.Holidays;
+    if (recordNumber < 1 || recordNumber > holidays.count) return false;
     const auto r = static_cast<uint16_t>(recordNumber);
-    const HolidayRecord record = GetHoliday(Holidays, r);
+    const HolidayRecord record = GetHoliday(holidays, r);
     if (record.HolidayType == kHolidayInternal) {
         ShowMessage("Unable to delete an internal holiday!");
         return false;
@@ -341,21 +344,21 @@ bool DeleteHoliday(int32_t recordNumber) {
     }
     if (!AskYesNo("OK to delete " + record.HolidayName.Text() + "?", false)) return false;
     return SaveInTurn([&] {
-        CloseHolidayGap(Holidays, r);
-        RewriteHolidays(Holidays);
+        CloseHolidayGap(holidays, r);
+        RewriteHolidays(holidays);
     });
 }
 
-void EditHolidayDatabase() {
+void EditHolidayDatabase(ManagerState& state) {
     const KeyHelp keys = KeysOf(ManagerScreen::HolidayDatabase);
     ScreenKeys shown(keys);
-    SortMode = kNoSort;
-    if (!BuildHolidayMenu()) return;
-    MenuMaxRows = 10;
+    state.SortMode = kNoSort;
+    if (!BuildHolidayMenu(state)) return;
+    state.MenuMaxRows = 10;
     std::unique_ptr<PickItem[]> options =
         AllocateHolidayItems(kOptionItems, HolidayBlock::OptionMenu);
     if (!options) {
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
         ShowMessage("Not enough memory for holiday option menu!");
         return;
     }
@@ -368,38 +371,40 @@ void EditHolidayDatabase() {
     for (;;) {
         PickItem* items = options.get();
         KeyCode key = 0;
-        PickMenu({.Title = "Holiday Database"}, items, kOptionItems, selected, key);
+        PickMenu({.Title = "Holiday Database", .MenuMaxRows = state.MenuMaxRows}, items,
+                 kOptionItems, selected, key);
         if (key == kKeyEnter) {
             bool rebuild = false;
             switch (selected) {
                 case 1:
-                    rebuild = AddHoliday();
+                    rebuild = AddHoliday(state);
                     break;
                 case 2:
-                    if (PickHolidayLine("Select Holiday To Edit")) {
-                        EditHoliday(ChosenRecord(), static_cast<uint16_t>(HolidayListSelection));
+                    if (PickHolidayLine(state, "Select Holiday To Edit")) {
+                        EditHoliday(state, ChosenRecord(state),
+                                    static_cast<uint16_t>(state.HolidayListSelection));
                         rebuild = true;
                     }
                     break;
                 case 3:
-                    rebuild = PickHolidayLine("Select Holiday To Delete") &&
-                              DeleteHoliday(ChosenRecord());
+                    rebuild = PickHolidayLine(state, "Select Holiday To Delete") &&
+                              DeleteHoliday(state, ChosenRecord(state));
                     break;
                 case 4:
-                    ChooseSortMethod();
+                    ChooseSortMethod(state);
                     break;
                 case 5:
-                    PickHolidayLine("Holiday List");
+                    PickHolidayLine(state, "Holiday List");
                     break;
                 case 6:
-                    PrintHolidayList();
+                    PrintHolidayList(state);
                     break;
                 default:
                     break;
             }
-            if (rebuild && !RebuildHolidayMenu()) return;
+            if (rebuild && !RebuildHolidayMenu(state)) return;
         }
         if (key == kKeyEsc || selected == kOptionExit) break;
     }
-    FreeHolidayMenu();
+    FreeHolidayMenu(state);
 }

@@ -9,8 +9,7 @@
 #include "manager/holiday_blocks.h"
 #include "manager/holiday_lines.h"
 #include "manager/holiday_menu.h"
-
-uint8_t SortMode = kNoSort;
+#include "manager/manager_state.h"
 
 namespace {
 
@@ -67,8 +66,9 @@ void SortHolidayLines(PickItem* lines, uint16_t count, uint8_t mode) {
 }
 
 void DrawSortNotice(uint8_t mode) {
-    DrawBox(27, 6, 52, 8, Colours.ColourRole1, 0, true);
-    const uint8_t attr = static_cast<uint8_t>(Colours.ColourRole3 + kBlink);
+    const ColourScheme& colours = TheScreen().Colours;
+    DrawBox(27, 6, 52, 8, colours.ColourRole1, 0, true);
+    const uint8_t attr = static_cast<uint8_t>(colours.ColourRole3 + kBlink);
     if (mode == kSortByName || mode == kSortByDate) {
         WriteAt(30, 7, 20, "Sorting Please Wait!", attr);
     } else {
@@ -76,15 +76,15 @@ void DrawSortNotice(uint8_t mode) {
     }
 }
 
-void SortHolidayMenu(uint8_t mode) {
+void SortHolidayMenu(std::vector<PickItem>& menu, uint8_t mode) {
     ScreenImage saved;
     SaveScreen(saved);
     DrawSortNotice(mode);
-    SortHolidayLines(HolidayMenu, mode);
+    SortHolidayLines(menu, mode);
     RestoreScreen(saved);
 }
 
-void ChooseSortMethod() {
+void ChooseSortMethod(ManagerState& state) {
     std::unique_ptr<PickItem[]> block = AllocateHolidayItems(3, HolidayBlock::SortMenu);
     if (!block) {
         ShowMessage("Unable to get enough memory for sort menu!");
@@ -96,9 +96,11 @@ void ChooseSortMethod() {
     PickItem* items = block.get();
     int16_t selected = 1;
     KeyCode key = 0;
-    PickMenu({.Title = "Select Method To Sort", .CentreItems = true}, items, 3, selected, key);
+    PickMenu(
+        {.Title = "Select Method To Sort", .CentreItems = true, .MenuMaxRows = state.MenuMaxRows},
+        items, 3, selected, key);
     block.reset();
     if (key != kKeyEnter) return;
-    SortMode = static_cast<uint8_t>(selected - 1);
-    SortHolidayMenu(SortMode);
+    state.SortMode = static_cast<uint8_t>(selected - 1);
+    SortHolidayMenu(state.HolidayMenu, state.SortMode);
 }

@@ -7,14 +7,14 @@
 
 #include "common/pickmenu.h"
 
-// The order the sysop chose, for the whole run; the holiday editor sets it to file order
-// whenever it opens, and every rebuild of the lines applies it again.
+struct ManagerState;
+
+// The orders the sysop can choose (ManagerState's SortMode).
 enum HolidaySortMode : uint8_t {
     kNoSort = 0,      // by LineRecord: file order
     kSortByName = 1,  // by the line text from its 7th character: the padded name, then the switch
     kSortByDate = 2,  // by the whole line text: the date text first
 };
-extern uint8_t SortMode;
 
 // True when the key of line A is strictly less than that of line B under Mode: texts compare
 // as short strings (character codes from the first character, a text that is the beginning of
@@ -34,8 +34,10 @@ inline void SortHolidayLines(std::vector<PickItem>& lines, uint8_t mode) {
 // Wait!" (modes 1 and 2) or "Unsorting Please Wait!", blinking. The caller restores the screen.
 void DrawSortNotice(uint8_t mode);
 
-// Orders the HolidayMenu under Mode with its notice on the screen, then restores the screen.
-void SortHolidayMenu(uint8_t mode);
+// Orders the lines of a HolidayMenu under Mode with its notice on the screen, then restores
+// the screen.
+void SortHolidayMenu(std::vector<PickItem>& menu, uint8_t mode);
 
-// The "Select Method To Sort" menu; Enter sets SortMode and sorts the HolidayMenu by it.
-void ChooseSortMethod();
+// The "Select Method To Sort" menu; Enter sets the SortMode of State and sorts its
+// HolidayMenu by it.
+void ChooseSortMethod(ManagerState& state);

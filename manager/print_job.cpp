@@ -93,14 +93,15 @@ bool SendCharacter(uint8_t ch) {
 
 // The legend of the options screen on rows 15 and 16.
 void ShowOptionsLegend() {
-    WriteAt(5, 15, 69, "", Colours.ColourRole8);
-    WriteAt(5, 16, 69, "", Colours.ColourRole8);
-    WriteAt(24, 15, 4, "<F1>", Colours.ColourRole9);
-    WriteAt(44, 15, 5, "<ESC>", Colours.ColourRole9);
-    WriteAt(29, 16, 7, "<ENTER>", static_cast<uint8_t>(Colours.ColourRole9 | 0x80));
-    WriteAt(29, 15, 12, "Edit Options", Colours.ColourRole8);
-    WriteAt(50, 15, 6, "Cancel", Colours.ColourRole8);
-    WriteAt(37, 16, 14, "Begin Printing", Colours.ColourRole8);
+    const ColourScheme& colours = TheScreen().Colours;
+    WriteAt(5, 15, 69, "", colours.ColourRole8);
+    WriteAt(5, 16, 69, "", colours.ColourRole8);
+    WriteAt(24, 15, 4, "<F1>", colours.ColourRole9);
+    WriteAt(44, 15, 5, "<ESC>", colours.ColourRole9);
+    WriteAt(29, 16, 7, "<ENTER>", static_cast<uint8_t>(colours.ColourRole9 | 0x80));
+    WriteAt(29, 15, 12, "Edit Options", colours.ColourRole8);
+    WriteAt(50, 15, 6, "Cancel", colours.ColourRole8);
+    WriteAt(37, 16, 14, "Begin Printing", colours.ColourRole8);
 }
 
 bool NameIsEmpty() {
@@ -263,16 +264,17 @@ void PrintFile(const std::string& name) {
     ScreenImage screen;
     SaveScreen(screen);
     PrintPosition position;
+    const ColourScheme& colours = TheScreen().Colours;
 
     const std::string title = "Printing " + fileName;
     const uint8_t w = static_cast<uint8_t>(title.size() < 25 ? 25 : Cut(title, 74).size());
     const uint8_t x = static_cast<uint8_t>(40 - std::lround((w + 4) / 2.0));
-    DrawPanel(x, 8, static_cast<uint8_t>(x + w + 3), 15, Colours.ColourRole8, 0, true);
-    WriteAt(static_cast<uint8_t>(x + 2), 9, w, Center(title, w), Colours.ColourRole3);
+    DrawPanel(x, 8, static_cast<uint8_t>(x + w + 3), 15, colours.ColourRole8, 0, true);
+    WriteAt(static_cast<uint8_t>(x + 2), 9, w, Center(title, w), colours.ColourRole3);
     WriteAt(static_cast<uint8_t>(x + 2), 12, w, Center("--PLEASE WAIT--", w),
-            static_cast<uint8_t>(Colours.ColourRole8 | 0x80));
-    WriteAt(27, 14, 9, "<ANY KEY>", Colours.ColourRole9);
-    WriteAt(37, 14, 15, "Abort Print Job", Colours.ColourRole8);
+            static_cast<uint8_t>(colours.ColourRole8 | 0x80));
+    WriteAt(27, 14, 9, "<ANY KEY>", colours.ColourRole9);
+    WriteAt(37, 14, 15, "Abort Print Job", colours.ColourRole8);
 
     platform::DosFile file;
     platform::CheckIo(platform::DosOpen(file, fileName, platform::OpenMode::Read));
@@ -284,7 +286,7 @@ void PrintFile(const std::string& name) {
         std::string out = ExpandTags(line, PrinterCodes, position.PageEndSent);
         const CountedLine counted = CountLine(position, PrinterDefaults.PageLength);
         WriteAt(static_cast<uint8_t>(x + 2), 11, w,
-                Center(StatusText(counted.Page, counted.LineNo), w), Colours.ColourRole8);
+                Center(StatusText(counted.Page, counted.LineNo), w), colours.ColourRole8);
         if (counted.AppendPageEnd) out = Cut(out + PrinterCode(PrinterCodes, 1), kMaxLine);
         SendLine(out, key);
         if (KeyPressed()) AbortPrompt(key);

@@ -5,8 +5,8 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "data/config.h"
-#include "manager/frame.h"
 #include "manager/holiday_menu.h"
+#include "manager/manager_state.h"
 #include "manager/print_job.h"
 
 namespace {
@@ -46,14 +46,15 @@ std::string HolidayListLine(const PickItem& line, const HolidayArray& holidays, 
 }
 
 std::vector<std::string> HolidayListLines(const std::vector<PickItem>& menu,
-                                          const HolidayArray& holidays, uint16_t year) {
+                                          const HolidayArray& holidays, uint16_t year,
+                                          const ConfigRecord& config) {
     const std::string rule(kBannerWidth, kHorizontal);
     std::vector<std::string> lines = {
         "[BON]",
         kCornerTopLeft + rule + kCornerTopRight,
         Boxed(""),
         Boxed("H O L I D A Y   L I S T"),
-        Boxed(TitleText(2, TitleSysop(Config))),
+        Boxed(TitleText(2, TitleSysop(config))),
         Boxed(""),
         kCornerBottomLeft + rule + kCornerBottomRight,
         "[BOFF]",
@@ -66,9 +67,10 @@ std::vector<std::string> HolidayListLines(const std::vector<PickItem>& menu,
     return lines;
 }
 
-void PrintHolidayList() {
+void PrintHolidayList(const ManagerState& state) {
     if (!StartPrintJob()) return;
-    for (const std::string& line : HolidayListLines(HolidayMenu, Holidays, CurrentYear)) {
+    for (const std::string& line :
+         HolidayListLines(state.HolidayMenu, state.Holidays, CurrentYear, state.Config)) {
         WritePrintLine(line);
     }
     FinishPrintJob();

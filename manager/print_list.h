@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/pickmenu.h"
+#include "data/config.h"
 #include "data/holidays.h"
 
 // The line of the list for one HolidayMenu line (the record its LineRecord names in
@@ -15,7 +16,8 @@
 // characters.
 std::string HolidayListLine(const PickItem& line, const HolidayArray& holidays, uint16_t year);
 
-// Every line of the list, with its printer tags: the boxed banner with the title, the
-// column heading, one line per menu line and the total.
+// Every line of the list, with its printer tags: the boxed banner with the title naming the
+// sysop of Config, the column heading, one line per menu line and the total.
 std::vector<std::string> HolidayListLines(const std::vector<PickItem>& menu,
-                                          const HolidayArray& holidays, uint16_t year);
+                                          const HolidayArray& holidays, uint16_t year,
+                                          const ConfigRecord& config);

@@ -35,7 +35,7 @@ constexpr uint16_t kMaxPrinterNames = 501;
 constexpr uint32_t kMaxNamesFileSize = 32767;
 
 uint8_t Highlight() {
-    return static_cast<uint8_t>(Colours.ColourRole7 | 0x80);
+    return static_cast<uint8_t>(TheScreen().Colours.ColourRole7 | 0x80);
 }
 
 void TogglePrinterFrame() {
@@ -178,12 +178,13 @@ bool BuildPrinterList(PrinterList& list, KeyCode& key) {
 }
 
 void ShowSetupLegend() {
-    WriteAt(5, 15, 69, "", Colours.ColourRole8);
-    WriteAt(5, 16, 69, "", Colours.ColourRole8);
-    WriteAt(34, 15, 5, "<ESC>", Colours.ColourRole9);
-    WriteAt(26, 16, 12, "<CTRL-ENTER>", Colours.ColourRole9);
-    WriteAt(40, 15, 5, "Abort", Colours.ColourRole8);
-    WriteAt(39, 16, 14, "Accept Changes", Colours.ColourRole8);
+    const ColourScheme& colours = TheScreen().Colours;
+    WriteAt(5, 15, 69, "", colours.ColourRole8);
+    WriteAt(5, 16, 69, "", colours.ColourRole8);
+    WriteAt(34, 15, 5, "<ESC>", colours.ColourRole9);
+    WriteAt(26, 16, 12, "<CTRL-ENTER>", colours.ColourRole9);
+    WriteAt(40, 15, 5, "Abort", colours.ColourRole8);
+    WriteAt(39, 16, 14, "Accept Changes", colours.ColourRole8);
 }
 
 }  // namespace
@@ -213,10 +214,11 @@ void ShowPrinterValue(int n, uint8_t attr) {
 }
 
 void ShowPrinterValues() {
-    for (int n = 1; n <= 4; ++n) ShowPrinterValue(n, Colours.ColourRole6);
+    for (int n = 1; n <= 4; ++n) ShowPrinterValue(n, TheScreen().Colours.ColourRole6);
 }
 
 void SerialSettings() {
+    const ColourScheme& colours = TheScreen().Colours;
     WindowRecord window;
     LoadWindow(1, kPrintWindowFile, window, true);
     PrinterDefaultsRecord& d = PrinterDefaults;
@@ -224,14 +226,14 @@ void SerialSettings() {
     if (d.Parity < 1 || d.Parity > 3) d.Parity = 1;
     if (d.DataBits < 1 || d.DataBits > 4) d.DataBits = 3;
     if (d.StopBits < 1 || d.StopBits > 2) d.StopBits = 1;
-    WriteAt(48, 7, 4, PortName(d.PrinterPort), Colours.ColourRole3);
-    for (int n = 1; n <= 4; ++n) ShowSerialValue(n, Colours.ColourRole6);
+    WriteAt(48, 7, 4, PortName(d.PrinterPort), colours.ColourRole3);
+    for (int n = 1; n <= 4; ++n) ShowSerialValue(n, colours.ColourRole6);
     int current = 1;
     for (;;) {
         ShowSerialValue(current, Highlight());
         KeyCode key = 0;
         RunSerialList(current, key);
-        ShowSerialValue(current, Colours.ColourRole6);
+        ShowSerialValue(current, colours.ColourRole6);
         if (key == kKeyUp) {
             current = current == 1 ? 4 : current - 1;
         } else if (key == kKeyDown || key == kKeyEnter) {
@@ -250,6 +252,7 @@ void UsePrinterDefaults() {
 }
 
 void PrinterSetup(KeyCode& key, bool fromMainMenu) {
+    const ColourScheme& colours = TheScreen().Colours;
     const KeyHelp keys = KeysOf(ManagerScreen::Printer);
     ScreenKeys shown(keys);
     WindowRecord window;
@@ -284,7 +287,7 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
                     PrinterDefaults.PrinterIndex = e.EntryIndex;
                     LoadPrinterCodes();
                     PrinterDefaults.ExtendedLines = PrinterCodeBuffer.DefaultExtendedLines;
-                    ShowPrinterValue(2, Colours.ColourRole6);
+                    ShowPrinterValue(2, colours.ColourRole6);
                 }
                 break;
             }
@@ -300,12 +303,12 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
                 break;
             case 3:
                 KeyEditField(PrinterDefaults.PageLength, 23, 12, 2, false, ByteSet{0x48, 0x50},
-                             ByteSet{0x0A}, Colours.ColourRole7, key);
+                             ByteSet{0x0A}, colours.ColourRole7, key);
                 break;
             default:
                 ShowPrinterValue(4, Highlight());
                 RunPortList(key);
-                ShowPrinterValue(4, Colours.ColourRole6);
+                ShowPrinterValue(4, colours.ColourRole6);
                 if (PrinterDefaults.PrinterPort >= 4 && PrinterDefaults.PrinterPort <= 7 &&
                     key == kKeyEnter) {
                     TogglePrinterFrame();
@@ -320,7 +323,7 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
                 }
                 break;
         }
-        ShowPrinterValue(current, Colours.ColourRole6);
+        ShowPrinterValue(current, colours.ColourRole6);
         if (key == kKeyUp) {
             current = current == 1 ? 4 : current - 1;
         } else if (key == kKeyDown || key == kKeyEnter) {

@@ -29,22 +29,24 @@ uint8_t PromptBoxLeft(uint8_t w) {
 }
 
 void DrawPromptBox(uint8_t w, const std::string& prompt) {
+    const ColourScheme& colours = TheScreen().Colours;
     const uint8_t left = PromptBoxLeft(w);
-    DrawBox(left, 6, static_cast<uint8_t>(left + w + 5), 9, Colours.ColourRole3, 4, true);
+    DrawBox(left, 6, static_cast<uint8_t>(left + w + 5), 9, colours.ColourRole3, 4, true);
     WriteAt(static_cast<uint8_t>(left + 3), 7, static_cast<uint8_t>(prompt.size()), prompt,
-            Colours.ColourRole3);
+            colours.ColourRole3);
 }
 
 template <typename T>
 void PromptBox(uint8_t w, const std::string& prompt, T& target, uint8_t fieldWidth, bool upperOnly,
                KeyCode& key) {
     SavedScreen saved;
+    const ColourScheme& colours = TheScreen().Colours;
     KeyHelp keys = KeysOf(ManagerScreen::Field);
     keys.title = prompt;
     ScreenKeys shown(keys);
     DrawPromptBox(w, prompt);
     EditField(target, static_cast<uint8_t>(PromptBoxLeft(w) + 3), 8, fieldWidth, upperOnly,
-              ByteSet{}, ByteSet{}, Colours.ColourRole7, key);
+              ByteSet{}, ByteSet{}, colours.ColourRole7, key);
 }
 
 template void PromptBox(uint8_t, const std::string&, uint8_t&, uint8_t, bool, KeyCode&);

@@ -141,7 +141,7 @@ bool SaveEditedSwapList(SwapList& working, const SwapList& opened) {
     });
 }
 
-void EditSwapScreens(SwapList& list, uint8_t t) {
+void EditSwapScreens(const ManagerState& state, SwapList& list, uint8_t t) {
     std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kScreenItems]());
     if (!table) {
         ShowMessage("Unable to get enough memory for swap screen name menu!");
@@ -154,8 +154,10 @@ void EditSwapScreens(SwapList& list, uint8_t t) {
         BuildScreenList(target, table.get());
         PickItem* items = table.get();
         KeyCode key = 0;
-        PickMenu({.Title = title, .Help = "<ESC> to Exit or select OK"}, items, kScreenItems,
-                 selected, key);
+        PickMenu({.Title = title,
+                  .Help = "<ESC> to Exit or select OK",
+                  .MenuMaxRows = state.MenuMaxRows},
+                 items, kScreenItems, selected, key);
         if (key == kKeyEnter && selected >= 1 && selected <= kSwapScreenCount) {
             AskName("Enter Swap Screen Name", target.SwapScreens[selected - 1], 12, " \\/");
         }
@@ -164,7 +166,8 @@ void EditSwapScreens(SwapList& list, uint8_t t) {
     CompactSwapScreens(target);
 }
 
-void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session) {
+void EditTarget(const ManagerState& state, SwapList& list, uint8_t t,
+                EditSession<SwapList>& session) {
     std::unique_ptr<PickItem[]> table(new (std::nothrow) PickItem[kTargetItems]());
     if (!table) {
         ShowMessage("Unable to get enough memory for target file menu options!");
@@ -177,7 +180,8 @@ void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session) {
         BuildTargetMenu(target, table.get());
         PickItem* items = table.get();
         KeyCode key = 0;
-        PickMenu({.Title = title, .TopY = kMenuTop}, items, kTargetItems, selected, key);
+        PickMenu({.Title = title, .TopY = kMenuTop, .MenuMaxRows = state.MenuMaxRows}, items,
+                 kTargetItems, selected, key);
         if (key == kKeyEnter && selected >= 1 && selected <= kLastEditItem) {
             session.NoteChange();  // even when a prompt is then left with Esc
             switch (selected) {
@@ -197,7 +201,7 @@ void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session) {
                     AskLastCopied(target);
                     break;
                 default:
-                    EditSwapScreens(list, t);
+                    EditSwapScreens(state, list, t);
                     break;
             }
         }
@@ -205,7 +209,7 @@ void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session) {
     }
 }
 
-void EditSwapDatabase() {
+void EditSwapDatabase(ManagerState& state) {
     const KeyHelp keys = KeysOf(ManagerScreen::SwapDatabase);
     ScreenKeys shown(keys);
     std::unique_ptr<SwapList> working(new (std::nothrow) SwapList{});
@@ -230,18 +234,21 @@ void EditSwapDatabase() {
         ShowMessage("Unable to get enough memory for swap file menu options!");
         return;
     }
-    MenuMaxRows = kListMaxRows;
+    state.MenuMaxRows = kListMaxRows;
     FillTargetList(table.get());
     int16_t selected = 0;
     for (;;) {
         PickItem* items = table.get();
         KeyCode key = 0;
-        PickMenu({.Title = "Edit Target File Data", .CentreItems = true, .TopY = kMenuTop}, items,
-                 kListItems, selected, key);
+        PickMenu({.Title = "Edit Target File Data",
+                  .CentreItems = true,
+                  .TopY = kMenuTop,
+                  .MenuMaxRows = state.MenuMaxRows},
+                 items, kListItems, selected, key);
         if (key == kKeyEsc) {
             if (session.Escape()) break;
         } else if (key == kKeyEnter && selected >= 1 && selected <= kSwapTargetCount) {
-            EditTarget(*working, static_cast<uint8_t>(selected), session);
+            EditTarget(state, *working, static_cast<uint8_t>(selected), session);
         } else if (key == kKeyEnter && selected == kListCancel) {
             if (session.Cancel()) break;
         } else if (key == kKeyEnter && selected == kListOk) {

@@ -11,10 +11,12 @@
 
 // The menu of target T (1 to 20) of the working copy List: its name, switches, last copied
 // entry and swap screens. Every Enter on one of those items is noted in Session as a change.
-void EditTarget(SwapList& list, uint8_t t, EditSession<SwapList>& session);
+// Its menus show the MenuMaxRows of State.
+void EditTarget(const ManagerState& state, SwapList& list, uint8_t t,
+                EditSession<SwapList>& session);
 
 // The swap screen list of target T of List; leaving it closes the gaps between the names.
-void EditSwapScreens(SwapList& list, uint8_t t);
+void EditSwapScreens(const ManagerState& state, SwapList& list, uint8_t t);
 
 // The rotation the daily runs stored while the editor was open: every target of Working whose
 // LastCopied is still the one it had when the editor opened (Opened) takes the LastCopied of

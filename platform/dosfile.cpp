@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -139,7 +138,7 @@ time_t UnpackDosTime(uint32_t packed) {
 // FIFO, device or socket is refused with 5, as DOS refuses a folder. The open itself is
 // non-blocking, so that a FIFO with no writer (or reader) never holds the program up; the flag
 // is left on, as it changes nothing in reading or writing a regular file.
-int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
+int OpenHost(DosFile& file, std::string_view name, int flags) {
     if (file.fd >= 0) {
         close(file.fd);
         file.fd = -1;
@@ -148,7 +147,7 @@ int OpenHost(DosFile& file, std::string_view name, int flags, mode_t mode) {
     if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
     struct stat before {};
     if (stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kErrAccessDenied;
-    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         // ENXIO: a FIFO without a reader or a socket took the name since it was looked at.
         return errno == ENXIO ? kErrAccessDenied : DosErrorFromErrno(errno);
@@ -358,13 +357,7 @@ int DosOpen(DosFile& file, std::string_view name, OpenMode mode) {
     int flags = O_RDONLY;
     if (mode == OpenMode::Write) flags = O_WRONLY;
     if (mode == OpenMode::ReadWrite) flags = O_RDWR;
-    return OpenHost(file, name, flags, 0);
-}
-
-int DosCreate(DosFile& file, std::string_view name) {
-    const int err = OpenHost(file, name, O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (err == kErrNone) NoteFolderEntry(file.hostPath);
-    return err;
+    return OpenHost(file, name, flags);
 }
 
 int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
@@ -451,47 +444,6 @@ int DosSetFileTime(DosFile& file, uint32_t packed) {
     if (times[1].tv_sec == static_cast<time_t>(-1)) return kErrInvalidFunction;
     times[1].tv_nsec = 0;
     if (futimens(file.fd, times) != 0) return DosErrorFromErrno(errno);
-    return kErrNone;
-}
-
-// An existing target is refused with 5, as DOS refuses it; nothing is overwritten.
-int DosRename(std::string_view from, std::string_view to) {
-    std::string source;
-    std::string target;
-    if (int err = ResolveDosPath(from, source); err != kErrNone) return err;
-    if (int err = ResolveDosPath(to, target); err != kErrNone) return err;
-    struct stat st {};
-    if (lstat(source.c_str(), &st) != 0) return DosErrorFromErrno(errno);
-    struct stat existing {};
-    if (lstat(target.c_str(), &existing) == 0) return kErrAccessDenied;
-
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        NoteFolderEntry(source);
-        NoteFolderEntry(target);
-        return kErrNone;
-    }
-    int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return DosErrorFromErrno(err);
-
-    // The file system cannot rename without replacing: a link cannot replace either.
-    if (!S_ISDIR(st.st_mode)) {
-        if (link(source.c_str(), target.c_str()) == 0) {
-            if (unlink(source.c_str()) != 0) {
-                err = errno;
-                unlink(target.c_str());
-                return DosErrorFromErrno(err);
-            }
-            NoteFolderEntry(source);
-            NoteFolderEntry(target);
-            return kErrNone;
-        }
-        err = errno;
-        if (err != EPERM && err != ENOTSUP) return DosErrorFromErrno(err);
-    }
-    // No hard links here (or a folder): the existence check above has to do.
-    if (rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
-    NoteFolderEntry(source);
-    NoteFolderEntry(target);
     return kErrNone;
 }
 

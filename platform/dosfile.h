@@ -75,11 +75,9 @@ struct DosFile {
 enum class OpenMode { Read, Write, ReadWrite };
 
 // Opens an existing file. Only regular files are opened (following links): a folder, FIFO,
-// device or socket gives 5, and the open never waits on a FIFO.
+// device or socket gives 5, and the open never waits on a FIFO. (New files are made beside
+// the old ones and renamed into place: platform/safefile.h.)
 int DosOpen(DosFile& file, std::string_view name, OpenMode mode);
-// Creates a file, or truncates an existing one, open for reading and writing. Anything but a
-// regular file at the name gives 5, as DosOpen.
-int DosCreate(DosFile& file, std::string_view name);
 // Reads up to Count bytes; Got receives how many were read (fewer at the end of the file).
 int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got);
 // Writes Count bytes; a short write is error 101.
@@ -94,7 +92,6 @@ int DosClose(DosFile& file);
 int DosGetFileTime(DosFile& file, uint32_t& packed);
 int DosSetFileTime(DosFile& file, uint32_t packed);
 
-int DosRename(std::string_view from, std::string_view to);
 int DosErase(std::string_view name);
 // The DOS attribute byte of a file or folder (0x10 for a folder, 0x01 read-only, 0x20 archive).
 int DosGetAttributes(std::string_view name, uint16_t& attributes);

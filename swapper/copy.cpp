@@ -1,4 +1,4 @@
-// CopyFile: one screen file copied block by block with its date and time.
+// CopyInto: one screen file copied block by block with its date and time.
 #include "swapper/copy.h"
 
 #include <sys/stat.h>
@@ -11,7 +11,6 @@
 
 #include "common/messages.h"
 #include "platform/runtime.h"
-#include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/dresser.h"
 #include "swapper/state.h"
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr uint32_t kCopyBlock = 65520;
-constexpr size_t kMaxName = 80;
 // A source that exists but cannot be opened is tried this often, this far apart: the run is
 // unattended and must not hang on it.
 constexpr int kOpenAttempts = 3;
@@ -159,25 +157,4 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     if (readFailed) Report("Problem reading from " + sourceShown);
     if (writeFailed) Report("Problem writing to " + destination);
     return readFailed || writeFailed ? CopyResult::Failed : CopyResult::Copied;
-}
-
-bool CopyFile(const std::string& sourceName, const std::string& destinationName) {
-    const std::string source = sourceName.substr(0, kMaxName);
-    const std::string destination = destinationName.substr(0, kMaxName);
-    uint16_t attributes = 0;
-    if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) return false;
-    platform::FileReplacement replacement;
-    if (const int error = platform::BeginReplacement(replacement, destination);
-        error != platform::kErrNone) {
-        Report("Error #" + std::to_string(error) + " while creating " + destination);
-        return false;
-    }
-    if (CopyInto(source, source, replacement.file, destination) != CopyResult::Copied) {
-        return false;
-    }
-    if (const int error = platform::CommitReplacement(replacement); error != platform::kErrNone) {
-        Report("Problem writing to " + destination + ": " + IoErrorText(error));
-        return false;
-    }
-    return true;
 }

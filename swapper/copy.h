@@ -50,10 +50,3 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from);
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination,
                     const std::string* dressPrefix = nullptr);
-
-// Copies Source to Destination (each cut to 80 characters) with the source's date and time.
-// The new file is written beside the destination and renamed over it when complete, so that
-// a failure leaves the destination as it was. False, with a console line and the error tone
-// for each failure (as CopyInto, and when the destination cannot be created or put in
-// place); false without a word when the source is missing.
-bool CopyFile(const std::string& source, const std::string& destination);

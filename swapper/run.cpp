@@ -142,13 +142,13 @@ void StartSwapper() {
 
     ApplyColourScheme();
     FillRect(1, 1, 80, 25, ' ', 0x07);
-    DrawBox(1, 1, 80, 3, Colours.ColourRole1, 1, false);
+    DrawBox(1, 1, 80, 3, TheScreen().Colours.ColourRole1, 1, false);
     // The title names the board's sysop: JUBILO.INI is read for it here, without the lock
     // and creating nothing (the default text when it is not there).
     ConfigRecord named;
     ReadConfigIfThere(named);
     const std::string title = TitleText(32, TitleSysop(named));
-    WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, Colours.ColourRole3);
+    WriteAt(3, 2, static_cast<uint8_t>(title.size()), title, TheScreen().Colours.ColourRole3);
     PlaceCursor(1, kFirstLineRow);
     platform::SetConsoleStamp(RunStamp(date, time));
     platform::ShowConsoleTitle(TrimRight(title));

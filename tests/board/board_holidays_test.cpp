@@ -69,7 +69,7 @@ class AsTheEditor : public holidaytest::HolidayEditorTest {
     Bytes OpenSupplied() {
         const Bytes bytes = Supplied();
         holidaytest::WriteFile(kHolidayFileName, bytes);
-        EXPECT_TRUE(BuildHolidayMenu());
+        EXPECT_TRUE(BuildHolidayMenu(state));
         return bytes;
     }
     Bytes File() const { return holidaytest::ReadFile(kHolidayFileName); }
@@ -112,14 +112,14 @@ TEST_F(AsTheEditor, AHolidayOfOnesOwnIsAddedAsTheEditorAddsIt) {
         }
         backend->PushText(c.shift);
         Keys({kKeyEnter, kKeyEnter});
-        ASSERT_TRUE(AddHoliday());
+        ASSERT_TRUE(AddHoliday(state));
         Bytes tool = before;
         ASSERT_TRUE(Apply(c.line, tool).empty());
         ASSERT_EQ(tool.size(), before.size() + kHolidayRecordSize);
         const HolidayArray made = ArrayOf(tool);
         EXPECT_EQ(GetHoliday(made, made.count), GetHoliday(ArrayOf(File()), made.count));
         EXPECT_EQ(tool, File());
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(AsTheEditor, ASwitchIsSetAsTheEditorTogglesIt) {
     const Bytes before = OpenSupplied();
     const uint16_t n = Numbered(before, "Christmas Day");
     Keys({kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter});
-    EditHoliday(n, 0);
+    EditHoliday(state, n, 0);
     Bytes tool = before;
     ASSERT_TRUE(Apply("holiday \"CHRISTMAS day\" off\n", tool).empty());
     EXPECT_EQ(tool, File());

@@ -432,9 +432,9 @@ TEST_F(FieldEditTest, MouseClicksInAndOutsideTheField) {
         EXPECT_EQ(stored, c.stored) << c.what;
         EXPECT_EQ(key, c.end) << c.what;
         if (c.end == kKeyClickedOutside) {
-            EXPECT_TRUE(CurrentMouseEvent.leftClick) << c.what;  // left for the caller
-            EXPECT_EQ(CurrentMouseEvent.column, c.steps.back().column) << c.what;
-            EXPECT_EQ(CurrentMouseEvent.row, c.steps.back().row) << c.what;
+            EXPECT_TRUE(TheInput().CurrentMouseEvent.leftClick) << c.what;  // left for the caller
+            EXPECT_EQ(TheInput().CurrentMouseEvent.column, c.steps.back().column) << c.what;
+            EXPECT_EQ(TheInput().CurrentMouseEvent.row, c.steps.back().row) << c.what;
         }
     }
 }

@@ -17,9 +17,7 @@ class MessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ClearExitActions();
-        MsgBoxColour = 0x70;
-        MsgTextColour = 0x0F;
-        MsgPromptColour = 0x78;
+        TheScreen().MessageColours = MessageColourSet{0x70, 0x0F, 0x78};
         StartLibrary(true);
     }
     void TearDown() override { platform::ClearExitActions(); }
@@ -50,14 +48,14 @@ TEST_F(MessagesTest, ReadKeyNormalisesTheKeystrokeWord) {
     for (const auto& c : cases) backend.PushKey(c.bios);
     for (const auto& c : cases) {
         EXPECT_EQ(ReadKey(), c.key) << std::hex << c.bios;
-        EXPECT_EQ(ExtendedKey, c.extended) << std::hex << c.bios;
+        EXPECT_EQ(TheInput().ExtendedKey, c.extended) << std::hex << c.bios;
     }
 }
 
 TEST_F(MessagesTest, TheMouseReadersKeyReadSkipsTheEnterRule) {
     backend.PushKey(0xE00D);
     EXPECT_EQ(WaitForInput(), 0xE00D);
-    EXPECT_FALSE(MouseEventReady);
+    EXPECT_FALSE(TheInput().MouseEventReady);
 }
 
 TEST_F(MessagesTest, ReadKeyAnswersEscOnceInputHasEnded) {
@@ -66,46 +64,46 @@ TEST_F(MessagesTest, ReadKeyAnswersEscOnceInputHasEnded) {
     EXPECT_EQ(backend.endOfInputReads, 1u);
 }
 
-TEST_F(MessagesTest, EnhancedKeyboardIsDetected) { EXPECT_TRUE(EnhancedKeyboard); }
+TEST_F(MessagesTest, EnhancedKeyboardIsDetected) { EXPECT_TRUE(TheInput().EnhancedKeyboard); }
 
 TEST_F(MessagesTest, AClickIsReportedOnTheReleaseEvent) {
-    ASSERT_TRUE(MousePresent);
+    ASSERT_TRUE(TheInput().MousePresent);
     backend.PushLeftClick(12, 7);
     EXPECT_EQ(WaitForInput(), 0);
-    EXPECT_TRUE(MouseEventReady);
-    EXPECT_TRUE(CurrentMouseEvent.leftDown);
-    EXPECT_FALSE(CurrentMouseEvent.leftClick);
-    EXPECT_EQ(CurrentMouseEvent.column, 12);
-    EXPECT_EQ(CurrentMouseEvent.row, 7);
+    EXPECT_TRUE(TheInput().MouseEventReady);
+    EXPECT_TRUE(TheInput().CurrentMouseEvent.leftDown);
+    EXPECT_FALSE(TheInput().CurrentMouseEvent.leftClick);
+    EXPECT_EQ(TheInput().CurrentMouseEvent.column, 12);
+    EXPECT_EQ(TheInput().CurrentMouseEvent.row, 7);
     EXPECT_EQ(WaitForInput(), 0);
-    EXPECT_TRUE(CurrentMouseEvent.leftClick);
-    EXPECT_FALSE(CurrentMouseEvent.leftDown);
+    EXPECT_TRUE(TheInput().CurrentMouseEvent.leftClick);
+    EXPECT_FALSE(TheInput().CurrentMouseEvent.leftDown);
     EXPECT_FALSE(TakeMouseEvent());
-    EXPECT_EQ(CurrentMouseEvent.column, 0);
+    EXPECT_EQ(TheInput().CurrentMouseEvent.column, 0);
 }
 
 TEST_F(MessagesTest, BothButtonsMakeTheirOwnClick) {
     MouseEventHandler(3, 0, 0);
     MouseEventHandler(0, 0, 0);
     ASSERT_TRUE(TakeMouseEvent());
-    EXPECT_TRUE(CurrentMouseEvent.bothDown);
-    EXPECT_FALSE(CurrentMouseEvent.leftDown);
+    EXPECT_TRUE(TheInput().CurrentMouseEvent.bothDown);
+    EXPECT_FALSE(TheInput().CurrentMouseEvent.leftDown);
     ASSERT_TRUE(TakeMouseEvent());
-    EXPECT_TRUE(CurrentMouseEvent.bothClick);
-    EXPECT_FALSE(CurrentMouseEvent.leftClick);
+    EXPECT_TRUE(TheInput().CurrentMouseEvent.bothClick);
+    EXPECT_FALSE(TheInput().CurrentMouseEvent.leftClick);
 }
 
 TEST_F(MessagesTest, AFullQueueKeepsTheOldest99) {
     for (int i = 0; i < 101; ++i) MouseEventHandler(0, static_cast<uint16_t>(i * 8), 0);
     for (int i = 0; i < 99; ++i) {
         ASSERT_TRUE(TakeMouseEvent()) << i;
-        EXPECT_EQ(CurrentMouseEvent.column, i + 1);
+        EXPECT_EQ(TheInput().CurrentMouseEvent.column, i + 1);
     }
     EXPECT_FALSE(TakeMouseEvent());
     // After the queue drained, events are stored again.
     MouseEventHandler(0, 8 * 5, 0);
     ASSERT_TRUE(TakeMouseEvent());
-    EXPECT_EQ(CurrentMouseEvent.column, 6);
+    EXPECT_EQ(TheInput().CurrentMouseEvent.column, 6);
 }
 
 TEST_F(MessagesTest, TheQueueWrapsAround) {
@@ -113,7 +111,7 @@ TEST_F(MessagesTest, TheQueueWrapsAround) {
         for (int i = 0; i < 60; ++i) MouseEventHandler(0, static_cast<uint16_t>(i * 8), 0);
         for (int i = 0; i < 60; ++i) {
             ASSERT_TRUE(TakeMouseEvent());
-            EXPECT_EQ(CurrentMouseEvent.column, i + 1);
+            EXPECT_EQ(TheInput().CurrentMouseEvent.column, i + 1);
         }
         EXPECT_FALSE(TakeMouseEvent());
     }

@@ -77,15 +77,13 @@ class PickMenuTest : public ::testing::Test {
     void SetUp() override {
         platform::ClearExitActions();
         StartLibrary(true);
-        savedRoles_ = Colours;
-        MenuColours = MenuColourSet{};
-        MenuMaxRows = 10;
+        savedRoles_ = TheScreen().Colours;
+        TheScreen().MenuColours = MenuColourSet{};
         backend.onKeyRead = [this] { snaps.push_back(TakeSnapshot()); };
     }
     void TearDown() override {
-        Colours = savedRoles_;
-        MenuColours = MenuColourSet{};
-        MenuMaxRows = 10;
+        TheScreen().Colours = savedRoles_;
+        TheScreen().MenuColours = MenuColourSet{};
         platform::ClearExitActions();
     }
 
@@ -115,10 +113,12 @@ class PickMenuTest : public ::testing::Test {
         PickItem* p = items.data();
         KeyCode key = 0;
         const uint16_t count = static_cast<uint16_t>(items.size());
+        PickMenuSettings shown = settings;
+        shown.MenuMaxRows = menuMaxRows;
         if (menu == kKeyPickMenu) {
-            KeyPickMenu(settings, p, count, selected, key);
+            KeyPickMenu(shown, p, count, selected, key);
         } else {
-            PickMenu(settings, p, count, selected, key);
+            PickMenu(shown, p, count, selected, key);
         }
         return Result{key, selected};
     }
@@ -131,6 +131,7 @@ class PickMenuTest : public ::testing::Test {
 
     platform::TestBackend backend;
     std::vector<Snapshot> snaps;
+    uint16_t menuMaxRows = kDefaultMenuMaxRows;  // what Run's PickMenu is told to show
     ColourScheme savedRoles_;
 };
 
@@ -229,7 +230,7 @@ TEST_F(PickMenuTest, MainMenuPanelAndScreenRestored) {
 }
 
 TEST_F(PickMenuTest, ScrollArrowsAndHelpLine) {
-    MenuMaxRows = 4;
+    menuMaxRows = 4;
     auto items = NumberedItems(15);
     Run(items, 0, {K(kKeyEnd)}, {.Title = "Pick", .Help = "ESCape Cancels!"});
     ASSERT_EQ(snaps.size(), 2u);
@@ -306,7 +307,7 @@ TEST_F(PickMenuTest, Geometry) {
     // clang-format on
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuMaxRows = c.maxRows;
+        menuMaxRows = c.maxRows;
         snaps.clear();
         auto items = MakeItems(c.items);
         Run(items, 0, {}, {.Title = c.title, .Help = c.help, .CentreX = c.centreX, .TopY = c.topY},
@@ -426,7 +427,7 @@ TEST_F(PickMenuTest, MovingAndScrolling) {
     // clang-format on
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuMaxRows = c.maxRows;
+        menuMaxRows = c.maxRows;
         snaps.clear();
         backend.tones.clear();
         auto items = NumberedItems(c.count);
@@ -447,7 +448,7 @@ TEST_F(PickMenuTest, MovingAndScrolling) {
 
 // Only attribute bytes of the two rows may change when the bar moves inside the window.
 TEST_F(PickMenuTest, ABarMoveRewritesOnlyTwoRowsOfAttributes) {
-    MenuMaxRows = 12;
+    menuMaxRows = 12;
     auto items = NumberedItems(30);
     Run(items, 0, {K(kKeyDown)});
     ASSERT_EQ(snaps.size(), 2u);
@@ -465,7 +466,7 @@ TEST_F(PickMenuTest, ABarMoveRewritesOnlyTwoRowsOfAttributes) {
 // A one-line scroll: the item area moves by one line, one new row is written, the bar moves
 // with it, and outside the area only the arrow cells may change.
 TEST_F(PickMenuTest, AOneLineScrollIsAScrollPlusOneRow) {
-    MenuMaxRows = 12;
+    menuMaxRows = 12;
     struct Step {
         int16_t selected;
         int ups;  // Up keys before the scrolling key
@@ -549,7 +550,7 @@ TEST_F(PickMenuTest, HotKeySearch) {
 }
 
 TEST_F(PickMenuTest, CheckMarks) {
-    MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
+    TheScreen().MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
     auto items = MakeItems({"One", "Two", "Three", "Four"});
     // Geometry: title "Lines", W = 9, left = 35, check column 36, items from row 9.
     const Result r =
@@ -644,7 +645,7 @@ TEST_F(PickMenuTest, Mouse) {
     // clang-format on
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuMaxRows = 12;
+        menuMaxRows = 12;
         backend.tones.clear();
         auto items = NumberedItems(30);
         const Result r =
@@ -661,8 +662,8 @@ TEST_F(PickMenuTest, Mouse) {
 }
 
 TEST_F(PickMenuTest, RightClickCheckShowsTheMarkColour) {
-    MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
-    MenuMaxRows = 12;
+    TheScreen().MenuColours = MenuColourSet{0x1E, 0x1E, 0x1A, 0x1E, 0x10, 0x5E};
+    menuMaxRows = 12;
     auto items = NumberedItems(30);
     // Snapshots come at key reads: the Tab between the clicks, then the end.
     Run(items, 1, {R(40, 12), K(0x0F09), R(40, 12)}, {.Title = "Lines", .CheckMode = true});
@@ -823,7 +824,7 @@ TEST_F(PickMenuTest, YesNoPanels) {
 }
 
 TEST_F(PickMenuTest, KeyMenuKeepsItsOwnColoursAndRows) {
-    ASSERT_TRUE(TheDisplay.ColourDisplay);
+    ASSERT_TRUE(TheScreen().Display.ColourDisplay);
     ApplyColourScheme(true);
     auto items = MakeItems({"300", "1200", "2400", "4800", "9600", "19200", "38400", "57600"});
     // "Baud Rate": W = 13, columns 33..45; eight rows: rows 6..17, no arrows.

@@ -102,9 +102,10 @@ TEST_F(SaveWaitTest, TheBoxStaysUntilTheHolderLetsGoThenTheLockIsTaken) {
         ASSERT_NE(right, std::string::npos);
         EXPECT_EQ(backend.RawRow(12)[left], '\xC8');
         EXPECT_EQ(backend.RawRow(12)[right], '\xBC');
-        EXPECT_EQ(backend.AttrAt(static_cast<int>(left) + 1, 9), MsgBoxColour);
-        EXPECT_EQ(backend.AttrAt(40, 10), MsgTextColour);
-        EXPECT_EQ(backend.AttrAt(40, 11), MsgPromptColour);
+        EXPECT_EQ(backend.AttrAt(static_cast<int>(left) + 1, 9),
+                  TheScreen().MessageColours.MsgBoxColour);
+        EXPECT_EQ(backend.AttrAt(40, 10), TheScreen().MessageColours.MsgTextColour);
+        EXPECT_EQ(backend.AttrAt(40, 11), TheScreen().MessageColours.MsgPromptColour);
         if (++reads == 3) run.Release();
     });
     backend.PushText("ab");

@@ -12,8 +12,8 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ClearExitActions();
-        Colours = ColourScheme{};
-        TheDisplay = DisplayInfo{};
+        TheScreen().Colours = ColourScheme{};
+        TheScreen().Display = DisplayInfo{};
     }
     platform::TestBackend backend;
 };
@@ -144,7 +144,7 @@ TEST(DisplayDetection, CombinationCodes) {
                                 {11, false}, {12, true}, {0, false}, {1, false}, {42, true}}) {
         platform::TestBackend backend(c.code);
         DetectDisplay();
-        EXPECT_EQ(TheDisplay.ColourDisplay, c.colour) << int(c.code);
+        EXPECT_EQ(TheScreen().Display.ColourDisplay, c.colour) << int(c.code);
     }
 }
 
@@ -152,11 +152,11 @@ TEST(DisplayDetection, StartUpOnMonochromeAndColour) {
     {
         platform::TestBackend backend(7);
         platform::ClearExitActions();
-        Colours = ColourScheme{};
+        TheScreen().Colours = ColourScheme{};
         StartScreen();
         ApplyColourScheme();
-        EXPECT_EQ(TheDisplay.VideoSegment, 0xB000);
-        EXPECT_EQ(Colours.ColourRole3, 0x70);
+        EXPECT_EQ(TheScreen().Display.VideoSegment, 0xB000);
+        EXPECT_EQ(TheScreen().Colours.ColourRole3, 0x70);
         EXPECT_TRUE(platform::Cursor().startLine & 0x20);
         ShowCursor(false);
         EXPECT_EQ(platform::Cursor().startLine, 11);
@@ -169,12 +169,12 @@ TEST(DisplayDetection, StartUpOnMonochromeAndColour) {
         platform::ClearExitActions();
         StartScreen();
         ApplyColourScheme(true);
-        EXPECT_EQ(TheDisplay.VideoSegment, 0xB800);
-        EXPECT_FALSE(TheDisplay.GraphicsMode);
-        EXPECT_EQ(Colours.ColourRole3, 0x3F);
-        EXPECT_EQ(Colours.ColourRole5, 0x0F);
-        EXPECT_EQ(Colours.ColourRole10, 0xCE);
-        EXPECT_EQ(MenuColours.MenuBarColour, 0x5E);
+        EXPECT_EQ(TheScreen().Display.VideoSegment, 0xB800);
+        EXPECT_FALSE(TheScreen().Display.GraphicsMode);
+        EXPECT_EQ(TheScreen().Colours.ColourRole3, 0x3F);
+        EXPECT_EQ(TheScreen().Colours.ColourRole5, 0x0F);
+        EXPECT_EQ(TheScreen().Colours.ColourRole10, 0xCE);
+        EXPECT_EQ(TheScreen().MenuColours.MenuBarColour, 0x5E);
         // The cursor exit action: a normal cursor comes back at the end.
         platform::SetExitHook([](int code) { throw platform::ProgramEnded{code}; });
         EXPECT_THROW(platform::ProgramExit(0), platform::ProgramEnded);

@@ -55,7 +55,7 @@ protected:
         platform::ClearExitActions();
         platform::SetExitHook(ThrowOnExit);
         StartLibrary(true);
-        Colours = ColourScheme{};
+        TheScreen().Colours = ColourScheme{};
         ApplyColourScheme();
     }
     void TearDown() override {
@@ -109,7 +109,7 @@ TEST_F(WindowTest, ColourRolesAreResolvedInsideTheRectangleOnly) {
     EXPECT_EQ(CellAttr(w, 21, 8), 3);
     EXPECT_EQ(CellAttr(w, 10, 9), 3);
 
-    Colours = ColourScheme{};  // monochrome defaults
+    TheScreen().Colours = ColourScheme{};  // monochrome defaults
     LoadWindow(0, "test", w, false);
     EXPECT_EQ(CellAttr(w, 10, 5), 0x70);
 
@@ -209,7 +209,7 @@ TEST_F(WindowTest, TheShippedPrinterWindows) {
         EXPECT_NE(left.find(labels[i]), std::string::npos) << left;
         EXPECT_EQ(left.back(), ' ') << "the label must leave column 22 free";
         EXPECT_EQ(values, std::string(51, ' ')) << "row " << y;
-        EXPECT_EQ(CellAttr(w, 6, y), Colours.ColourRole4);
+        EXPECT_EQ(CellAttr(w, 6, y), TheScreen().Colours.ColourRole4);
     }
     for (int y = 15; y <= 16; ++y) {
         for (int x = 5; x <= 73; ++x) EXPECT_EQ(CellChar(w, x, y), ' ') << x << "," << y;
@@ -221,7 +221,7 @@ TEST_F(WindowTest, TheShippedPrinterWindows) {
     EXPECT_LE(w.Y1, 6);
     EXPECT_GE(w.Y2, 13);
     for (int x = 48; x <= 51; ++x) EXPECT_EQ(CellChar(w, x, 7), ' ');
-    EXPECT_EQ(CellAttr(w, 48, 7), Colours.ColourRole3);
+    EXPECT_EQ(CellAttr(w, 48, 7), TheScreen().Colours.ColourRole3);
     const char* settings[] = {"Baud Rate", "Parity", "Data Bits", "Stop Bits"};
     for (int i = 0; i < 4; ++i) {
         const int y = 9 + i;

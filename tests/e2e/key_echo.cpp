@@ -43,8 +43,8 @@ int main() {
             platform::WaitForActivity();
             while (TakeMouseEvent()) {
                 WriteAt(1, 4, 80,
-                        "mouse at " + std::to_string(CurrentMouseEvent.column) + "," +
-                            std::to_string(CurrentMouseEvent.row),
+                        "mouse at " + std::to_string(TheInput().CurrentMouseEvent.column) + "," +
+                            std::to_string(TheInput().CurrentMouseEvent.row),
                         0x07);
             }
         }

@@ -15,24 +15,25 @@
 #include "data/calendar.h"
 #include "data/holidays.h"
 #include "manager/holiday_menu.h"
+#include "manager/manager_state.h"
 #include "platform/runtime.h"
 
 namespace {
 
 // The lines of the holiday menu, as the holiday editor builds them.
-void BuildLines() {
-    FridayThirteenths(Holidays);
+void BuildLines(ManagerState& state) {
+    FridayThirteenths(state.Holidays);
     TableCursor = 0;
-    HolidayMenu.clear();
-    auto add = [](const std::string& date, const HolidayRecord& r, uint16_t n) {
+    state.HolidayMenu.clear();
+    auto add = [&state](const std::string& date, const HolidayRecord& r, uint16_t n) {
         PickItem item{};
         SetItemText(item, date + " " + PadRight(r.HolidayName.Text(), 31) +
                               (r.OnOffSwitch == 1 ? "On" : "Off"));
         SetItemSpare(item, n);
-        HolidayMenu.push_back(item);
+        state.HolidayMenu.push_back(item);
     };
-    for (uint16_t n = 1; n <= Holidays.count; ++n) {
-        const HolidayRecord r = GetHoliday(Holidays, n);
+    for (uint16_t n = 1; n <= state.Holidays.count; ++n) {
+        const HolidayRecord r = GetHoliday(state.Holidays, n);
         if (r.HolidayType == kHolidayInternal && HasFridayThirteenthCode(r)) {
             for (uint8_t i = 1; i < FridayList.Count; ++i) add(FridayList.Entries[i], r, n);
         }
@@ -47,11 +48,12 @@ int main(int argc, char** argv) {
     StartLibrary(true);
     ApplyColourScheme(true);
     FillRect(1, 1, 80, 25, 0xB0, 0x07);
-    WriteAt(1, 1, 80, "Jubilo print demo", Colours.ColourRole3);
+    WriteAt(1, 1, 80, "Jubilo print demo", TheScreen().Colours.ColourRole3);
     CurrentYear = static_cast<uint16_t>(std::atoi(argv[1]));
-    if (!LoadHolidays(Holidays)) platform::ProgramExit(1);
-    BuildLines();
-    PrintHolidayList();
-    WriteAt(1, 25, 80, "print demo done", Colours.ColourRole3);
+    ManagerState state;
+    if (!LoadHolidays(state.Holidays)) platform::ProgramExit(1);
+    BuildLines(state);
+    PrintHolidayList(state);
+    WriteAt(1, 25, 80, "print demo done", TheScreen().Colours.ColourRole3);
     platform::ProgramExit(0);
 }

@@ -15,7 +15,7 @@ int main() {
     StartLibrary(true);
     ApplyColourScheme(true);
     FillRect(1, 1, 80, 25, 0xB0, 0x17);
-    WriteAt(1, 1, 80, "Jubilo screen demo", Colours.ColourRole3);
+    WriteAt(1, 1, 80, "Jubilo screen demo", TheScreen().Colours.ColourRole3);
     for (uint8_t style = 0; style < 5; ++style) {
         const uint8_t x = static_cast<uint8_t>(2 + style * 15);
         DrawBox(x, 3, static_cast<uint8_t>(x + 11), 6, 0x1F, style, true);

@@ -64,8 +64,8 @@ class ConfigEditorTest : public editortest::EditorTest {
     }
     // The base configuration in memory and in JUBILO.INI.
     void ResetBoard() {
-        Config = BaseConfig();
-        const std::vector<uint8_t> bytes = Encoded(Config);
+        state.Config = BaseConfig();
+        const std::vector<uint8_t> bytes = Encoded(state.Config);
         std::ofstream(kConfigFileName, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
@@ -83,7 +83,7 @@ class ConfigEditorTest : public editortest::EditorTest {
     // Runs the editor over the queued input and checks that it read all of it and no more:
     // the character queued last is still there when it returns.
     void RunEditor() {
-        ReadsAllInput([] { EditConfiguration(); });
+        ReadsAllInput([this] { EditConfiguration(state); });
     }
 
     std::vector<std::string> questions;  // "" while none shows
@@ -121,8 +121,8 @@ TEST_F(ConfigEditorTest, TheFormShowsEveryValueWithItsLabelAndCentresCancelAndOk
         if (!shown.empty()) return;
         for (int y = 5; y <= 21; ++y) shown.push_back(Span(y, 22, 56));
         for (int y = 8; y <= 20; ++y) {
-            if (backend->AttrAt(24, y) == MenuColours.MenuBarColour &&
-                backend->AttrAt(54, y) == MenuColours.MenuBarColour) {
+            if (backend->AttrAt(24, y) == TheScreen().MenuColours.MenuBarColour &&
+                backend->AttrAt(54, y) == TheScreen().MenuColours.MenuBarColour) {
                 barRow = y;
             }
         }
@@ -132,8 +132,8 @@ TEST_F(ConfigEditorTest, TheFormShowsEveryValueWithItsLabelAndCentresCancelAndOk
     EXPECT_EQ(shown, golden);
     EXPECT_EQ(barRow, 8) << "the form starts on its first item";
     EXPECT_EQ(Span(5, 21, 57), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░") << "the form is gone";
-    EXPECT_EQ(MenuMaxRows, 14);
-    EXPECT_EQ(Config.ClearScreenType, 1) << "the package is corrected in memory";
+    EXPECT_EQ(state.MenuMaxRows, 14);
+    EXPECT_EQ(state.Config.ClearScreenType, 1) << "the package is corrected in memory";
     EXPECT_EQ(FileBytes(), Encoded(BaseConfig())) << "leaving without a change writes nothing";
 }
 
@@ -223,11 +223,11 @@ TEST_F(ConfigEditorTest, TypedValuesAreStoredByTheirItemsRules) {
         }
         Push({kKeyEnd, kKeyEnter, kKeyEnter});  // OK, and Yes to saving
         RunEditor();
-        EXPECT_EQ(Value(Config, c.item), c.stored);
+        EXPECT_EQ(Value(state.Config, c.item), c.stored);
         if (c.item == 4 && c.typed == path49.c_str()) {
-            EXPECT_EQ(Config.TargetPath.Length(), 50);
+            EXPECT_EQ(state.Config.TargetPath.Length(), 50);
         }
-        EXPECT_EQ(FileBytes(), Encoded(Config)) << "the stored values are saved";
+        EXPECT_EQ(FileBytes(), Encoded(state.Config)) << "the stored values are saved";
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(ConfigEditorTest, EveryWayOutButOkAndYesPutsTheRecordBackAndWritesNothing
         ConfigRecord expected = BaseConfig();
         expected.ClearScreenType = 1;  // corrected when the form opened; stays in memory
         if (c.saved) expected.SysopName.Assign("New Name");
-        EXPECT_EQ(Config, expected);
+        EXPECT_EQ(state.Config, expected);
         EXPECT_EQ(FileBytes(), c.saved ? Encoded(expected) : Encoded(BaseConfig()));
     }
 }
@@ -298,7 +298,7 @@ TEST_F(ConfigEditorTest, EscInAPromptStillCountsAsAChange) {
     EXPECT_EQ(questions, (std::vector<std::string>{kSaveQuestion, ""}));
     ConfigRecord expected = BaseConfig();
     expected.ClearScreenType = 1;
-    EXPECT_EQ(Config, expected);
+    EXPECT_EQ(state.Config, expected);
     EXPECT_EQ(FileBytes(), Encoded(expected)) << "written, with the reserved bytes kept";
 }
 
@@ -315,7 +315,7 @@ TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         ResetBoard();
-        Config.ClearScreenType = 3;
+        state.Config.ClearScreenType = 3;
         Downs(9);
         backend->PushKey(kKeyEnter);
         for (const In& in : c.keys) Push({in});
@@ -330,7 +330,7 @@ TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChan
             if (reads == 11) {  // the package menu's first read
                 for (int y = 5; y <= 14; ++y) menu.push_back(Span(y, 28, 51));
                 for (int y = 8; y <= 13; ++y) {
-                    if (backend->AttrAt(30, y) == MenuColours.MenuBarColour) barRow = y;
+                    if (backend->AttrAt(30, y) == TheScreen().MenuColours.MenuBarColour) barRow = y;
                 }
             }
             if (reads == 11 + static_cast<int>(c.keys.size()) + 1 && formRow.empty()) {
@@ -341,7 +341,7 @@ TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChan
             }
         };
         RunEditor();
-        EXPECT_EQ(Config.ClearScreenType, c.stored);
+        EXPECT_EQ(state.Config.ClearScreenType, c.stored);
         EXPECT_EQ(barRow, 10) << "the menu starts on package 3";
         // clang-format off
         EXPECT_EQ(menu, (std::vector<std::string>{
@@ -375,7 +375,7 @@ TEST_F(ConfigEditorTest, GraphicSupportTogglesAndAnyOtherValueBecomesNo) {
     Downs(8);
     Push({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter});
     RunEditor();
-    EXPECT_EQ(Config.GraphicSupport, 0);
+    EXPECT_EQ(state.Config.GraphicSupport, 0);
     // The shows at each read: before the toggles, after each one, then while moving to OK.
     const std::vector<std::string> expected = {"2  ", "2  ", "2  ", "2  ", "2  ", "2  ", "2  ",
                                                "2  ", "2  ", "No ", "Yes", "No ", "No "};

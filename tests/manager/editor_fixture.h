@@ -16,6 +16,7 @@
 #include "common/messages.h"
 #include "common/pickmenu.h"
 #include "common/screen.h"
+#include "manager/manager_state.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
@@ -43,7 +44,7 @@ inline std::vector<uint8_t> FileBytes(const char* name) {
 class EditorTest : public ::testing::Test {
   protected:
     // Makes the board folder current and a colour test backend over a shaded screen, with
-    // the menus showing MaxRows rows.
+    // the menus of the manager's state showing MaxRows rows.
     void StartBoard(uint16_t maxRows) {
         old_ = std::filesystem::current_path();
         char name[] = "/tmp/jubilo_editor_XXXXXX";
@@ -52,9 +53,9 @@ class EditorTest : public ::testing::Test {
         std::filesystem::current_path(dir_);
         platform::ClearExitActions();
         platform::SetExitHook(ThrowOnExit);
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
-        MenuMaxRows = maxRows;
+        TheScreen().Colours = ColourScheme{};
+        TheScreen().MenuColours = MenuColourSet{};
+        state.MenuMaxRows = maxRows;
         backend = std::make_unique<platform::TestBackend>(8);
         FillRect(1, 1, 80, 25, 0xB0, 0x07);
     }
@@ -100,6 +101,7 @@ class EditorTest : public ::testing::Test {
         EXPECT_EQ(backend->endOfInputReads, 0u);
     }
 
+    ManagerState state;
     std::unique_ptr<platform::TestBackend> backend;
     std::filesystem::path old_, dir_;
 };

@@ -68,17 +68,16 @@ class ManagerTest : public ::testing::Test {
         platform::ClearExitActions();
         platform::SetExitHook(ThrowOnExit);
         platform::SetFixedDate(&kToday);
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
-        MainMenuSelection = 0;
+        TheScreen().Colours = ColourScheme{};
+        TheScreen().MenuColours = MenuColourSet{};
     }
     void TearDown() override {
         backend.reset();
         platform::SetFixedDate(nullptr);
         platform::SetExitHook(nullptr);
         platform::ClearExitActions();
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
+        TheScreen().Colours = ColourScheme{};
+        TheScreen().MenuColours = MenuColourSet{};
         std::filesystem::current_path(old_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -88,6 +87,7 @@ class ManagerTest : public ::testing::Test {
     }
 
     static constexpr platform::DosDate kToday{2031, 3, 14, 5};
+    ManagerState state;
     std::unique_ptr<platform::TestBackend> backend;
     std::filesystem::path old_, dir_;
 };
@@ -117,19 +117,19 @@ TEST_F(ManagerTest, StartUpScreenDateAndConfiguration) {
     };
     for (const Case& c : {Case{8, 0x39, 0x3F, 0x5E}, Case{7, 0x07, 0x70, 0x70}}) {
         SCOPED_TRACE(c.displayCode);
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
+        TheScreen().Colours = ColourScheme{};
+        TheScreen().MenuColours = MenuColourSet{};
         Start(c.displayCode);
         WriteConfigNamed("Test Sysop");
-        StartManager();
+        StartManager(state);
 
-        EXPECT_EQ(Today.Year, 2031);
-        EXPECT_EQ(Today.Month, 3);
-        EXPECT_EQ(Today.Day, 14);
-        EXPECT_EQ(Today.DayOfWeek, 5);
+        EXPECT_EQ(state.Today.Year, 2031);
+        EXPECT_EQ(state.Today.Month, 3);
+        EXPECT_EQ(state.Today.Day, 14);
+        EXPECT_EQ(state.Today.DayOfWeek, 5);
         EXPECT_EQ(CurrentYear, 2031);
-        EXPECT_EQ(Config.SysopName.Text(), "Test Sysop");
-        EXPECT_EQ(MenuColours.MenuBarColour, c.bar);
+        EXPECT_EQ(state.Config.SysopName.Text(), "Test Sysop");
+        EXPECT_EQ(TheScreen().MenuColours.MenuBarColour, c.bar);
 
         for (int y = 1; y <= 3; ++y) EXPECT_EQ(backend->Row(y), kTitleBar[y - 1]) << "row " << y;
         for (int y = 4; y <= 25; ++y) {
@@ -158,14 +158,14 @@ TEST_F(ManagerTest, WithoutJubiloIniWhileARunHoldsTheFolderTheDefaultsServe) {
     {
         testlock::LockHolder run;
         ASSERT_TRUE(run.Took());
-        StartManager();
+        StartManager(state);
         EXPECT_FALSE(std::filesystem::exists(kConfigFileName));
         EXPECT_EQ(backend->Text().find(kSaveWaitLine), std::string::npos);
-        EXPECT_EQ(Config.SysopName.Text(), DefaultSysopName());
-        EncodeConfigRecord(Config, inMemory);
+        EXPECT_EQ(state.Config.SysopName.Text(), DefaultSysopName());
+        EncodeConfigRecord(state.Config, inMemory);
     }
-    Config = ConfigRecord{};
-    StartManager();
+    state.Config = ConfigRecord{};
+    StartManager(state);
     std::ifstream made(kConfigFileName, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(inMemory), kConfigRecordSize));
@@ -179,10 +179,10 @@ struct Input {
 Input Click(uint16_t column, uint16_t row) { return Input{0, column, row}; }
 
 std::vector<int> g_actions;
-void Action1() { g_actions.push_back(1); }
-void Action2() { g_actions.push_back(2); }
-void Action3() { g_actions.push_back(3); }
-void Action4() { g_actions.push_back(4); }
+void Action1(ManagerState&) { g_actions.push_back(1); }
+void Action2(ManagerState&) { g_actions.push_back(2); }
+void Action3(ManagerState&) { g_actions.push_back(3); }
+void Action4(ManagerState&) { g_actions.push_back(4); }
 const MainMenuActions kRecordingActions = {{Action1, Action2, Action3, Action4}};
 
 TEST_F(ManagerTest, MainMenuDispatchesAndReopensOnTheLastChoice) {
@@ -211,8 +211,8 @@ TEST_F(ManagerTest, MainMenuDispatchesAndReopensOnTheLastChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
-        StartManager();
-        MainMenuSelection = 0;
+        StartManager(state);
+        state.MainMenuSelection = 0;
         g_actions.clear();
         for (const Input& in : c.inputs) {
             if (in.key != 0) {
@@ -234,7 +234,7 @@ TEST_F(ManagerTest, MainMenuDispatchesAndReopensOnTheLastChoice) {
             SaveScreen(image);
             return image;
         }();
-        MainLoop(kRecordingActions);
+        MainLoop(state, kRecordingActions);
         EXPECT_EQ(g_actions, c.actions);
         EXPECT_EQ(barRows, c.barRows);
         ScreenImage after;
@@ -248,7 +248,7 @@ TEST_F(ManagerTest, MainMenuDispatchesAndReopensOnTheLastChoice) {
 
 TEST_F(ManagerTest, TheRealItemsReturnToTheMenu) {
     Start();
-    StartManager();
+    StartManager(state);
     // The printer set-up needs its window file and tables; Esc leaves it.
     for (const char* file : {"cPrint.WIN", "Printer.Nme", "Printer.Cde"}) {
         std::filesystem::copy_file(std::string(JUBILO_BINARY_DIR) + "/share/" + file, file);
@@ -266,7 +266,7 @@ TEST_F(ManagerTest, TheRealItemsReturnToTheMenu) {
             if (backend->AttrAt(26, y) == 0x5E) bars.push_back(y);
         }
     };
-    MainLoop();
+    MainLoop(state);
     EXPECT_EQ(bars, (std::vector<int>{9, 9, 10, 10, 11, 11, 12, 12, 13}));
 }
 
@@ -286,7 +286,7 @@ TEST_F(ManagerTest, ReminderScreen) {
     };
     // clang-format on
     Start();
-    StartManager();  // the shaded background and the title bar are all replaced
+    StartManager(state);  // the shaded background and the title bar are all replaced
     ShowReminder();
     for (int y = 1; y <= 25; ++y) {
         const std::string text = y <= 10 ? golden[y - 1] : "";

@@ -48,7 +48,7 @@ class HolidayEditor : public holidaytest::HolidayEditorTest {
     Bytes Open(const std::vector<HolidayRecord>& records = Board()) {
         const Bytes bytes = holidaytest::Encode(records);
         holidaytest::WriteFile(kHolidayFileName, bytes);
-        EXPECT_TRUE(BuildHolidayMenu());
+        EXPECT_TRUE(BuildHolidayMenu(state));
         return bytes;
     }
     Bytes File() const { return holidaytest::ReadFile(kHolidayFileName); }
@@ -56,14 +56,14 @@ class HolidayEditor : public holidaytest::HolidayEditorTest {
 
 TEST_F(HolidayEditor, BuildsTheLinesOfTheFile) {
     Open();
-    EXPECT_EQ(Holidays.count, 5);
-    const std::vector<std::string> texts = holidaytest::Texts(HolidayMenu);
+    EXPECT_EQ(state.Holidays.count, 5);
+    const std::vector<std::string> texts = holidaytest::Texts(state.HolidayMenu);
     ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[0], "03/13 Friday the 13th                On");
     EXPECT_EQ(texts[2], "02/13 Friday the 13th                On");
     EXPECT_EQ(texts[5], "05/10 Mother's Day                   On");
     EXPECT_EQ(texts[6], "      Birthday                       On");
-    EXPECT_EQ(holidaytest::Records(HolidayMenu), (std::vector<int32_t>{1, 1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(holidaytest::Records(state.HolidayMenu), (std::vector<int32_t>{1, 1, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(HolidayEditor, FilesTooBigForTheMenuAreNotOpened) {
@@ -93,21 +93,21 @@ TEST_F(HolidayEditor, FilesTooBigForTheMenuAreNotOpened) {
         const Bytes bytes = many(c.records, c.fridays);
         holidaytest::WriteFile(kHolidayFileName, bytes);
         screens.clear();
-        EXPECT_EQ(BuildHolidayMenu(), c.opens);
+        EXPECT_EQ(BuildHolidayMenu(state), c.opens);
         if (c.opens) {
-            EXPECT_EQ(HolidayMenu.size(), c.records + 2 * c.fridays);
+            EXPECT_EQ(state.HolidayMenu.size(), c.records + 2 * c.fridays);
         } else {
             EXPECT_EQ(Seen(c.message), 1);
-            EXPECT_TRUE(HolidayMenu.empty());
-            EXPECT_EQ(Holidays.count, 0);
+            EXPECT_TRUE(state.HolidayMenu.empty());
+            EXPECT_EQ(state.Holidays.count, 0);
             // The editor says the same and opens nothing.
             screens.clear();
-            EditHolidayDatabase();
+            EditHolidayDatabase(state);
             EXPECT_EQ(Seen(c.message), 1);
             EXPECT_EQ(Seen("Holiday Database"), 0);
         }
         EXPECT_EQ(File(), bytes);
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
     }
 }
 
@@ -118,13 +118,13 @@ TEST_F(HolidayEditor, InternalAndLockedHolidaysAreRefused) {
         SCOPED_TRACE(int(item));
         screens.clear();
         HolidayRecord r = internal;
-        EditHolidayItem(r, item);
+        EditHolidayItem(state, r, item);
         EXPECT_EQ(r, internal);
         EXPECT_EQ(Seen("Unable to edit an internal holiday!"), 1);
 
         screens.clear();
         r = locked;
-        EditHolidayItem(r, item);
+        EditHolidayItem(state, r, item);
         if (item == 3) {
             EXPECT_EQ(r.AuthorLock, 0);
         } else if (item == 4) {
@@ -237,7 +237,7 @@ TEST_F(HolidayEditor, FieldSteps) {
         Type(*backend, c.text);
         for (uint16_t k : c.keys) backend->PushKey(k);
         screens.clear();
-        EditHolidayItem(r, c.item);
+        EditHolidayItem(state, r, c.item);
         EXPECT_EQ(r, Holiday("Name", "NAME.SCR", c.after));
         if (c.keys.empty() && c.text.empty()) {
             EXPECT_EQ(screens.size(), 0u) << "nothing asked";
@@ -249,13 +249,13 @@ TEST_F(HolidayEditor, NameAndTitlePrompts) {
     HolidayRecord r = Holiday("Old Name", "OLD.SCR", {.month = 1, .day = 1});
     Type(*backend, "New Year's Day");
     backend->PushKey(kKeyEnter);
-    EditHolidayItem(r, 1);
+    EditHolidayItem(state, r, 1);
     EXPECT_EQ(r.HolidayName.Text(), "New Year's Day");
     EXPECT_EQ(Shown("Enter Holiday Name"), 1);
     // Upper case, and no blank, "\" or "/" kept.
     Type(*backend, "a b\\c/d.scr");
     backend->PushKey(kKeyEnter);
-    EditHolidayItem(r, 2);
+    EditHolidayItem(state, r, 2);
     EXPECT_EQ(r.ScreenTitle.Text(), "ABCD.SCR");
     EXPECT_EQ(Shown("Enter Screen Title"), 1);
 }
@@ -290,7 +290,7 @@ TEST_F(HolidayEditor, TheDayIsAskedAgainUntilTheMonthHasIt) {
             backend->PushKey(kKeyEnter);
         }
         screens.clear();
-        EditHolidayItem(r, 7);
+        EditHolidayItem(state, r, 7);
         EXPECT_EQ(r.Day, c.day);
         EXPECT_EQ(Shown("Enter Day in the Month"), c.message ? 2 : 1);
         if (c.message != nullptr) {
@@ -302,7 +302,7 @@ TEST_F(HolidayEditor, TheDayIsAskedAgainUntilTheMonthHasIt) {
     HolidayRecord r = Holiday("Name", "NAME.SCR", {.month = 2, .day = 14});
     Type(*backend, "30");
     Keys({kKeyEnter, kKeyEnter, kKeyEsc});
-    EditHolidayItem(r, 7);
+    EditHolidayItem(state, r, 7);
     EXPECT_EQ(r.Day, 14);
 }
 
@@ -351,9 +351,9 @@ TEST_F(HolidayEditor, TheFormWritesOnlyOnOkAnsweredYes) {
         const Bytes before = Open();
         for (uint16_t k : c.keys) backend->PushKey(k);
         screens.clear();
-        MenuMaxRows = 10;
-        EditHoliday(3, 5);
-        EXPECT_EQ(MenuMaxRows, 12);
+        state.MenuMaxRows = 10;
+        EditHoliday(state, 3, 5);
+        EXPECT_EQ(state.MenuMaxRows, 12);
         Bytes expected = before;
         if (c.saved) expected[2 * 64 + holiday_layout::kOnOffSwitch] ^= 1;
         EXPECT_EQ(File(), expected);
@@ -368,7 +368,7 @@ TEST_F(HolidayEditor, TheFormWritesOnlyOnOkAnsweredYes) {
         EXPECT_EQ(Seen("Select Item To Edit"), static_cast<int>(screens.size()) -
                                                    Seen(kSaveHolidayQuestion) -
                                                    Seen(kCancelQuestion) - Seen(kEscapeQuestion));
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
     }
 }
 
@@ -377,7 +377,7 @@ TEST_F(HolidayEditor, TheFormShowsTheRecordAndTheLinesDate) {
     // The Friday holiday chosen on its second line (11/13): month and day of that line.
     screens.clear();
     backend->PushKey(kKeyEsc);
-    EditHoliday(1, 2);
+    EditHoliday(state, 1, 2);
     ASSERT_GE(screens.size(), 1u);
     EXPECT_NE(screens[0].find("Month:         November"), std::string::npos);
     EXPECT_NE(screens[0].find("Day:           13"), std::string::npos);
@@ -386,7 +386,7 @@ TEST_F(HolidayEditor, TheFormShowsTheRecordAndTheLinesDate) {
     const Bytes before = File();
     screens.clear();
     Keys({kKeyEnter, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter});  // the message takes a key
-    EditHoliday(1, 2);
+    EditHoliday(state, 1, 2);
     EXPECT_EQ(Seen("Unable to edit an internal holiday!"), 1);
     EXPECT_EQ(Seen(kSaveHolidayQuestion), 1);
     EXPECT_EQ(File(), before);
@@ -396,19 +396,19 @@ TEST_F(HolidayEditor, DeleteRefusesAsksAndRewrites) {
     const Bytes before = Open();
     screens.clear();
     Keys({kKeyEnter});  // the message
-    EXPECT_FALSE(DeleteHoliday(1));
+    EXPECT_FALSE(DeleteHoliday(state, 1));
     EXPECT_EQ(Seen("Unable to delete an internal holiday!"), 1);
     Keys({kKeyEnter});
-    EXPECT_FALSE(DeleteHoliday(2));
+    EXPECT_FALSE(DeleteHoliday(state, 2));
     EXPECT_EQ(Seen("Unable to delete selected holiday. Locked by Author!"), 1);
     EXPECT_EQ(Seen("OK to delete"), 0);
     // The default is No.
     backend->PushKey(kKeyEnter);
-    EXPECT_FALSE(DeleteHoliday(3));
+    EXPECT_FALSE(DeleteHoliday(state, 3));
     EXPECT_EQ(Seen("OK to delete Zulu Day?"), 1);
     EXPECT_EQ(File(), before);
     Keys({kKeyHome, kKeyEnter});
-    EXPECT_TRUE(DeleteHoliday(3));
+    EXPECT_TRUE(DeleteHoliday(state, 3));
     std::vector<HolidayRecord> rest = Board();
     rest.erase(rest.begin() + 2);
     EXPECT_EQ(File(), holidaytest::Encode(rest));
@@ -425,7 +425,7 @@ TEST_F(HolidayEditor, AddAsksStepByStepAndAppends) {
     Type(*backend, "2");
     Keys({kKeyEnter, kKeyEnter});
     screens.clear();
-    EXPECT_TRUE(AddHoliday());
+    EXPECT_TRUE(AddHoliday(state));
     Bytes expected = before;
     const Bytes added = holidaytest::Encode({Holiday(
         "Gamma Day", "GAMMA.SCR",
@@ -444,15 +444,15 @@ TEST_F(HolidayEditor, AddAsksStepByStepAndAppends) {
     }
 
     // Esc at every step: a Default holiday, on, with nothing else set; No adds nothing.
-    FreeHolidayMenu();
+    FreeHolidayMenu(state);
     holidaytest::WriteFile(kHolidayFileName, before);
-    ASSERT_TRUE(BuildHolidayMenu());
+    ASSERT_TRUE(BuildHolidayMenu(state));
     Keys({kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnd, kKeyEnter});
-    EXPECT_FALSE(AddHoliday());
+    EXPECT_FALSE(AddHoliday(state));
     EXPECT_EQ(File(), before);
     Keys({kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter});
     screens.clear();
-    EXPECT_FALSE(AddHoliday()) << "a holiday with neither a name nor a title is not added";
+    EXPECT_FALSE(AddHoliday(state)) << "a holiday with neither a name nor a title is not added";
     EXPECT_EQ(File(), before);
     EXPECT_EQ(Seen("Select Holiday Type"), 0);
     EXPECT_EQ(Seen("OK to add new holiday to database?"), 0);
@@ -467,7 +467,7 @@ TEST_F(HolidayEditor, TheEndOfInputInAddNewHolidayAppendsNothing) {
     backend->PushKey(kKeyEnter);
     Type(*backend, "HANG");
     screens.clear();
-    EXPECT_FALSE(AddHoliday());
+    EXPECT_FALSE(AddHoliday(state));
     EXPECT_EQ(File(), before);
     EXPECT_GT(Seen("Enter Screen Title"), 0);
 }
@@ -479,7 +479,7 @@ TEST_F(HolidayEditor, AFullDatabaseTakesNoMoreHolidays) {
     }
     const Bytes before = Open(records);
     screens.clear();
-    EXPECT_FALSE(AddHoliday());
+    EXPECT_FALSE(AddHoliday(state));
     EXPECT_EQ(Seen("Unable to add holiday: JUBILO.DAT holds 700 holidays!"), 1);
     EXPECT_EQ(Seen("Enter Holiday Name"), 0);
     EXPECT_EQ(File(), before);
@@ -518,8 +518,8 @@ TEST_F(HolidayEditor, ListsShowTenRowsUntilTheFormHasOpenedAndShareOneSelection)
           kKeyEnter, kKeyEsc,                                             // line 4, form
           kKeyHome,  kKeyDown, kKeyDown,  kKeyDown, kKeyDown, kKeyEnter,  // List Holidays
           kKeyEsc,   kKeyEsc});
-    MenuMaxRows = 14;
-    EditHolidayDatabase();
+    state.MenuMaxRows = 14;
+    EditHolidayDatabase(state);
     std::vector<int> listed;
     std::vector<std::string> lists;
     for (size_t i = 0; i < screens.size(); ++i) {
@@ -536,14 +536,14 @@ TEST_F(HolidayEditor, ListsShowTenRowsUntilTheFormHasOpenedAndShareOneSelection)
     EXPECT_NE(lists[5].find("Holiday 04"), std::string::npos) << "kept through the rebuild";
     EXPECT_EQ(Seen("Select Holiday To Edit"), 1);
     EXPECT_EQ(Seen("Holiday List"), 5);
-    EXPECT_EQ(MenuMaxRows, 12);
-    EXPECT_TRUE(HolidayMenu.empty());
-    EXPECT_EQ(Holidays.count, 0);
+    EXPECT_EQ(state.MenuMaxRows, 12);
+    EXPECT_TRUE(state.HolidayMenu.empty());
+    EXPECT_EQ(state.Holidays.count, 0);
 }
 
 TEST_F(HolidayEditor, TheChosenOrderOutlivesARebuild) {
     holidaytest::WriteFile(kHolidayFileName, holidaytest::Encode(Fifteen()));
-    SortMode = kSortByDate;  // the editor opens in file order whatever came before
+    state.SortMode = kSortByDate;  // the editor opens in file order whatever came before
     // Sort by name, add "Holiday 07a" (Esc at every step after the name, then Yes), and the
     // list: the new holiday comes right after Holiday 07.
     Keys({kKeyHome, kKeyDown, kKeyDown, kKeyDown, kKeyEnter,  // Sort Holidays
@@ -553,7 +553,7 @@ TEST_F(HolidayEditor, TheChosenOrderOutlivesARebuild) {
     Keys({kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter,  // Yes
           kKeyHome, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter,        // List Holidays
           kKeyEnd, kKeyEsc, kKeyEsc});
-    EditHolidayDatabase();
+    EditHolidayDatabase(state);
     const int list = FirstSeen("ESCape Cancels!");
     ASSERT_GE(list, 0);
     const std::string& screen = screens[static_cast<size_t>(list)];
@@ -564,7 +564,7 @@ TEST_F(HolidayEditor, TheChosenOrderOutlivesARebuild) {
     EXPECT_LT(seven, added);
     EXPECT_LT(added, eight);
     EXPECT_LT(screen.find("Holiday 01"), seven);
-    EXPECT_EQ(SortMode, kSortByName);
+    EXPECT_EQ(state.SortMode, kSortByName);
     EXPECT_EQ(holidaytest::ReadFile(kHolidayFileName).size(), 16u * 64);
 }
 
@@ -613,12 +613,12 @@ TEST_F(HolidayEditor, AShortageOfMemoryAbandonsOnlyItsStep) {
         HolidayAllocationFails = [](HolidayBlock block) { return block == failing; };
         for (uint16_t k : c.keys) backend->PushKey(k);
         screens.clear();
-        EditHolidayDatabase();
+        EditHolidayDatabase(state);
         HolidayAllocationFails = nullptr;
         EXPECT_EQ(Seen(c.message), 1);
         EXPECT_EQ(Seen(c.notSeen), 0);
-        EXPECT_TRUE(HolidayMenu.empty());
-        EXPECT_EQ(Holidays.count, 0);
+        EXPECT_TRUE(state.HolidayMenu.empty());
+        EXPECT_EQ(state.Holidays.count, 0);
         EXPECT_EQ(File(), before);
     }
     // The weekday and week menus of a Variable holiday.
@@ -632,7 +632,7 @@ TEST_F(HolidayEditor, AShortageOfMemoryAbandonsOnlyItsStep) {
         HolidayAllocationFails = [](HolidayBlock b) { return b == failing; };
         screens.clear();
         HolidayRecord r = variable;
-        EditHolidayItem(r, block == HolidayBlock::WeekMenu ? 8 : 7);
+        EditHolidayItem(state, r, block == HolidayBlock::WeekMenu ? 8 : 7);
         HolidayAllocationFails = nullptr;
         EXPECT_EQ(Seen(message), 1);
         EXPECT_EQ(r, variable);
@@ -657,8 +657,8 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
          // Zulu Day's switch toggled, OK, Yes; Esc; OK, Yes.
          {kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnter, kKeyEsc,
           kKeyEnter, kKeyEnter, 'x'},
-         [] {
-             EditHoliday(3, 5);
+         [this] {
+             EditHoliday(state, 3, 5);
              return true;
          },
          true,
@@ -671,7 +671,7 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
          // A name, Esc at every other step, Yes; Esc; Yes.
          {'A', kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, kKeyEnter, kKeyEsc,
           kKeyEnter, 'x'},
-         [] { return AddHoliday(); },
+         [this] { return AddHoliday(state); },
          true,
          "OK to add new holiday to database?",
          [](Bytes b) {
@@ -685,7 +685,7 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
         {"delete",
          // Yes to deleting Zulu Day; Esc.
          {kKeyHome, kKeyEnter, kKeyEsc},
-         [] { return DeleteHoliday(3); },
+         [this] { return DeleteHoliday(state, 3); },
          false,
          nullptr,
          nullptr},
@@ -724,10 +724,10 @@ TEST_F(HolidayEditor, SavesWhileARunHoldsTheFolderWaitAndEscWritesNothing) {
         }
         EXPECT_EQ(File(), c.saved ? c.saved(before) : before);
         if (!c.saved) {
-            EXPECT_EQ(Holidays.count, 5) << "the records in memory as they were";
+            EXPECT_EQ(state.Holidays.count, 5) << "the records in memory as they were";
         }
         EXPECT_FALSE(platform::HoldsDataFolderLock());
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
         backend->onKeyRead = record;
     }
 }

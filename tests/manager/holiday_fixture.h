@@ -21,6 +21,7 @@
 #include "manager/holiday_editor.h"
 #include "manager/holiday_lines.h"
 #include "manager/holiday_menu.h"
+#include "manager/manager_state.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/support/files.h"
@@ -111,21 +112,21 @@ class HolidayEditorTest : public ::testing::Test {
         platform::ClearExitActions();
         platform::SetExitHook(ThrowOnExit);
         CurrentYear = 2026;
-        Colours = ColourScheme{};
-        MenuColours = MenuColourSet{};
-        MenuMaxRows = 10;
-        HolidayListSelection = 0;
+        TheScreen().Colours = ColourScheme{};
+        TheScreen().MenuColours = MenuColourSet{};
+        state.MenuMaxRows = 10;
+        state.HolidayListSelection = 0;
         HolidayAllocationFails = nullptr;
         backend = std::make_unique<platform::TestBackend>(8);
         backend->onKeyRead = [this] {
             screens.push_back(backend->Text());
             bars.push_back(BarRow());
-            rows.push_back(MenuMaxRows);
+            rows.push_back(state.MenuMaxRows);
         };
     }
     void TearDown() override {
         backend.reset();
-        FreeHolidayMenu();
+        FreeHolidayMenu(state);
         HolidayAllocationFails = nullptr;
         platform::SetExitHook(nullptr);
         platform::ClearExitActions();
@@ -167,12 +168,14 @@ class HolidayEditorTest : public ::testing::Test {
     std::string BarRow() const {
         for (int y = 9; y <= 25; ++y) {
             for (int x = 1; x <= 80; ++x) {
-                if (backend->AttrAt(x, y) == MenuColours.MenuBarColour) return backend->RawRow(y);
+                if (backend->AttrAt(x, y) == TheScreen().MenuColours.MenuBarColour)
+                    return backend->RawRow(y);
             }
         }
         return "";
     }
 
+    ManagerState state;
     std::unique_ptr<platform::TestBackend> backend;
     std::vector<std::string> screens;  // at each key read: the screen,
     std::vector<std::string> bars;     // the bar's row

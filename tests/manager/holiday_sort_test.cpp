@@ -138,7 +138,7 @@ TEST(HolidaySort, OrdersAsAStableSortOfWholeItems) {
 class SortScreenTest : public holidaytest::HolidayEditorTest {};
 
 TEST_F(SortScreenTest, TheNoticeBlinksInItsBoxAndTheScreenComesBack) {
-    Colours = ColourScheme{};
+    TheScreen().Colours = ColourScheme{};
     FillRect(1, 1, 80, 25, 0xB0, 0x07);
     for (uint8_t mode : {uint8_t{kSortByName}, uint8_t{kSortByDate}, uint8_t{kNoSort}}) {
         ScreenImage before;
@@ -148,16 +148,16 @@ TEST_F(SortScreenTest, TheNoticeBlinksInItsBoxAndTheScreenComesBack) {
         const std::string text = sorting ? "Sorting Please Wait!" : "Unsorting Please Wait!";
         const int x = sorting ? 30 : 29;
         EXPECT_EQ(backend->RawRow(7).substr(x - 1, text.size()), text);
-        EXPECT_EQ(backend->AttrAt(x, 7), Colours.ColourRole3 | 0x80);
+        EXPECT_EQ(backend->AttrAt(x, 7), TheScreen().Colours.ColourRole3 | 0x80);
         EXPECT_EQ(backend->AttrAt(x + static_cast<int>(text.size()) - 1, 7),
-                  Colours.ColourRole3 | 0x80);
+                  TheScreen().Colours.ColourRole3 | 0x80);
         EXPECT_EQ(backend->CharAt(27, 6), 0xC9);  // frame style 0: double lines
         EXPECT_EQ(backend->CharAt(52, 8), 0xBC);
-        EXPECT_EQ(backend->AttrAt(27, 6), Colours.ColourRole1);
+        EXPECT_EQ(backend->AttrAt(27, 6), TheScreen().Colours.ColourRole1);
         RestoreScreen(before);
 
-        HolidayMenu = Sample();
-        SortHolidayMenu(mode);
+        state.HolidayMenu = Sample();
+        SortHolidayMenu(state.HolidayMenu, mode);
         ScreenImage after;
         SaveScreen(after);
         EXPECT_EQ(std::memcmp(before.bytes, after.bytes, sizeof before.bytes), 0);
@@ -176,27 +176,27 @@ TEST_F(SortScreenTest, TheMenuSetsTheModeOnlyOnEnter) {
         {{kKeyEnd, kKeyEsc}, kSortByName},  // kept from before
     };
     for (const Case& c : cases) {
-        HolidayMenu = Sample();
-        SortMode = kSortByName;
+        state.HolidayMenu = Sample();
+        state.SortMode = kSortByName;
         for (uint16_t k : c.keys) backend->PushKey(k);
         screens.clear();
-        ChooseSortMethod();
-        EXPECT_EQ(SortMode, c.mode);
+        ChooseSortMethod(state);
+        EXPECT_EQ(state.SortMode, c.mode);
         std::vector<PickItem> expected = Sample();
         if (c.keys.back() == kKeyEnter) SortHolidayLines(expected, c.mode);
-        EXPECT_EQ(holidaytest::Texts(HolidayMenu), holidaytest::Texts(expected));
+        EXPECT_EQ(holidaytest::Texts(state.HolidayMenu), holidaytest::Texts(expected));
         EXPECT_GE(Seen("Select Method To Sort"), 1);
         // The menu opens on its first item whatever the mode was.
         ASSERT_FALSE(screens.empty());
         EXPECT_NE(screens[0].find("No Sort"), std::string::npos);
     }
     HolidayAllocationFails = [](HolidayBlock block) { return block == HolidayBlock::SortMenu; };
-    SortMode = kSortByDate;
+    state.SortMode = kSortByDate;
     screens.clear();
-    ChooseSortMethod();
+    ChooseSortMethod(state);
     EXPECT_EQ(Seen("Unable to get enough memory for sort menu!"), 1);
     EXPECT_EQ(Seen("Select Method To Sort"), 0);
-    EXPECT_EQ(SortMode, kSortByDate);
+    EXPECT_EQ(state.SortMode, kSortByDate);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ class PrintTest : public ::testing::Test {
         platform::SetExitHook(ThrowOnExit);
         backend = std::make_unique<KeyboardBackend>();
         ports = std::make_unique<platform::RecordingPrinterPorts>();
-        Colours = ColourScheme{};
+        TheScreen().Colours = ColourScheme{};
         FillRect(1, 1, 80, 25, 0xB0, 0x07);
         PrinterDefaults = PrinterDefaultsRecord{};
         PrinterCodes = PrinterCodeTable{};

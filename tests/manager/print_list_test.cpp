@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/frame.h"
 #include "manager/holiday_menu.h"
+#include "manager/manager_state.h"
 #include "print_fixture.h"
 
 using namespace printtest;
@@ -42,11 +42,7 @@ std::vector<HolidayRecord> SomeHolidays() {
 
 class PrintListTest : public PrintTest {
   protected:
-    void TearDown() override {
-        FreeHolidays(Holidays);
-        HolidayMenu.clear();
-        PrintTest::TearDown();
-    }
+    ManagerState state;  // the holiday editor's records and lines, and no sysop configured
 };
 
 TEST_F(PrintListTest, AYearEndingIn05AndThreeFridaysThe13th) {
@@ -81,7 +77,7 @@ TEST_F(PrintListTest, AYearEndingIn05AndThreeFridaysThe13th) {
         expected.push_back("");
         expected.push_back("[BON]A Total Of " + std::to_string(c.holidayLines.size()) +
                            " Holidays![BOFF]");
-        EXPECT_EQ(HolidayListLines(menu, holidays, c.year), expected) << c.year;
+        EXPECT_EQ(HolidayListLines(menu, holidays, c.year, ConfigRecord{}), expected) << c.year;
     }
 }
 
@@ -103,16 +99,16 @@ TEST_F(PrintListTest, TheColumnsSitUnderTheirHeadings) {
     // The list follows the menu's order, whatever it is.
     std::vector<PickItem> menu = BuildLines(ArrayOf(SomeHolidays()));
     std::swap(menu.front(), menu.back());
-    const auto lines = HolidayListLines(menu, ArrayOf(SomeHolidays()), 1998);
+    const auto lines = HolidayListLines(menu, ArrayOf(SomeHolidays()), 1998, ConfigRecord{});
     EXPECT_EQ(lines[10].substr(10, 12), "Thanksgiving");
     EXPECT_EQ(lines[10 + menu.size() - 1].substr(10, 9), "Christmas");
 }
 
 TEST_F(PrintListTest, TheBannerNamesTheConfiguredSysop) {
     const HolidayArray holidays = ArrayOf(SomeHolidays());
-    Config.SysopName.Assign("Jane Doe");
-    const auto lines = HolidayListLines(BuildLines(holidays), holidays, 2005);
-    Config = ConfigRecord{};
+    ConfigRecord config;
+    config.SysopName.Assign("Jane Doe");
+    const auto lines = HolidayListLines(BuildLines(holidays), holidays, 2005, config);
     EXPECT_EQ(
         lines[4],
         "\xB3               Jubilo! v5.2  Holiday Swaps for: Jane Doe                   \xB3");
@@ -120,12 +116,13 @@ TEST_F(PrintListTest, TheBannerNamesTheConfiguredSysop) {
 
 TEST_F(PrintListTest, TheListGoesThroughThePrintJob) {
     CurrentYear = 2005;
-    Holidays = ArrayOf(SomeHolidays());
-    HolidayMenu = BuildLines(Holidays);
+    state.Holidays = ArrayOf(SomeHolidays());
+    state.HolidayMenu = BuildLines(state.Holidays);
     Keys({kKeyEnter});
-    PrintHolidayList();
+    PrintHolidayList(state);
     std::string expectedFile;
-    for (const std::string& line : HolidayListLines(HolidayMenu, Holidays, 2005)) {
+    for (const std::string& line :
+         HolidayListLines(state.HolidayMenu, state.Holidays, 2005, state.Config)) {
         expectedFile += line + "\r\n";
     }
     EXPECT_EQ(ReadFile("Print.Tmp"), expectedFile);
@@ -152,10 +149,10 @@ TEST_F(PrintListTest, TheListGoesThroughThePrintJob) {
 
 TEST_F(PrintListTest, AJobThatCannotStartPrintsNothing) {
     CurrentYear = 2005;
-    Holidays = ArrayOf(SomeHolidays());
-    HolidayMenu = BuildLines(Holidays);
+    state.Holidays = ArrayOf(SomeHolidays());
+    state.HolidayMenu = BuildLines(state.Holidays);
     std::filesystem::create_directory("Print.Tmp");
-    PrintHolidayList();
+    PrintHolidayList(state);
     EXPECT_EQ(ports->jobsBegun, 0u);
     EXPECT_FALSE(Shown("Begin Printing"));
 }

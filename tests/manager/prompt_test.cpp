@@ -25,7 +25,7 @@ class PromptTest : public ::testing::Test {
   protected:
     void SetUp() override {
         backend = std::make_unique<platform::TestBackend>(8);
-        Colours = ColourScheme{};
+        TheScreen().Colours = ColourScheme{};
         FillRect(1, 1, 80, 25, 0xB0, 0x07);
     }
     std::unique_ptr<platform::TestBackend> backend;

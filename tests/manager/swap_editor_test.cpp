@@ -87,15 +87,15 @@ class SwapEditorTest : public editortest::EditorTest {
 };
 
 TEST_F(SwapEditorTest, OpeningWithoutTheFileCreatesItAndListsTwentyTargets) {
-    MenuMaxRows = 10;  // the editor sets its own
+    state.MenuMaxRows = 10;  // the editor sets its own
     std::vector<std::vector<std::string>> shown;
     backend->onKeyRead = [&] {
         if (shown.size() < 2) shown.push_back(Panel(27, 5, 51, 21));
     };
     Push({kKeyEnd, kKeyEsc});
-    ReadsAllInput([] { EditSwapDatabase(); });
+    ReadsAllInput([this] { EditSwapDatabase(state); });
     EXPECT_EQ(FileBytes(), std::vector<uint8_t>(kSwapListSize, 0));
-    EXPECT_EQ(MenuMaxRows, 13);
+    EXPECT_EQ(state.MenuMaxRows, 13);
     ASSERT_EQ(shown.size(), 2u);
     // clang-format off
     EXPECT_EQ(shown[0], (std::vector<std::string>{
@@ -146,7 +146,7 @@ TEST_F(SwapEditorTest, TheTargetMenuShowsItsValuesAndAnUnknownSwitchAsItsNumber)
         if (shown.empty()) shown = Panel(22, 5, 56, 16);
     };
     backend->PushKey(kKeyEsc);
-    ReadsAllInput([&] { EditTarget(list, 3, session); });
+    ReadsAllInput([&] { EditTarget(state, list, 3, session); });
     // clang-format off
     EXPECT_EQ(shown, (std::vector<std::string>{
         "╔[■]══════════════════════════════╗",
@@ -184,11 +184,11 @@ TEST_F(SwapEditorTest, NamesAreStoredWithoutTheCharactersTheyMayNotHold) {
         EditSession<SwapList> session(list);
         if (c.screen) {
             Push({kKeyEnter, c.typed, kKeyEnter, kKeyEsc});
-            ReadsAllInput([&] { EditSwapScreens(list, 1); });
+            ReadsAllInput([&] { EditSwapScreens(state, list, 1); });
             EXPECT_EQ(list[0].SwapScreens[0].Text(), c.stored);
         } else {
             Push({kKeyEnter, c.typed, kKeyEnter, kKeyEsc});
-            ReadsAllInput([&] { EditTarget(list, 1, session); });
+            ReadsAllInput([&] { EditTarget(state, list, 1, session); });
             EXPECT_EQ(list[0].TargetFileName.Text(), c.stored);
             EXPECT_TRUE(session.Changed());
         }
@@ -223,7 +223,7 @@ TEST_F(SwapEditorTest, LastCopiedAsksAgainUntilOneToTwentyOrEsc) {
         backend->PushKey(kKeyEnter);
         for (const In& in : c.keys) Push({in});
         backend->PushKey(kKeyEsc);  // the target menu
-        ReadsAllInput([&] { EditTarget(list, 3, session); });
+        ReadsAllInput([&] { EditTarget(state, list, 3, session); });
         EXPECT_EQ(list[2].LastCopied, c.stored);
         int typed = 0;
         for (const In& in : c.keys) typed += in.text.empty() ? 1 : static_cast<int>(in.text.size());
@@ -237,7 +237,7 @@ TEST_F(SwapEditorTest, TheSwitchesToggleAndAnyOtherValueBecomesOff) {
     EditSession<SwapList> session(list);
     // On/Off 1 -> 0, Flagged 2 -> 0 -> 1, Sequence 1 -> 0.
     Push({kKeyDown, kKeyEnter, kKeyDown, kKeyEnter, kKeyEnter, kKeyDown, kKeyEnter, kKeyEsc});
-    ReadsAllInput([&] { EditTarget(list, 3, session); });
+    ReadsAllInput([&] { EditTarget(state, list, 3, session); });
     EXPECT_EQ(list[2].OnOffSwitch, 0);
     EXPECT_EQ(list[2].FlaggedForHoliday, 1);
     EXPECT_EQ(list[2].SequenceType, 0);
@@ -253,7 +253,7 @@ TEST_F(SwapEditorTest, LeavingTheScreenListClosesItsGaps) {
     // Names 1, 4 and 5; then the list is left with OK and opened again.
     Push({kKeyEnter, "a.bbs", kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, "b.bbs",
           kKeyEnter, kKeyDown, kKeyEnter, "c.bbs", kKeyEnter, kKeyEnd, kKeyEnter});
-    ReadsAllInput([&] { EditSwapScreens(list, 1); });
+    ReadsAllInput([&] { EditSwapScreens(state, list, 1); });
     EXPECT_EQ(list[0].SwapScreens[0].Text(), "A.BBS");
     EXPECT_EQ(list[0].SwapScreens[1].Text(), "B.BBS");
     EXPECT_EQ(list[0].SwapScreens[2].Text(), "C.BBS");
@@ -264,7 +264,7 @@ TEST_F(SwapEditorTest, LeavingTheScreenListClosesItsGaps) {
         if (shown.empty()) shown = Panel(25, 6, 54, 24);
     };
     backend->PushKey(kKeyEsc);
-    ReadsAllInput([&] { EditSwapScreens(list, 1); });
+    ReadsAllInput([&] { EditSwapScreens(state, list, 1); });
     // clang-format off
     const std::vector<std::string> items = {
         "║ 1. A.BBS                   ║",
@@ -299,7 +299,7 @@ TEST_F(SwapEditorTest, TheLinesAndOkOfTheScreenList) {
     };
     // Enter on the line does nothing; OK leaves.
     Push({kKeyEnd, kKeyUp, kKeyEnter, kKeyDown, kKeyEnter});
-    ReadsAllInput([&] { EditSwapScreens(list, 1); });
+    ReadsAllInput([&] { EditSwapScreens(state, list, 1); });
     ASSERT_EQ(atEnd.size(), 13u);
     EXPECT_EQ(atEnd[11], "║ ────────────────────────── ║");
     EXPECT_EQ(atEnd[12], "║             OK             ║");
@@ -355,7 +355,7 @@ TEST_F(SwapEditorTest, OnlyOkAndYesWritesAndOnlyAfterAChange) {
         last_.clear();
         WatchQuestions();
         for (const In& in : c.inputs) Push({in});
-        ReadsAllInput([] { EditSwapDatabase(); });
+        ReadsAllInput([this] { EditSwapDatabase(state); });
         EXPECT_EQ(questions, c.questions);
         SwapList expected = BaseList();
         if (c.saved && std::string(c.name).starts_with("toggle")) expected[2].OnOffSwitch = 0;
@@ -418,7 +418,7 @@ TEST_F(SwapEditorTest, SavingKeepsTheRotationOfARunMadeWhileTheEditorWasOpen) {
     Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, "7",
           kKeyEnter, kKeyEnd, kKeyEnter});
     Push({kKeyEnd, kKeyEnter, kKeyEnter});
-    ReadsAllInput([] { EditSwapDatabase(); });
+    ReadsAllInput([this] { EditSwapDatabase(state); });
 
     SwapList expected = afterRun;
     expected[0].OnOffSwitch = 0;
@@ -435,7 +435,7 @@ TEST_F(SwapEditorTest, TheEndOfInputAtTheSaveQuestionWritesNothing) {
     // Target 3's switch toggled, DONE, OK.
     Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnd,
           kKeyEnter});
-    EditSwapDatabase();
+    EditSwapDatabase(state);
     EXPECT_EQ(questions, std::vector<std::string>{kSaveQuestion});
     EXPECT_EQ(FileBytes(), Encoded(BaseList()));
     EXPECT_EQ(Inode(), before);
@@ -473,7 +473,7 @@ TEST_F(SwapEditorTest, OkWhileARunHoldsTheFolderWaitsAndEscKeepsTheEdits) {
     Push({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter, kKeyEnd,
           kKeyEnter, kKeyEnter, kKeyEsc});
     Push({kKeyHome, kKeyDown, kKeyDown, kKeyEnter, kKeyEsc, kKeyEnd, kKeyEnter, kKeyEnter, 'x'});
-    ReadsAllInput([] { EditSwapDatabase(); });
+    ReadsAllInput([this] { EditSwapDatabase(state); });
     EXPECT_EQ(boxes, 2);
     ASSERT_GE(afterBox.size(), 1u);
     EXPECT_NE(afterBox[0].find("Edit Target File Data"), std::string::npos) << afterBox[0];
@@ -493,7 +493,7 @@ TEST_F(SwapEditorTest, OpeningWithoutTheFileWhileARunHoldsTheFolderMakesNothing)
         if (first.empty()) first = backend->Text();
     };
     Push({kKeyEsc});
-    ReadsAllInput([] { EditSwapDatabase(); });
+    ReadsAllInput([this] { EditSwapDatabase(state); });
     EXPECT_NE(first.find("Edit Target File Data"), std::string::npos) << first;
     EXPECT_EQ(first.find(kSaveWaitLine), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(kSwapFileName));

@@ -151,8 +151,12 @@ TEST_F(DosFileTest, OpenReportsWhatIsMissing) {
     EXPECT_EQ(DosOpen(file, "C:\\DOCS\\MISSING.TXT", OpenMode::Read), kErrFileNotFound);
     EXPECT_EQ(DosOpen(file, "C:\\NOWHERE\\MISSING.TXT", OpenMode::Read), kErrPathNotFound);
     EXPECT_EQ(DosOpen(file, "C:\\DOCS", OpenMode::Read), kErrAccessDenied);
-    EXPECT_EQ(DosCreate(file, "C:\\DOCS"), kErrAccessDenied);
     EXPECT_EQ(file.fd, -1);
+    // A new file (made beside the old one) is refused the same way.
+    FileReplacement made;
+    EXPECT_EQ(BeginReplacement(made, "C:\\DOCS"), kErrAccessDenied);
+    EXPECT_EQ(BeginReplacement(made, "C:\\NOWHERE\\NEW.TXT"), kErrPathNotFound);
+    EXPECT_TRUE(made.tempHost.empty());
 }
 
 // Nothing but a regular file is opened, and a FIFO (with nobody at its other end) is refused at
@@ -168,9 +172,12 @@ TEST_F(DosFileTest, OnlyRegularFilesAreOpened) {
             EXPECT_EQ(DosOpen(file, name, mode), kErrAccessDenied) << name;
             EXPECT_EQ(file.fd, -1) << name;
         }
-        DosFile file;
-        EXPECT_EQ(DosCreate(file, name), kErrAccessDenied) << name;
-        EXPECT_EQ(file.fd, -1) << name;
+    }
+    // A new file is never made where a FIFO or a device stands (a link there is replaced).
+    for (const char* name : {"C:\\PIPE", "\\dev\\null"}) {
+        FileReplacement made;
+        EXPECT_EQ(BeginReplacement(made, name), kErrAccessDenied) << name;
+        EXPECT_TRUE(made.tempHost.empty()) << name;
     }
     alarm(0);
     struct stat st {};
@@ -192,9 +199,10 @@ TEST_F(DosFileTest, OnlyRegularFilesAreOpened) {
 
 TEST_F(DosFileTest, CreateWriteAndReadBack) {
     MakeFile("Data.Bin", "old contents that are longer");
-    DosFile file;
-    ASSERT_EQ(DosCreate(file, "C:\\DATA.BIN"), kErrNone);  // truncates the existing file
-    EXPECT_EQ(file.hostPath, Host("Data.Bin"));
+    FileReplacement made;  // the new file, beside the old one until it is put in place
+    ASSERT_EQ(BeginReplacement(made, "C:\\DATA.BIN"), kErrNone);
+    EXPECT_EQ(made.finalHost, Host("Data.Bin"));
+    DosFile& file = made.file;
     ASSERT_EQ(DosWrite(file, "0123456789", 10), kErrNone);
     uint32_t size = 0;
     ASSERT_EQ(DosFileSize(file, size), kErrNone);
@@ -211,14 +219,15 @@ TEST_F(DosFileTest, CreateWriteAndReadBack) {
     EXPECT_EQ(std::string(buffer, got), "89");
     ASSERT_EQ(DosRead(file, buffer, sizeof buffer, got), kErrNone);
     EXPECT_EQ(got, 0u);
-    ASSERT_EQ(DosClose(file), kErrNone);
+    ASSERT_EQ(CommitReplacement(made), kErrNone);
     EXPECT_EQ(Contents("Data.Bin"), "0123456789");
 
     // Opened for reading only: the bytes are there, writing is refused.
-    ASSERT_EQ(DosOpen(file, "c:data.bin", OpenMode::Read), kErrNone);
-    ASSERT_EQ(DosRead(file, buffer, 3, got), kErrNone);
+    DosFile read;
+    ASSERT_EQ(DosOpen(read, "c:data.bin", OpenMode::Read), kErrNone);
+    ASSERT_EQ(DosRead(read, buffer, 3, got), kErrNone);
     EXPECT_EQ(std::string(buffer, got), "012");
-    EXPECT_NE(DosWrite(file, "x", 1), kErrNone);
+    EXPECT_NE(DosWrite(read, "x", 1), kErrNone);
 }
 
 // A file of 4 GiB or more: the DOS size stops at 4 GiB - 1, the true size is whole. The file
@@ -263,20 +272,6 @@ TEST_F(DosFileTest, ClosedFileIsNotOpen) {
     EXPECT_EQ(DosFileSize(file, value), kFileNotOpen);
     EXPECT_EQ(DosGetFileTime(file, value), kFileNotOpen);
     EXPECT_EQ(DosSetFileTime(file, value), kFileNotOpen);
-}
-
-TEST_F(DosFileTest, RenameNeverReplaces) {
-    MakeFile("From.Txt", "from");
-    MakeFile("To.Txt", "to");
-    EXPECT_EQ(DosRename("C:\\FROM.TXT", "C:\\TO.TXT"), kErrAccessDenied);
-    EXPECT_EQ(Contents("From.Txt"), "from");
-    EXPECT_EQ(Contents("To.Txt"), "to");
-
-    EXPECT_EQ(DosRename("C:\\MISSING.TXT", "C:\\OTHER.TXT"), kErrFileNotFound);
-    EXPECT_EQ(DosRename("C:\\FROM.TXT", "C:\\NOWHERE\\NEW.TXT"), kErrPathNotFound);
-    ASSERT_EQ(DosRename("c:from.txt", "C:\\New.Txt"), kErrNone);
-    EXPECT_FALSE(std::filesystem::exists(Host("From.Txt")));
-    EXPECT_EQ(Contents("New.Txt"), "from");
 }
 
 TEST_F(DosFileTest, Erase) {
@@ -443,6 +438,12 @@ class FolderListingTest : public DosFileTest {
         EXPECT_EQ(ResolveDosPath(dos, host), kErrNone) << dos;
         return host.substr(host.rfind('/') + 1);
     }
+    // A new file at the DOS path Dos, made beside and put in place as the programs make one.
+    void Make(const std::string& dos) {
+        FileReplacement made;
+        ASSERT_EQ(BeginReplacement(made, dos), kErrNone) << dos;
+        ASSERT_EQ(CommitReplacement(made), kErrNone) << dos;
+    }
 };
 
 TEST_F(FolderListingTest, OwnChangesAreSeenAtOnce) {
@@ -452,12 +453,11 @@ TEST_F(FolderListingTest, OwnChangesAreSeenAtOnce) {
     EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "WELCOME.BBS");
     EXPECT_EQ(DosErase("C:\\DISP\\welcome.bbs"), kErrNone);
     EXPECT_EQ(Resolve("C:\\DISP\\welcome.bbs"), "welcome.bbs") << "gone: kept as spelled";
-    DosFile file;
-    ASSERT_EQ(DosCreate(file, "C:\\DISP\\Welcome.Bbs"), kErrNone);
-    DosClose(file);
+    Make("C:\\DISP\\Welcome.Bbs");
     EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.bbs"), "Welcome.Bbs");
-    ASSERT_EQ(DosRename("C:\\DISP\\welcome.BBS", "C:\\DISP\\Menu.Bbs"), kErrNone);
-    EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.BBS"), "WELCOME.BBS") << "renamed away";
+    Make("C:\\DISP\\Menu.Bbs");
+    ASSERT_EQ(DosErase("C:\\DISP\\welcome.BBS"), kErrNone);
+    EXPECT_EQ(Resolve("C:\\DISP\\WELCOME.BBS"), "WELCOME.BBS") << "gone again";
     EXPECT_EQ(Resolve("C:\\DISP\\MENU.BBS"), "Menu.Bbs");
     // Two spellings: the first in byte order, and the other once it is gone.
     MakeFile("DISP/menu.bbs");

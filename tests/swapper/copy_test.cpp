@@ -1,4 +1,5 @@
-// CopyFile: whole files in blocks with their time stamp, and every failure as its line.
+// CopyInto: whole files in blocks with their time stamp, and every failure as its line; and
+// the display file it is copied into, made beside the old one and put in its place.
 #include "swapper/copy.h"
 
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <chrono>
 
 #include "platform/clock.h"
+#include "platform/safefile.h"
 #include "swapper_fixture.h"
 
 namespace {
@@ -27,6 +29,18 @@ time_t ModifiedAt(const std::string& path) {
     return st.st_mtime;
 }
 
+// Source copied into a new file beside Destination, as the swap makes a display file, and
+// the new file put in place when the copy is whole (else removed, the old file left alone).
+CopyResult CopyOver(const std::string& source, const std::string& destination) {
+    platform::FileReplacement file;
+    EXPECT_EQ(platform::BeginReplacement(file, destination), platform::kErrNone) << destination;
+    const CopyResult result = CopyInto(source, source, file.file, destination);
+    if (result == CopyResult::Copied) {
+        EXPECT_EQ(platform::CommitReplacement(file), platform::kErrNone) << destination;
+    }
+    return result;
+}
+
 TEST_F(SwapperTest, CopiesWholeFilesWithTheSourceTimeStamp) {
     const time_t stamp = 981173106;  // an even second, as DOS stamps hold them
     for (size_t size : {size_t{0}, size_t{65520}, size_t{65521}, size_t{200000}}) {
@@ -35,53 +49,62 @@ TEST_F(SwapperTest, CopiesWholeFilesWithTheSourceTimeStamp) {
         std::filesystem::last_write_time("SRC/S.BBS",
                                          std::filesystem::file_time_type::clock::from_sys(
                                              std::chrono::system_clock::from_time_t(stamp)));
-        EXPECT_TRUE(CopyFile("src\\s.bbs", "DST\\D.BBS")) << size;
+        EXPECT_EQ(CopyOver("src\\s.bbs", "DST\\D.BBS"), CopyResult::Copied) << size;
         EXPECT_EQ(ReadFile("DST/D.BBS"), Pattern(size)) << size;
         EXPECT_EQ(ModifiedAt("DST/D.BBS"), stamp) << size;
     }
     EXPECT_TRUE(g_lines.empty());
 }
 
-TEST_F(SwapperTest, CopyFailuresAreReported) {
-    WriteFile("SRC/S.BBS", Pattern(1000));
-    struct Case {
-        std::string source, destination, line;
-    };
-    const Case cases[] = {
-        {"SRC\\MISSING.BBS", "DST\\D.BBS", ""},  // a missing source is passed over in silence
-        {"SRC\\S.BBS", "NOPE\\D.BBS", "Error #3 while creating NOPE\\D.BBS"},
-        {"SRC\\S.BBS", "DST", "Error #5 while creating DST"},
-    };
-    for (const Case& c : cases) {
-        g_lines.clear();
-        backend_.tones.clear();
-        EXPECT_FALSE(CopyFile(c.source, c.destination)) << c.destination;
-        EXPECT_EQ(g_lines,
-                  c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
-        EXPECT_EQ(backend_.tones.size(), c.line.empty() ? 0u : 1u);
-    }
+TEST_F(SwapperTest, AMissingSourceIsPassedOverInSilence) {
+    WriteFile("DST/D.BBS", "old");
+    EXPECT_EQ(CopyOver("SRC\\MISSING.BBS", "DST\\D.BBS"), CopyResult::SourceMissing);
+    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(backend_.tones.empty());
+    EXPECT_EQ(ReadFile("DST/D.BBS"), "old");
 }
 
-TEST_F(SwapperTest, ALinkAtTheDestinationIsReplacedNeverWrittenThrough) {
+// Where the display file cannot be made (its folder missing, a folder at its name) the target
+// is skipped with its line, and a link at its name is replaced by the new file, never written
+// through.
+TEST_F(SwapperTest, TheDisplayFileIsMadeOnlyWhereAFileOrALinkOrNothingStands) {
     WriteFile("SRC/S.BBS", "new screen");
     WriteFile("outside.txt", "keep");
     std::filesystem::create_symlink("../outside.txt", "DST/D.BBS");
     std::filesystem::create_symlink("../nowhere.txt", "DST/E.BBS");  // dangling
-    EXPECT_TRUE(CopyFile("SRC\\S.BBS", "DST\\D.BBS"));
-    EXPECT_TRUE(CopyFile("SRC\\S.BBS", "DST\\E.BBS"));
+    std::filesystem::create_directory("DST/F.BBS");
+    Target(1, "D");
+    Target(2, "E");
+    Target(3, "F");
+    SwapTargets(PlanOf({{1, "S.BBS"}, {2, "S.BBS"}, {3, "S.BBS"}}));
     for (const char* name : {"DST/D.BBS", "DST/E.BBS"}) {
         EXPECT_FALSE(std::filesystem::is_symlink(name)) << name;
         EXPECT_EQ(ReadFile(name), "new screen") << name;
     }
     EXPECT_EQ(ReadFile("outside.txt"), "keep");
     EXPECT_FALSE(std::filesystem::exists("nowhere.txt"));
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(std::filesystem::is_directory("DST/F.BBS"));
+    EXPECT_EQ(g_lines, (std::vector<std::string>{
+                           "!D!", "D.BBS <- S.BBS", "!E!", "E.BBS <- S.BBS", "!F!",
+                           "A folder stands where the display file DST\\F.BBS should be: target #3 "
+                           "skipped!",
+                           "F keeps its old display files: a folder stands at a display name."}));
+
+    g_lines.clear();
+    Config.TargetPath.Assign("NOPE\\");
+    (*Swaps)[1].OnOffSwitch = 0;
+    (*Swaps)[2].OnOffSwitch = 0;
+    SwapTargets(PlanOf({{1, "S.BBS"}}));
+    EXPECT_EQ(g_lines, (std::vector<std::string>{
+                           "!D!", "NOPE\\D.BBS cannot be reached: Path Not Found!",
+                           "D keeps its old display files: a display file cannot be reached."}));
+    EXPECT_FALSE(std::filesystem::exists("NOPE"));
 }
 
 TEST_F(SwapperTest, ASourceThatCannotBeOpenedIsGivenUpSoon) {
     std::filesystem::create_directory("SRC/LOCKED.BBS");  // there, but no file to open
     const uint64_t start = platform::MonotonicMs();
-    EXPECT_FALSE(CopyFile("SRC\\LOCKED.BBS", "DST\\D.BBS"));
+    EXPECT_EQ(CopyOver("SRC\\LOCKED.BBS", "DST\\D.BBS"), CopyResult::Failed);
     EXPECT_LT(platform::MonotonicMs() - start, 5000u);
     ASSERT_GE(g_lines.size(), 2u);
     ASSERT_LE(g_lines.size(), 5u);
@@ -125,7 +148,7 @@ TEST_F(SwapperTest, AScreenOverTheLimitIsRefusedWholeNeverCut) {
         SCOPED_TRACE(c.setting);
         setenv("JUBILO_MAX_SCREEN_BYTES", c.setting, 1);
         g_lines.clear();
-        EXPECT_FALSE(CopyFile(c.source, "DST\\D.BBS"));
+        EXPECT_EQ(CopyOver(c.source, "DST\\D.BBS"), CopyResult::Failed);
         EXPECT_EQ(g_lines, std::vector<std::string>{c.line});
         EXPECT_EQ(ReadFile("DST/D.BBS"), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("DST"),
@@ -133,7 +156,7 @@ TEST_F(SwapperTest, AScreenOverTheLimitIsRefusedWholeNeverCut) {
                   1);  // no temporary left
     }
     unsetenv("JUBILO_MAX_SCREEN_BYTES");
-    EXPECT_TRUE(CopyFile("SRC\\SMALL.BBS", "DST\\D.BBS"));
+    EXPECT_EQ(CopyOver("SRC\\SMALL.BBS", "DST\\D.BBS"), CopyResult::Copied);
     EXPECT_EQ(ReadFile("DST/D.BBS"), "small");
     if (!sparse) GTEST_SKIP() << "no sparse files here: the screen over 4 GiB was not tried";
 }

@@ -1,5 +1,0 @@
-// The holiday editor's records and lines.
-#include "manager/holiday_menu.h"
-
-HolidayArray Holidays;
-std::vector<PickItem> HolidayMenu;

@@ -76,7 +76,7 @@ TEST_F(SwapperTest, TheDisplayFileIsMadeOnlyWhereAFileOrALinkOrNothingStands) {
     Target(1, "D");
     Target(2, "E");
     Target(3, "F");
-    SwapTargets(PlanOf({{1, "S.BBS"}, {2, "S.BBS"}, {3, "S.BBS"}}));
+    SwapTargets(PlanOf({{1, "S.BBS"}, {2, "S.BBS"}, {3, "S.BBS"}}), memory_);
     for (const char* name : {"DST/D.BBS", "DST/E.BBS"}) {
         EXPECT_FALSE(std::filesystem::is_symlink(name)) << name;
         EXPECT_EQ(ReadFile(name), "new screen") << name;
@@ -86,7 +86,7 @@ TEST_F(SwapperTest, TheDisplayFileIsMadeOnlyWhereAFileOrALinkOrNothingStands) {
     EXPECT_TRUE(std::filesystem::is_directory("DST/F.BBS"));
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!D!", "D.BBS <- S.BBS", "!E!", "E.BBS <- S.BBS", "!F!",
-                           "A folder stands where the display file DST\\F.BBS should be: target #3 "
+                           "A folder stands where the display file DST/F.BBS should be: target #3 "
                            "skipped!",
                            "F keeps its old display files: a folder stands at a display name."}));
 
@@ -94,7 +94,7 @@ TEST_F(SwapperTest, TheDisplayFileIsMadeOnlyWhereAFileOrALinkOrNothingStands) {
     Config.TargetPath.Assign("NOPE\\");
     (*Swaps)[1].OnOffSwitch = 0;
     (*Swaps)[2].OnOffSwitch = 0;
-    SwapTargets(PlanOf({{1, "S.BBS"}}));
+    SwapTargets(PlanOf({{1, "S.BBS"}}), memory_);
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!D!", "NOPE\\D.BBS cannot be reached: Path Not Found!",
                            "D keeps its old display files: a display file cannot be reached."}));

@@ -294,7 +294,7 @@ std::string HolidaysWithoutScreens(const ConfigRecord& config, ScreenIndex& inde
     for (uint16_t n = 1; n <= database.count; ++n) {
         const HolidayRecord record = GetHoliday(database, n);
         if (record.OnOffSwitch != 1 ||
-            LookUpScreen(index, record.ScreenTitle.Text()) != ScreenState::Missing)
+            FindBoardScreen(index, record.ScreenTitle.Text()).state != ScreenState::Missing)
             continue;
         without.push_back(board::ToUtf8(record.HolidayName.Text()) + " (" +
                           board::ToUtf8(record.ScreenTitle.Text()) + ")");

@@ -8,9 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "swapper/state.h"
+// The clear-screen code of a board package and the colour reset put behind it in plain-text
+// screens: the codes the run dresses display files with.
+struct ClearCodes {
+    std::string Clear;
+    std::string ColourReset;
+};
 
-// The codes of ClearScreenType Type; 0 and any value above 6 give "@CLS@" alone.
+// The codes of ClearScreenType Type (JUBILO.INI's numbering), the one rule of a package's
+// codes: a board's (Board::codes) are these; 0 and any value above 6 give "@CLS@" alone.
 ClearCodes ClearCodesFor(uint8_t type);
 
 // Screen with the codes of package ClearScreenType (JUBILO.INI's numbering) in ANSI:

@@ -38,22 +38,6 @@
 namespace {
 
 constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-constexpr int kExitProblems = 10;
-
-constexpr char kHelp[] =
-    "Usage: jubilo-swapper --check\n"
-    "\n"
-    "Checks the board in the current directory as the daily run would meet it and\n"
-    "writes one line per problem: screens missing from the archive or the screen\n"
-    "folder, screens the run would refuse (not a regular file, unreadable, too\n"
-    "large), names the run refuses, targets without a name or screens, display files\n"
-    "that would be the data folder's own files or the screen itself, folders that\n"
-    "cannot be reached or written, an archive that is not a ZIP, no extractor,\n"
-    "holidays without a date this year or next, and days with more holidays than\n"
-    "flagged targets.\n"
-    "The switched-on holidays without their screens are one line, with the way to\n"
-    "switch them off, and so are the days when no flagged target is switched on.\n"
-    "Changes nothing. Exit status: 0 no problem found, 10 problems found.\n";
 
 // Data-file text (code page 437) in the locale's character set.
 std::string LocaleText(const std::string& cp437) {
@@ -132,48 +116,79 @@ bool FolderThere(const std::string& what, const std::string& path,
     return true;
 }
 
-}  // namespace
+// The check of one board: each of its checks a function, in the order of the problem lines;
+// what several checks share (the screen index, the fetch, the lines said once) its members.
+class BoardCheck {
+  public:
+    BoardCheck(const Board& board, uint16_t year, bool tryExtract)
+        : board_(board),
+          config_(board.config),
+          year_(year),
+          tryExtract_(tryExtract),
+          archive_(config_.ArchiveFile.Text()),
+          graphicType_(config_.GraphicFileType.Text()),
+          where_(archive_.empty() ? "the screen folder" : "the archive or the screen folder") {}
 
-std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& list,
-                                    const HolidayArray& database, uint16_t year, bool tryExtract) {
-    std::vector<std::string> problems;
-    std::string sourceHost;
-    std::string targetHost;
-    const bool source =
-        FolderThere("The screen folder", config.SourcePath.Text(), problems, sourceHost);
-    if (source && access(sourceHost.c_str(), R_OK | X_OK) != 0) {
-        problems.push_back("The screen folder " + ShownFolder(config.SourcePath.Text()) +
-                           " cannot be read by this user (" + UserName() + ")");
-    }
-    const bool display =
-        FolderThere("The display folder", config.TargetPath.Text(), problems, targetHost);
-    if (display && platform::ReplacementPossibleIn(targetHost) != platform::kErrNone) {
-        problems.push_back("The display folder " + ShownFolder(config.TargetPath.Text()) +
-                           " cannot be written by this user (" + UserName() +
-                           "): the run could put no screen in place; give " + UserName() +
-                           " write permission on it");
-    }
-    // A run writes in the data folder when it makes the lock file or saves the swap list.
-    const bool anyOn = std::any_of(list.begin(), list.end(),
-                                   [](const SwapTarget& t) { return t.OnOffSwitch == 1; });
-    if ((anyOn || platform::HostEntryKind(platform::kLockFileName) == platform::EntryKind::None) &&
-        platform::ReplacementPossibleIn(".") != platform::kErrNone) {
-        problems.push_back("The data folder " + HereShown() + " cannot be written by this user (" +
-                           UserName() + "): the run would stop before it changes anything; give " +
-                           UserName() + " write permission on it");
+    std::vector<std::string> Run() {
+        CheckFolders();
+        index_ = IndexScreens(config_);
+        CheckArchive();
+        StartFetch();
+        for (size_t i = 0; i < kSwapTargetCount; ++i) CheckTarget(i);
+        ResolveYears();
+        for (uint16_t n = 1; n <= board_.holidays.count; ++n) CheckHoliday(n);
+        for (const bool graphic : {false, true}) TellHolidaysWithout(graphic);
+        CheckDaysShown();
+        EndFetch(fetch_);
+        return problems_;
     }
 
-    const std::string archive = config.ArchiveFile.Text();
-    ScreenIndex index = IndexScreens(config);
-    if (!archive.empty()) {
-        if (!UsableName(archive)) {
-            problems.push_back("The archive name " + LocaleText(archive) +
-                               " is refused by the run");
-        } else if (source && !index.archiveRead) {
-            std::string shown = ShownFolder(config.SourcePath.Text());
-            shown = shown == config.SourcePath.Text() ? FolderPath(shown) : shown + "/";
-            problems.push_back("The archive " + shown + LocaleText(archive) +
-                               " is missing or not a readable ZIP archive");
+  private:
+    // Adds Line once: a cause met again (a screen of two targets) is one line.
+    void Once(const std::string& line) {
+        if (reported_.insert(line).second) problems_.push_back(line);
+    }
+
+    // The screen and display folders, and whether this user may read and write what the run
+    // does.
+    void CheckFolders() {
+        std::string sourceHost;
+        source_ =
+            FolderThere("The screen folder", config_.SourcePath.Text(), problems_, sourceHost);
+        if (source_ && access(sourceHost.c_str(), R_OK | X_OK) != 0) {
+            problems_.push_back("The screen folder " + ShownFolder(config_.SourcePath.Text()) +
+                                " cannot be read by this user (" + UserName() + ")");
+        }
+        display_ =
+            FolderThere("The display folder", config_.TargetPath.Text(), problems_, targetHost_);
+        if (display_ && platform::ReplacementPossibleIn(targetHost_) != platform::kErrNone) {
+            problems_.push_back("The display folder " + ShownFolder(config_.TargetPath.Text()) +
+                                " cannot be written by this user (" + UserName() +
+                                "): the run could put no screen in place; give " + UserName() +
+                                " write permission on it");
+        }
+        // A run writes in the data folder when it makes the lock file or saves the swap list.
+        if ((AnyTargetOn(board_.list) ||
+             platform::HostEntryKind(platform::kLockFileName) == platform::EntryKind::None) &&
+            platform::ReplacementPossibleIn(".") != platform::kErrNone) {
+            problems_.push_back("The data folder " + HereShown() +
+                                " cannot be written by this user (" + UserName() +
+                                "): the run would stop before it changes anything; give " +
+                                UserName() + " write permission on it");
+        }
+    }
+
+    // The archive's name and the archive itself, and the extractor.
+    void CheckArchive() {
+        if (archive_.empty()) return;
+        if (!UsableName(archive_)) {
+            problems_.push_back("The archive name " + LocaleText(archive_) +
+                                " is refused by the run");
+        } else if (source_ && !index_.archiveRead) {
+            std::string shown = ShownFolder(config_.SourcePath.Text());
+            shown = shown == config_.SourcePath.Text() ? FolderPath(shown) : shown + "/";
+            problems_.push_back("The archive " + shown + LocaleText(archive_) +
+                                " is missing or not a readable ZIP archive");
         }
         std::string path;
         std::vector<std::string> passedOver;
@@ -183,36 +198,36 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                 why = "not a program this system can run:";
                 for (const std::string& candidate : passedOver) why += " " + candidate;
             }
-            problems.push_back("The extractor " + std::string(kExtractorProgram) + " " + why);
+            problems_.push_back("The extractor " + std::string(kExtractorProgram) + " " + why);
         } else if (const std::string refused = platform::ProgramRefusal(path); !refused.empty()) {
-            problems.push_back("The extractor " + std::string(kExtractorProgram) +
-                               " is not started by the run: " + refused);
+            problems_.push_back("The extractor " + std::string(kExtractorProgram) +
+                                " is not started by the run: " + refused);
         }
     }
 
-    // What the run would meet fetching a screen that is there: the extraction (tried into a
-    // private folder, when asked to) and the size limit. Empty when it can be had.
-    uint64_t limit = 0;
-    std::string limitError;
-    platform::ScreenSizeLimit(limit, limitError);
-    std::map<std::string, std::string> troubles;
-    std::error_code tempError;
-    ScreenFetch fetch;
-    fetch.parentHost = std::filesystem::temp_directory_path(tempError).string();
-    if (tempError || fetch.parentHost.empty()) fetch.parentHost = "/tmp";
-    fetch.prefix = "jubilo-check-";
-    fetch.quiet = true;
-    auto fetchTrouble = [&](const std::string& name) -> std::string {
-        if (auto known = troubles.find(name); known != troubles.end()) return known->second;
+    // The private folder the screens are tried into.
+    void StartFetch() {
+        std::error_code tempError;
+        fetch_.parentHost = std::filesystem::temp_directory_path(tempError).string();
+        if (tempError || fetch_.parentHost.empty()) fetch_.parentHost = "/tmp";
+        fetch_.prefix = "jubilo-check-";
+        fetch_.quiet = true;
+    }
+
+    // What the run would meet fetching screen Name that is there: the extraction (tried into
+    // a private folder, when asked to) and what it refuses as it opens it. Empty when it can
+    // be had.
+    std::string FetchTrouble(const std::string& name) {
+        if (auto known = troubles_.find(name); known != troubles_.end()) return known->second;
         std::string trouble;
         // The run takes a screen the archive holds from the archive, any other loose.
-        const bool inArchive = ArchiveHolds(index, name);
-        if (const std::string why = UnreadableInArchive(index, name); inArchive && !why.empty()) {
-            return troubles[name] = "cannot be had: " + why;
+        const bool inArchive = ArchiveHolds(index_, name);
+        if (const std::string why = UnreadableInArchive(index_, name); inArchive && !why.empty()) {
+            return troubles_[name] = "cannot be had: " + why;
         }
-        if (inArchive && !tryExtract) return troubles[name] = "";
+        if (inArchive && !tryExtract_) return troubles_[name] = "";
         ScreenSource got =
-            inArchive ? ExtractScreen(config, fetch, name) : LooseScreen(config, name);
+            inArchive ? ExtractScreen(config_, fetch_, name) : LooseScreen(config_, name);
         if (got.had == Had::Failed) {
             trouble = "cannot be had: " + got.reason;
         } else if (got.had == Had::Missing) {
@@ -224,204 +239,220 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             platform::DosErase(got.extracted);
             platform::UnregisterTemporary(got.extracted);
         }
-        return troubles[name] = trouble;
-    };
+        return troubles_[name] = trouble;
+    }
 
-    // A screen is there when the archive holds it or the screen folder has it loose; a
-    // holiday whose screen is not there is passed over by the run. The holidays without their
-    // screen (and, apart, without their graphic screen) are one cause, told in one line
-    // once all of them are known: the shipped database switches on many of them.
-    std::set<std::string> reported;
-    const std::string where =
-        archive.empty() ? "the screen folder" : "the archive or the screen folder";
-    std::vector<std::pair<std::string, std::string>> holidaysWithout[2];  // [graphic]
-    // The screen the run takes for Name (empty when it is not there or is refused).
-    auto checkScreen = [&](const std::string& owner, const std::string& name, bool graphic,
-                           const std::string& holiday) -> std::string {
-        if (!UsableName(name) || IsArchiveName(name, archive)) {
-            problems.push_back(owner + ": the screen name " + LocaleText(name) +
-                               " is refused by the run");
+    // Screen Name of Owner (a target, or Holiday's): the screen the run takes for it, empty
+    // when it is not there or is refused. A screen is there when the archive holds it or the
+    // screen folder has it loose; a holiday whose screen is not there is passed over by the
+    // run. The holidays without their screen (and, apart, without their graphic screen) are
+    // one cause, told in one line once all of them are known: the shipped database switches
+    // on many of them.
+    std::string CheckScreen(const std::string& owner, const std::string& name, bool graphic,
+                            const std::string& holiday) {
+        if (!UsableName(name) || IsArchiveName(name, archive_)) {
+            problems_.push_back(owner + ": the screen name " + LocaleText(name) +
+                                " is refused by the run");
             return "";
         }
-        if (!source) return "";
+        if (!source_) return "";
         // The screen as the run takes it: in the board's own types, with its other flavour.
         const BoardScreen found =
-            graphic ? BoardScreen(LookUpScreen(index, name), name) : FindBoardScreen(index, name);
+            graphic ? BoardScreen(LookUpScreen(index_, name), name) : FindBoardScreen(index_, name);
         // Unknown: something other than a regular file at the name, which the run meets as it
         // opens it; or an archive that cannot be read, which has its own line.
-        if (found.state == ScreenState::There ||
-            (found.state == ScreenState::Unknown && !(index.archiveThere && !index.archiveRead))) {
+        if (found.state == ScreenState::There || (found.state == ScreenState::Unknown &&
+                                                  !(index_.archiveThere && !index_.archiveRead))) {
             for (const std::string& flavour : {found.name, found.sibling}) {
                 if (flavour.empty()) continue;
-                if (const std::string trouble = fetchTrouble(flavour); !trouble.empty()) {
-                    const std::string line = owner + ": the " + (graphic ? "graphic " : "") +
-                                             "screen " + LocaleText(flavour) + " " + trouble;
-                    if (reported.insert(line).second) problems.push_back(line);
+                if (const std::string trouble = FetchTrouble(flavour); !trouble.empty()) {
+                    Once(owner + ": the " + (graphic ? "graphic " : "") + "screen " +
+                         LocaleText(flavour) + " " + trouble);
                 }
             }
             return found.name;
         }
         if (found.state != ScreenState::Missing) return found.name;
         if (found.foreign) {
-            // There for a board of other types: name what this board looks for.
-            std::string asked;
-            const std::vector<std::string> names = BoardTypeNames(config, name);
-            for (size_t k = 0; k < names.size(); ++k) {
-                asked += (k == 0 ? "" : " or ") + LocaleText(names[k]);
-            }
-            const std::string line =
-                owner + ": the screen " + LocaleText(name) + " is there only in the type " +
-                LocaleText(ScreenExtension(name)) + ", which this board does not use (" +
-                LocaleText(config.AnsiFileType.Text()) + " " +
-                LocaleText(config.AsciiFileType.Text()) + " " +
-                LocaleText(config.GraphicFileType.Text()) + "): no " + asked +
-                (holiday.empty() ? ", so the target keeps its old display files"
-                                 : ", so the run passes the holiday over");
-            if (reported.insert(line).second) problems.push_back(line);
+            Once(ForeignLine(owner, name, holiday));
             return "";
         }
         const std::string line = owner + ": the " + (graphic ? "graphic " : "") + "screen " +
-                                 LocaleText(name) + " is not in " + where +
-                                 LocaleText(AsBoardTypes(config, name));
-        if (!reported.insert(line).second) return "";
+                                 LocaleText(name) + " is not in " + where_ +
+                                 LocaleText(AsBoardTypes(config_, name));
+        if (!reported_.insert(line).second) return "";
         if (holiday.empty()) {
-            problems.push_back(line);
+            problems_.push_back(line);
         } else {
-            holidaysWithout[graphic].emplace_back(holiday, LocaleText(name));
+            holidaysWithout_[graphic].emplace_back(holiday, LocaleText(name));
         }
         return "";
-    };
-    const std::string graphicType = config.GraphicFileType.Text();
-    auto checkFlavours = [&](const std::string& owner, const std::string& name,
-                             const std::string& holiday) {
-        std::string taken = checkScreen(owner, name, false, holiday);
-        if (taken.empty()) taken = name;
-        if (config.GraphicSupport == 1 && ScreenExtension(taken) != graphicType &&
-            UsableName(taken)) {
-            checkScreen(owner, ScreenStem(taken) + graphicType, true, holiday);
-        }
-    };
+    }
 
-    // Where the run would put a screen of a target: not over the screen itself (a loose screen
-    // in any flavour). The screen taken is in one of the board's types, so its display files
-    // are those the display names are checked for (one of the data folder's own files).
-    auto checkItself = [&](const std::string& named, const std::string& name,
-                           const std::string& asked) {
-        if (!source || !display || !UsableName(name) || !UsableName(asked)) return;
+    // Screen Name is there for a board of other types: what this board looks for.
+    std::string ForeignLine(const std::string& owner, const std::string& name,
+                            const std::string& holiday) const {
+        std::string asked;
+        const std::vector<std::string> names = BoardTypeNames(config_, name);
+        for (size_t k = 0; k < names.size(); ++k) {
+            asked += (k == 0 ? "" : " or ") + LocaleText(names[k]);
+        }
+        return owner + ": the screen " + LocaleText(name) + " is there only in the type " +
+               LocaleText(ScreenExtension(name)) + ", which this board does not use (" +
+               LocaleText(config_.AnsiFileType.Text()) + " " +
+               LocaleText(config_.AsciiFileType.Text()) + " " +
+               LocaleText(config_.GraphicFileType.Text()) + "): no " + asked +
+               (holiday.empty() ? ", so the target keeps its old display files"
+                                : ", so the run passes the holiday over");
+    }
+
+    // Screen Name and, with graphic support, its graphic flavour.
+    void CheckFlavours(const std::string& owner, const std::string& name,
+                       const std::string& holiday) {
+        std::string taken = CheckScreen(owner, name, false, holiday);
+        if (taken.empty()) taken = name;
+        if (std::string graphic; GraphicFlavourOf(config_, taken, graphic) && UsableName(taken)) {
+            CheckScreen(owner, graphic, true, holiday);
+        }
+    }
+
+    // Where the run would put screen Asked of target Name (Named in the lines): not over the
+    // screen itself (a loose screen in any flavour). The screen taken is in one of the
+    // board's types, so its display files are those the display names are checked for (one
+    // of the data folder's own files).
+    void CheckNotItself(const std::string& named, const std::string& name,
+                        const std::string& asked) {
+        if (!source_ || !display_ || !UsableName(name) || !UsableName(asked)) return;
         // The screen as the run takes it, and its other text flavour beside it.
-        const BoardScreen found = FindBoardScreen(index, asked);
+        const BoardScreen found = FindBoardScreen(index_, asked);
         if (found.state == ScreenState::Missing) return;
         const std::string& screen = found.name;
         auto flavour = [&](const std::string& file, const std::string& ext) {
-            if (ArchiveHolds(index, file)) return;
-            const std::string displayPath = FolderPath(config.TargetPath.Text()) + name + "." + ext;
+            if (ArchiveHolds(index_, file)) return;
+            const std::string displayPath =
+                FolderPath(config_.TargetPath.Text()) + name + "." + ext;
             std::string displayHost;
             if (platform::ResolveDosPath(displayPath, displayHost) != platform::kErrNone) return;
-            if (!ScreenIsDisplayFile(FolderPath(config.SourcePath.Text()) + file, displayHost)) {
+            if (!ScreenIsDisplayFile(FolderPath(config_.SourcePath.Text()) + file, displayHost)) {
                 return;
             }
-            const std::string line = named + ": the screen " + LocaleText(file) +
-                                     " is the display file " + LocaleText(displayPath) +
-                                     " itself: the run refuses it (keep the screens in a folder "
-                                     "of their own)";
-            if (reported.insert(line).second) problems.push_back(line);
+            Once(named + ": the screen " + LocaleText(file) + " is the display file " +
+                 LocaleText(displayPath) +
+                 " itself: the run refuses it (keep the screens in a folder of their own)");
         };
         flavour(screen, ScreenExtension(screen));
         if (!found.sibling.empty()) flavour(found.sibling, ScreenExtension(found.sibling));
-        if (config.GraphicSupport == 1 && ScreenExtension(screen) != graphicType) {
-            flavour(ScreenStem(screen) + graphicType, graphicType);
+        if (std::string graphic; GraphicFlavourOf(config_, screen, graphic)) {
+            flavour(graphic, graphicType_);
         }
-    };
+    }
 
-    int flaggedOn = 0;
-    std::vector<std::pair<std::string, std::string>> flagged;  // named, name
-    for (size_t i = 0; i < kSwapTargetCount; ++i) {
-        const SwapTarget& target = list[i];
-        if (target.OnOffSwitch != 1) continue;
-        if (target.FlaggedForHoliday == 1) ++flaggedOn;
-        const std::string owner = "Target #" + std::to_string(i + 1);
-        const std::string name = target.TargetFileName.Text();
-        if (name.empty()) {
-            problems.push_back(owner + " is switched on and has no name");
-            continue;
-        }
-        const std::string named = owner + " " + LocaleText(name);
-        if (!UsableName(name)) problems.push_back(named + ": the name is refused by the run");
-        if (target.FlaggedForHoliday == 1) flagged.emplace_back(named, name);
+    // What stands at the display names of target Name (Named in the lines): one of the data
+    // folder's own files, a folder, a special file.
+    void CheckDisplayNames(const std::string& named, const std::string& name) {
         bool collision = false;
-        for (const std::string& type : {config.AsciiFileType.Text(), config.AnsiFileType.Text(),
-                                        config.GraphicFileType.Text()}) {
-            const std::string file = FolderPath(config.TargetPath.Text()) + name + "." + type;
+        for (const std::string& type : {config_.AsciiFileType.Text(), config_.AnsiFileType.Text(),
+                                        config_.GraphicFileType.Text()}) {
+            const std::string file = FolderPath(config_.TargetPath.Text()) + name + "." + type;
             std::string host;
             if (!UsableName(name + "." + type) ||
                 platform::ResolveDosPath(file, host) != platform::kErrNone) {
                 continue;
             }
-            if (const std::string why = DataFileCollision(targetHost, name + "." + type);
-                display && !collision && !why.empty()) {
-                problems.push_back(named + ": " + LocaleText(why) +
-                                   ": the run skips the target (give it another name, or the "
-                                   "board a display folder that is not the data folder)");
+            if (const std::string why = DataFileCollision(targetHost_, name + "." + type);
+                display_ && !collision && !why.empty()) {
+                problems_.push_back(named + ": " + LocaleText(why) +
+                                    ": the run skips the target (give it another name, or the "
+                                    "board a display folder that is not the data folder)");
                 collision = true;
             }
             const platform::EntryKind kind = platform::HostEntryKind(host);
             if (kind == platform::EntryKind::Folder) {
-                problems.push_back(named + ": a folder stands at the display file " + host +
-                                   ": the run skips the target");
+                problems_.push_back(named + ": a folder stands at the display file " + host +
+                                    ": the run skips the target");
             } else if (kind == platform::EntryKind::Other) {
-                problems.push_back(named + ": a special file stands at the display file " + host +
-                                   ": the run cannot replace it");
+                problems_.push_back(named + ": a special file stands at the display file " + host +
+                                    ": the run cannot replace it");
             }
         }
+    }
+
+    // Target I + 1, when it is switched on: its name, its display names and its screens.
+    void CheckTarget(size_t i) {
+        const SwapTarget& target = board_.list[i];
+        if (target.OnOffSwitch != 1) return;
+        if (target.FlaggedForHoliday == 1) ++flaggedOn_;
+        const std::string owner = "Target #" + std::to_string(i + 1);
+        const std::string name = target.TargetFileName.Text();
+        if (name.empty()) {
+            problems_.push_back(owner + " is switched on and has no name");
+            return;
+        }
+        const std::string named = owner + " " + LocaleText(name);
+        if (!UsableName(name)) problems_.push_back(named + ": the name is refused by the run");
+        if (target.FlaggedForHoliday == 1) flagged_.emplace_back(named, name);
+        CheckDisplayNames(named, name);
         bool any = false;
         for (const auto& screen : target.SwapScreens) {
             if (screen.Empty()) continue;
             any = true;
-            checkFlavours(named, screen.Text(), "");
-            checkItself(named, name, screen.Text());
+            CheckFlavours(named, screen.Text(), "");
+            CheckNotItself(named, name, screen.Text());
         }
-        if (!any) problems.push_back(named + " is switched on and has no swap screens");
+        if (!any) problems_.push_back(named + " is switched on and has no swap screens");
     }
 
-    const uint16_t savedYear = CurrentYear;
-    std::vector<HolidayArray> resolved;
-    for (uint16_t y : {year, static_cast<uint16_t>(year + 1)}) {
-        HolidayArray copy = database;
-        CurrentYear = y;
-        if (copy.count > 0) ResolveHolidayDates(copy);
-        resolved.push_back(std::move(copy));
+    // The holiday database resolved for the year checked and the next.
+    void ResolveYears() {
+        const HolidayArray& database = board_.holidays;
+        const uint16_t year = year_;
+        const uint16_t savedYear = CurrentYear;
+        std::vector<HolidayArray> resolved;
+        for (uint16_t y : {year, static_cast<uint16_t>(year + 1)}) {
+            HolidayArray copy = database;
+            CurrentYear = y;
+            if (copy.count > 0) ResolveHolidayDates(copy);
+            resolved.push_back(std::move(copy));
+        }
+        CurrentYear = savedYear;
+        resolved_ = std::move(resolved);
     }
-    CurrentYear = savedYear;
-    for (uint16_t n = 1; n <= database.count; ++n) {
-        const HolidayRecord record = GetHoliday(database, n);
-        if (record.OnOffSwitch != 1) continue;
+
+    // Holiday N, when it is switched on: its screens, where the run would put them, its week
+    // and its dates.
+    void CheckHoliday(uint16_t n) {
+        const HolidayRecord record = GetHoliday(board_.holidays, n);
+        if (record.OnOffSwitch != 1) return;
         const std::string holiday = LocaleText(record.HolidayName.Text());
         const std::string owner = "Holiday " + holiday;
-        checkFlavours(owner, record.ScreenTitle.Text(), holiday);
-        for (const auto& [named, name] : flagged)
-            checkItself(named, name, record.ScreenTitle.Text());
-        if (record.HolidayType == kHolidayVariable && (record.Week < 1 || record.Week > 5)) {
-            problems.push_back(owner + ": week " + std::to_string(record.Week) +
-                               " is not 1 to 5 (the run takes it as day " +
-                               std::to_string(record.Day) + " of the month)");
+        CheckFlavours(owner, record.ScreenTitle.Text(), holiday);
+        for (const auto& [named, name] : flagged_) {
+            CheckNotItself(named, name, record.ScreenTitle.Text());
         }
-        if (record.HolidayType == kHolidayDefault || HasFridayThirteenthCode(record)) continue;
-        for (size_t k = 0; k < resolved.size(); ++k) {
-            if (GetHoliday(resolved[k], n).Month == 0) {
-                problems.push_back(owner + " gets no date in " + std::to_string(year + k));
+        if (record.HolidayType == kHolidayVariable && (record.Week < 1 || record.Week > 5)) {
+            problems_.push_back(owner + ": week " + std::to_string(record.Week) +
+                                " is not 1 to 5 (the run takes it as day " +
+                                std::to_string(record.Day) + " of the month)");
+        }
+        if (record.HolidayType == kHolidayDefault || HasFridayThirteenthCode(record)) return;
+        for (size_t k = 0; k < resolved_.size(); ++k) {
+            if (GetHoliday(resolved_[k], n).Month == 0) {
+                problems_.push_back(owner + " gets no date in " + std::to_string(year_ + k));
             }
         }
     }
-    for (const bool graphic : {false, true}) {
-        const auto& without = holidaysWithout[graphic];
+
+    // The holidays without their screen (Graphic: without their graphic screen), one line.
+    void TellHolidaysWithout(bool graphic) {
+        const auto& without = holidaysWithout_[graphic];
         const std::string screen = graphic ? "graphic screen" : "screen";
         if (without.size() == 1) {
-            problems.push_back("Holiday " + without[0].first + ": the " + screen + " " +
-                               without[0].second + " is not in " + where +
-                               (graphic ? "" : ": the run passes the holiday over"));
+            problems_.push_back("Holiday " + without[0].first + ": the " + screen + " " +
+                                without[0].second + " is not in " + where_ +
+                                (graphic ? "" : ": the run passes the holiday over"));
         } else if (without.size() > 1) {
             std::string line = std::to_string(without.size()) + " switched-on holidays have no " +
-                               screen + " in " + where +
+                               screen + " in " + where_ +
                                (graphic ? ":" : ", so the run passes them over:");
             constexpr size_t kNamed = 3;
             for (size_t i = 0; i < without.size() && i < kNamed; ++i) {
@@ -437,42 +468,69 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                     "'holidays with-screens' | jubilo-board -, or switch them off in "
                     "jubilo-manager (Edit Holiday Database)";
             }
-            problems.push_back(line);
+            problems_.push_back(line);
         }
-    }
-    // With no flagged target switched on, no day shows a holiday: one cause, one line.
-    int daysUnshown = 0;
-    for (size_t k = 0; k < resolved.size(); ++k) {
-        CalendarDate date{static_cast<uint16_t>(year + k), 1, 1};
-        while (date.Year == year + k) {
-            const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
-            // The day as the run will hand its holidays out.
-            const DayPlan plan = PlanDay(list, HolidaysOn(resolved[k], day), ScreenLookupOf(index),
-                                         nullptr, PlanMode::Run);
-            const int shown = static_cast<int>(plan.Holidays.size());
-            if (plan.Handed < shown && flaggedOn == 0) {
-                ++daysUnshown;
-            } else if (plan.Handed < shown) {
-                char iso[32];
-                std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
-                problems.push_back(std::string(iso) + ": " + std::to_string(shown) +
-                                   " holidays and " + std::to_string(flaggedOn) +
-                                   " flagged switched-on targets: some holiday is not shown");
-            }
-            AddDays(date, 1);
-        }
-    }
-    if (daysUnshown > 0) {
-        std::string line = "No switched-on target is flagged for holidays, so no holiday is ";
-        line += "shown on the " + std::to_string(daysUnshown) + " days of " + std::to_string(year) +
-                " and " + std::to_string(year + 1) + " that have one ";
-        line += "(flag a target for holidays in jubilo-manager's Edit Swap Database, or switch ";
-        line += "the holidays off)";
-        problems.push_back(line);
     }
 
-    EndFetch(fetch);
-    return problems;
+    // The days of the two years with more holidays than flagged switched-on targets; with no
+    // flagged target switched on, no day shows a holiday: one cause, one line.
+    void CheckDaysShown() {
+        int daysUnshown = 0;
+        for (size_t k = 0; k < resolved_.size(); ++k) {
+            CalendarDate date{static_cast<uint16_t>(year_ + k), 1, 1};
+            while (date.Year == year_ + k) {
+                const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
+                // The day as the run will hand its holidays out.
+                const DayPlan plan = PlanDay(board_.list, HolidaysOn(resolved_[k], day),
+                                             ScreenLookupOf(index_), nullptr, PlanMode::Run);
+                const int shown = static_cast<int>(plan.Holidays.size());
+                if (plan.Handed < shown && flaggedOn_ == 0) {
+                    ++daysUnshown;
+                } else if (plan.Handed < shown) {
+                    char iso[32];
+                    std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
+                    problems_.push_back(std::string(iso) + ": " + std::to_string(shown) +
+                                        " holidays and " + std::to_string(flaggedOn_) +
+                                        " flagged switched-on targets: some holiday is not shown");
+                }
+                AddDays(date, 1);
+            }
+        }
+        if (daysUnshown > 0) {
+            std::string line = "No switched-on target is flagged for holidays, so no holiday is ";
+            line += "shown on the " + std::to_string(daysUnshown) + " days of " +
+                    std::to_string(year_) + " and " + std::to_string(year_ + 1) + " that have one ";
+            line += "(flag a target for holidays in jubilo-manager's Edit Swap Database, or ";
+            line += "switch the holidays off)";
+            problems_.push_back(line);
+        }
+    }
+
+    const Board& board_;
+    const ConfigRecord& config_;
+    const uint16_t year_;
+    const bool tryExtract_;
+    const std::string archive_;
+    const std::string graphicType_;
+    const std::string where_;
+    std::vector<std::string> problems_;
+    std::set<std::string> reported_;
+    bool source_ = false;   // the screen folder is there
+    bool display_ = false;  // the display folder is there
+    std::string targetHost_;
+    ScreenIndex index_;
+    ScreenFetch fetch_;
+    std::map<std::string, std::string> troubles_;  // FetchTrouble's, by screen name
+    std::vector<std::pair<std::string, std::string>> holidaysWithout_[2];  // [graphic]
+    int flaggedOn_ = 0;
+    std::vector<std::pair<std::string, std::string>> flagged_;  // named, name
+    std::vector<HolidayArray> resolved_;                        // year_, year_ + 1
+};
+
+}  // namespace
+
+std::vector<std::string> CheckBoard(const Board& board, uint16_t year, bool tryExtract) {
+    return BoardCheck(board, year, tryExtract).Run();
 }
 
 namespace {
@@ -483,42 +541,31 @@ void ReportToStandardError(const std::string& text) {
 
 }  // namespace
 
-int RunCheck(int argc, char** argv) {
-    platform::AnswerHelpAndVersion(argc, argv, kSwapperCommand, kHelp);
-    if (argc > 2) {
-        platform::RefuseCommandLine(
-            kSwapperCommand,
-            "--check takes no other argument: " + platform::UnknownArgument(argv[2]),
-            kSwapperUsage);
-    }
+int RunCheck() {
     SetDataReports(DataReports{ReportToStandardError, nullptr});
+    Board board;
+    const BoardLoading loading = LoadBoard(BoardAccess::ReadOnly, ReadScreenLimits(), board);
     std::vector<std::string> problems;
-    if (!FileExists(kConfigFileName)) {
-        problems.push_back(std::string(kNoBoardYet) + "no " + kConfigFileName +
-                           " in this folder; " + kSetUpBoard);
-    } else if (!FileExists(kSwapFileName)) {
+    if (loading.result == BoardLoad::NoConfig) {
+        problems.push_back(loading.line);
+    } else if (loading.result == BoardLoad::NoSwapList) {
         problems.push_back(std::string(kSwapFileName) + " not found in this folder");
+    } else if (loading.result != BoardLoad::Loaded) {
+        std::cerr << loading.line << "\n";
+        return loading.status;
     }
     if (!problems.empty()) {
         for (const std::string& line : problems) std::cout << line << "\n";
-        return kExitProblems;
+        return kRunWorkUndone;
     }
-    BoardData board;
-    if (const int status = ReadBoard(board); status != 0) return status;
     if (const std::string stop = RunWouldStop(board); !stop.empty()) problems.push_back(stop);
-    uint64_t limit = 0;
-    unsigned seconds = 0;
-    std::string error;
-    if (!platform::ScreenSizeLimit(limit, error) || !platform::ExtractTimeLimit(seconds, error)) {
-        problems.push_back(error + ": the run would stop and change nothing");
+    if (!board.limits.error.empty()) {
+        problems.push_back(board.limits.error + ": the run would stop and change nothing");
     }
     const platform::DosDate today = platform::GetDate();
-    for (const std::string& line :
-         CheckBoard(board.config, board.list, board.holidays, today.year, true)) {
-        problems.push_back(line);
-    }
+    for (const std::string& line : CheckBoard(board, today.year, true)) problems.push_back(line);
     for (const std::string& line : problems) std::cout << line << "\n";
     if (problems.empty()) std::cout << "No problems found.\n";
     std::cout.flush();
-    return problems.empty() ? 0 : kExitProblems;
+    return problems.empty() ? kRunDone : kRunWorkUndone;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/config.h"
-#include "swapper/state.h"
+#include "swapper/boardcodes.h"
 
 // The dressing as a stream, in a fixed amount of memory whatever the screen's size: bytes up
 // to the first end-of-file character (26), lines ended by CR LF (a lone LF becomes CR LF, a
@@ -31,9 +31,10 @@ class ScreenDresser {
 // The whole of Screen dressed with Prefix.
 std::string DressScreen(std::string_view screen, std::string_view prefix);
 
-// The flavour of screen S that is dressed and its prefix (see DressingOf) for Config and its
-// package's Codes (a run's ClearCode and ColourResetCode, or ClearCodesFor its
-// ClearScreenType). The caller sees to an empty clear code: nothing is dressed then.
+// The file type of the flavour of screen S that is dressed (Config's plain-text type when that
+// occurs in S, else its ANSI type when that does) and the prefix it gets from Codes, its
+// package's (Board::codes, ClearCodesFor its ClearScreenType). False when neither type occurs
+// in S (nothing is dressed). The caller sees to an empty clear code: nothing is dressed then.
 bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
                   std::string& type, std::string& prefix);
 

@@ -47,24 +47,17 @@ int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view p
 
 }  // namespace
 
-bool DressingOf(const std::string& s, std::string& type, std::string& prefix) {
-    return DressingWith(Config, ClearCodes{ClearCode, ColourResetCode}, s, type, prefix);
-}
-
-bool DressingOfType(const std::string& type, std::string& prefix) {
-    return DressingOfTypeWith(Config, ClearCodes{ClearCode, ColourResetCode}, type, prefix);
-}
-
-bool AddClearScreen(const std::string& s, std::vector<NewDisplayFile>& made) {
+bool AddClearScreen(const Board& board, const std::string& s, std::vector<NewDisplayFile>& made) {
     ConsoleLine("One moment please...");
     ConsoleLine("Adding 'CLS' to " + s + "...");
     std::string type;
     std::string prefix;
-    const std::string ascii = Config.AsciiFileType.Text();
-    const std::string ansi = Config.AnsiFileType.Text();
-    if (!DressingOf(s, type, prefix)) {
+    const ConfigRecord& config = board.config;
+    const std::string ascii = config.AsciiFileType.Text();
+    const std::string ansi = config.AnsiFileType.Text();
+    if (!DressingWith(config, board.codes, s, type, prefix)) {
         ConsoleLine(s + " is not dressed: " +
-                    (HasFileType(s, {Config.GraphicFileType.Text()})
+                    (HasFileType(s, {config.GraphicFileType.Text()})
                          ? std::string("a graphic screen never is.")
                          : "its name holds neither the ASCII type " + ascii +
                                " nor the ANSI type " + ansi + "."));

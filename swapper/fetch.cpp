@@ -27,6 +27,8 @@
 namespace {
 
 constexpr const char* kExtractor = "PKUNZIP.Exe";
+constexpr const char* kMissingArchive =
+    "You are missing HOLISCRN.ZIP from the JUBILO screens directory.    Error!";
 
 ScreenSource Failed(const std::string& reason) {
     ScreenSource source;
@@ -207,12 +209,32 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
     return source;
 }
 
-ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name) {
-    if (!config.ArchiveFile.Empty() &&
-        FileExists(FolderPath(config.SourcePath.Text()) + config.ArchiveFile.Text())) {
-        return ExtractScreen(config, fetch, name);
+ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
+                         bool graphic) {
+    if (config.ArchiveFile.Empty()) return LooseScreen(config, name);
+    const auto say = [&fetch](const std::string& line) {
+        if (!fetch.quiet) ConsoleLine(line);
+    };
+    // The lines as the run has always written them: the name before the extraction of a main
+    // flavour, before the run of the extractor for a graphic one.
+    if (!graphic) say(name);
+    if (!FileExists(FolderPath(config.SourcePath.Text()) + config.ArchiveFile.Text())) {
+        say(kMissingArchive);
+        ScreenSource loose = LooseScreen(config, name);
+        if (loose.had == Had::Missing && !graphic) {
+            return Failed("no archive " + config.ArchiveFile.Text() + " and no loose " + name);
+        }
+        return loose;
     }
-    return LooseScreen(config, name);
+    if (graphic) say(name);
+    return ExtractScreen(config, fetch, name);
+}
+
+bool GraphicFlavourOf(const ConfigRecord& config, const std::string& s, std::string& graphic) {
+    const std::string type = config.GraphicFileType.Text();
+    if (config.GraphicSupport != 1 || ScreenExtension(s) == type) return false;
+    graphic = ScreenStem(s) + type;
+    return true;
 }
 
 void EndFetch(ScreenFetch& fetch) {

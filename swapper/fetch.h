@@ -63,9 +63,20 @@ ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name);
 // removing it after use never touches a file of the sysop's.
 ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name);
 
-// Screen Name as a program other than the daily run fetches it: out of the archive when it is
-// there (ExtractScreen), else as a loose file.
-ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name);
+// Screen Name of the board of Config as every program fetches it, the daily run's way: with
+// no archive set, the loose file; with one, out of the archive (ExtractScreen). An archive
+// that is not there is said so, and the loose file stands in; without it the screen cannot
+// be had (Failed), but for a Graphic flavour, which is then Missing: the graphic flavour is
+// there only when its screen is. Unless Fetch is quiet, the screen's name is a console line
+// before it is taken out (a graphic flavour's only once the archive is found there), and so
+// is the missing archive.
+ScreenSource FetchScreen(const ConfigRecord& config, ScreenFetch& fetch, const std::string& name,
+                         bool graphic = false);
+
+// The graphic flavour of screen S that the run puts beside it on the board of Config: with
+// graphic support, S's stem in the graphic type, unless S is of that type itself. False when
+// there is none.
+bool GraphicFlavourOf(const ConfigRecord& config, const std::string& s, std::string& graphic);
 
 // The bytes of screen Name as the daily run would take it: a name it refuses is not read,
 // the screen is fetched (FetchScreen) and read whole when it is within the run's size limit

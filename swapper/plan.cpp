@@ -176,6 +176,16 @@ std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDa
     return found;
 }
 
+bool RunDoneOn(const CalendarDate& date, const CalendarDate& today, bool doneToday) {
+    return doneToday && date == today;
+}
+
+CalendarDate NextRunDay(const CalendarDate& today, bool doneToday) {
+    CalendarDate next = today;
+    if (doneToday) AddDays(next, 1);
+    return next;
+}
+
 std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
                               const ScreenLookup& lookup, const CalendarDate& today, bool doneToday,
                               const CalendarDate& from, int count) {
@@ -187,8 +197,7 @@ std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
     bool showing = date == first;
     DayPlan unseen;  // the plan of a day before From, made and dropped
     while (static_cast<int>(plans.size()) < count) {
-        const bool done = doneToday && date == CalendarDate{today.Year, today.Month, today.Day};
-        const PlanMode mode = done ? PlanMode::Done : PlanMode::Run;
+        const PlanMode mode = RunDoneOn(date, today, doneToday) ? PlanMode::Done : PlanMode::Run;
         if (showing) {
             plans.push_back(PlanDay(state, HolidaysOfDay(calendar, date), lookup, nullptr, mode));
             state = plans.back().After;

@@ -102,6 +102,13 @@ struct RunCalendar {
 // The switched-on holidays of Database that fall on Date by the calendar of Date's year.
 std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDate& date);
 
+// Whether the run of Date has happened: Date is Today and DoneToday (today's run has
+// happened), so that its plan shows what that run left (PlanMode::Done).
+bool RunDoneOn(const CalendarDate& date, const CalendarDate& today, bool doneToday);
+
+// The day of the next daily run: Today, or tomorrow when DoneToday.
+CalendarDate NextRunDay(const CalendarDate& today, bool doneToday);
+
 // The plans of Count days from From on (not before Today), as the daily runs will make them.
 // List is the swap list as it is now; DoneToday: today's run has happened, so the runs to come
 // start tomorrow and Today shows what that run left (Done); else they start Today. The days

@@ -62,18 +62,16 @@ std::string Size(int width, int height) {
 
 // A screen in a target's cell: its thumbnail, opening at full size, and its name; or its
 // name and why it cannot be shown.
-std::string ScreenCell(const std::string& asked, const ScreenLookup& lookup, Gallery& gallery,
-                       const PictureOf& pictureOf) {
-    const BoardScreen found = lookup(asked);
-    if (found.state == ScreenState::Missing) {
-        return "<div>" + Utf8(asked) + " <span class=\"note\">(not there" +
-               (found.foreign ? std::string(" in this board's types") : "") + ")</span></div>\n";
+std::string ScreenCell(const RowScreen& screen, Gallery& gallery, const PictureOf& pictureOf) {
+    if (screen.missing) {
+        return "<div>" + Utf8(screen.name) + " <span class=\"note\">(not there" +
+               (screen.foreign ? std::string(" in this board's types") : "") + ")</span></div>\n";
     }
-    const std::string name = found.name.empty() ? asked : found.name;
+    const std::string& name = screen.name;
     std::string flavours;
-    if (name != asked) flavours += "<div>named " + Utf8(asked) + "</div>\n";
-    if (!found.sibling.empty()) {
-        flavours += "<div>also " + Utf8(found.sibling) + "</div>\n";
+    if (!screen.named.empty()) flavours += "<div>named " + Utf8(screen.named) + "</div>\n";
+    if (!screen.sibling.empty()) {
+        flavours += "<div>also " + Utf8(screen.sibling) + "</div>\n";
     }
     const Gallery::Entry& entry = gallery.Of(name, pictureOf);
     if (entry.id == 0) {
@@ -87,30 +85,29 @@ std::string ScreenCell(const std::string& asked, const ScreenLookup& lookup, Gal
            Utf8(name) + "</div>\n" + flavours;
 }
 
-std::string TargetCell(const TargetPlan& line, const SwapList& list, const ScreenLookup& lookup,
-                       Gallery& gallery, const PictureOf& pictureOf) {
+std::string OfCount(int entry, int count) {
+    return std::to_string(entry) + " of " + std::to_string(count);
+}
+
+std::string TargetCell(const PreviewRow& row, Gallery& gallery, const PictureOf& pictureOf) {
     std::string cell;
-    // A screen is shown by the name the data gives it: the cell finds it as the board takes it.
-    const std::string screen = line.Named.empty() ? line.Screen : line.Named;
-    switch (line.Kind) {
+    switch (row.kind) {
         case PlanKind::Holiday:
-            cell = ScreenCell(screen, lookup, gallery, pictureOf) +
-                   "<div>holiday: " + Utf8(line.HolidayName) + "</div>\n";
+            cell = ScreenCell(row.screens.front(), gallery, pictureOf) +
+                   "<div>holiday: " + Utf8(row.holiday) + "</div>\n";
             break;
         case PlanKind::Sequential:
-            cell = ScreenCell(screen, lookup, gallery, pictureOf) + "<div>in turn, " +
-                   std::to_string(line.Entry) + " of " + std::to_string(line.Count) + "</div>\n";
+            cell = ScreenCell(row.screens.front(), gallery, pictureOf) + "<div>in turn, " +
+                   OfCount(row.entry, row.count) + "</div>\n";
             break;
         case PlanKind::Random:
-            if (line.Entry > 0) {
-                cell = ScreenCell(screen, lookup, gallery, pictureOf) + "<div>at random, " +
-                       std::to_string(line.Entry) + " of " + std::to_string(line.Count) +
-                       "</div>\n";
+            if (row.OneScreen()) {
+                cell = ScreenCell(row.screens.front(), gallery, pictureOf) + "<div>at random, " +
+                       OfCount(row.entry, row.count) + "</div>\n";
             } else {
-                cell = "<div>at random, one of " + std::to_string(line.Count) + ":</div>\n";
-                for (const std::string& name :
-                     RandomScreens(list[static_cast<size_t>(line.Target - 1)])) {
-                    cell += ScreenCell(name, lookup, gallery, pictureOf);
+                cell = "<div>at random, one of " + std::to_string(row.count) + ":</div>\n";
+                for (const RowScreen& screen : row.screens) {
+                    cell += ScreenCell(screen, gallery, pictureOf);
                 }
             }
             break;
@@ -118,7 +115,7 @@ std::string TargetCell(const TargetPlan& line, const SwapList& list, const Scree
             cell = "<div class=\"note\">no screen: its display files are removed</div>\n";
             break;
     }
-    if (line.Missing) {
+    if (row.KeepsOldFiles()) {
         cell += "<div class=\"note\">not there: it keeps its old display files</div>\n";
     }
     return cell;
@@ -182,29 +179,30 @@ std::string HtmlEscape(std::string_view text) {
 
 std::string PreviewHtml(const std::vector<PreviewDay>& days, const SwapList& list,
                         const ScreenLookup& lookup, const PictureOf& pictureOf) {
+    return PreviewHtml(PreviewRows(days, list, lookup), pictureOf);
+}
+
+std::string PreviewHtml(const PreviewTable& table, const PictureOf& pictureOf) {
+    const std::vector<PreviewDayRows>& days = table.days;
     const std::string title = days.empty()
                                   ? std::string("The coming days")
-                                  : "The coming days from " + DayName(days.front().Date.DayOfWeek) +
-                                        " " + IsoDate(days.front().Date);
-    // The targets: every switched-on one with a name, as the days' plans list them.
-    std::vector<int> targets;
+                                  : "The coming days from " + DayName(days.front().date.DayOfWeek) +
+                                        " " + IsoDate(days.front().date);
+    // The targets: every switched-on one with a name, as the first day's rows list them.
+    std::vector<const PreviewRow*> targets;
     if (!days.empty()) {
-        for (const TargetPlan& line : days.front().Plan.Targets) {
-            if (!list[static_cast<size_t>(line.Target - 1)].TargetFileName.Empty()) {
-                targets.push_back(line.Target);
-            }
-        }
+        for (const PreviewRow& row : days.front().targets) targets.push_back(&row);
     }
     Gallery gallery;
     std::string rows;
-    for (const PreviewDay& day : days) {
-        rows += "<tr><td class=\"day\">" + IsoDate(day.Date) + "<br>" +
-                DayName(day.Date.DayOfWeek) + "</td><td>" + HtmlEscape(HolidayColumn(day, true)) +
+    for (const PreviewDayRows& day : days) {
+        rows += "<tr><td class=\"day\">" + IsoDate(day.date) + "<br>" +
+                DayName(day.date.DayOfWeek) + "</td><td>" + HtmlEscape(HolidayColumn(day, true)) +
                 "</td>";
-        for (int t : targets) {
+        for (const PreviewRow* target : targets) {
             rows += "<td>";
-            for (const TargetPlan& line : day.Plan.Targets) {
-                if (line.Target == t) rows += TargetCell(line, list, lookup, gallery, pictureOf);
+            for (const PreviewRow& row : day.targets) {
+                if (row.target == target->target) rows += TargetCell(row, gallery, pictureOf);
             }
             rows += "</td>";
         }
@@ -229,13 +227,11 @@ std::string PreviewHtml(const std::vector<PreviewDay>& days, const SwapList& lis
                  Size(entry.width, entry.height) + "\"></a></div>\n";
     }
     page += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
-    if (!days.empty() && days.front().Done) {
-        page += "<p>Today's run is done: today shows what it put in place.</p>\n";
+    if (!days.empty() && days.front().done) {
+        page += "<p>" + std::string(kTodaysRunDone) + "</p>\n";
     }
     page += "<table id=\"days\">\n<tr><th>Day</th><th>Holidays</th>";
-    for (int t : targets) {
-        page += "<th>" + Utf8(list[static_cast<size_t>(t - 1)].TargetFileName.Text()) + "</th>";
-    }
+    for (const PreviewRow* target : targets) page += "<th>" + Utf8(target->name) + "</th>";
     if (targets.empty()) page += "<th>(no switched-on target)</th>";
     page += "</tr>\n" + rows + "</table>\n" + views + "</body>\n</html>\n";
     return page;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "swapper/preview.h"
+#include "swapper/preview_rows.h"
 
 // A screen's picture for the page, or why there is none.
 struct PagePicture {
@@ -20,10 +20,11 @@ struct PagePicture {
 // one the lookup says is not there).
 using PictureOf = std::function<PagePicture(const std::string& name)>;
 
-// The page of Days (as PreviewText takes them): the date, weekday and holidays of each day
-// (a holiday passed over said so), and each target's screen with how it was chosen; a screen
-// that is not there, or whose picture cannot be had, is said so in words. Every text of the
-// data files is shown in UTF-8, escaped for HTML.
+// The page of the preview's rows (of Days, as PreviewText takes them): the date, weekday and
+// holidays of each day (a holiday passed over said so), and each target's screen with how it was
+// chosen; a screen that is not there, or whose picture cannot be had, is said so in words. Every
+// text of the data files is shown in UTF-8, escaped for HTML.
+std::string PreviewHtml(const PreviewTable& table, const PictureOf& pictureOf);
 std::string PreviewHtml(const std::vector<PreviewDay>& days, const SwapList& list,
                         const ScreenLookup& lookup, const PictureOf& pictureOf);
 

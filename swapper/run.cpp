@@ -28,23 +28,11 @@
 #include "swapper/swap.h"
 #include "swapper/usage.h"
 
-SwapperToday Today;
-ConfigRecord Config;
-std::string ClearCode;
-std::string ColourResetCode;
-std::unique_ptr<SwapList> Swaps;
-int16_t EnabledCount = 0;
-int16_t FlaggedCount = 0;
-std::mt19937 RandomGenerator;
-int RunExitStatus = kRunDone;
-
 namespace {
 
 constexpr uint8_t kFirstLineRow = 6;
 
 constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-
-constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // Ends the run in order after a last console line.
 [[noreturn]] void EndRun(const std::string& line, int status) {
@@ -79,8 +67,8 @@ void CheckExtractor() {
 // folder's lock from before its first change to its end. A folder that is not there is left
 // to the targets' own lines; one whose file system keeps no such lock is said so, and the run
 // goes on.
-void LockDisplayFolder() {
-    const std::string folder = FolderPath(Config.TargetPath.Text());
+void LockDisplayFolder(const ConfigRecord& config) {
+    const std::string folder = FolderPath(config.TargetPath.Text());
     const std::string shown = folder.empty() ? std::string(".") : folder;
     std::string host;
     if (platform::ResolveDosPath(shown, host) != platform::kErrNone) return;
@@ -101,44 +89,20 @@ void LockDisplayFolder() {
                 "): another board's run could work in it at the same time.");
 }
 
-// The data folder as this machine names it, for the lines that say what was made there.
-std::string DataFolder() {
-    std::string where;
-    if (platform::ResolveDosPath(".", where) != platform::kErrNone) where = ".";
-    char* real = realpath(where.c_str(), nullptr);
-    if (real != nullptr) {
-        where = real;
-        std::free(real);
-    }
-    return where;
-}
-
-// The data file Name, made with its defaults when it is missing; true when it was made.
-template <typename Load>
-bool LoadOrMake(const char* name, Load load) {
-    const bool there = FileExists(name);
-    load();
-    return !there;
-}
-
 }  // namespace
-
-void NoteUndoneWork() {
-    if (RunExitStatus == kRunDone) RunExitStatus = kRunWorkUndone;
-}
 
 void ConsoleLine(const std::string& text) {
     platform::WriteConsoleLine(text);
 }
 
-void StartSwapper() {
+std::unique_ptr<Board> StartSwapper(SwapperRun& run) {
     SetDataReports(DataReports{ConsoleLine, nullptr});
     const platform::DosTime time = platform::GetTime();
-    RandomGenerator.seed(static_cast<uint32_t>(time.hour) * 360000u + time.minute * 6000u +
-                         time.second * 100u + time.hundredths);
+    run.random.seed(static_cast<uint32_t>(time.hour) * 360000u + time.minute * 6000u +
+                    time.second * 100u + time.hundredths);
     const platform::DosDate date = platform::GetDate();
-    Today = SwapperToday{date.year, date.month, date.day, date.dayOfWeek};
-    CurrentYear = Today.Year;
+    run.today = SwapperToday{date.year, date.month, date.day, date.dayOfWeek};
+    CurrentYear = run.today.Year;
 
     ApplyColourScheme();
     FillRect(1, 1, 80, 25, ' ', 0x07);
@@ -153,68 +117,26 @@ void StartSwapper() {
     platform::SetConsoleStamp(RunStamp(date, time));
     platform::ShowConsoleTitle(TrimRight(title));
 
-    std::string settingError;
-    uint64_t screenLimit = 0;
-    unsigned extractSeconds = 0;
-    if (!platform::ScreenSizeLimit(screenLimit, settingError) ||
-        !platform::ExtractTimeLimit(extractSeconds, settingError)) {
-        EndRun(settingError + ": this run changes nothing!", kRunWorkUndone);
-    }
-
-    switch (platform::LockDataFolder(0)) {
-        case platform::LockResult::Held:
-            break;
-        case platform::LockResult::Busy:
-            EndRun("Another swapper run is at work in this folder: this run changes nothing!",
-                   kRunLocked);
-        case platform::LockResult::BadFile:
-            EndRun(platform::LockFileTrouble() + ". This run changes nothing!", kRunBadLockFile);
-        case platform::LockResult::Error:
-            EndRun("Cannot lock this folder (" + std::string(platform::kLockFileName) +
-                       "): this run changes nothing!",
-                   kRunLocked);
-    }
-    // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
-    // writing), now that no other run can be at work here.
-    platform::RemoveStaleWork(".", ".jubilo-extract-");
-    // Earlier versions kept folder listings from one run to the next in this file; no run
-    // reads it any more.
-    platform::DosErase(kOldFolderNamesFileName);
-
-    // No configuration: no board was set up in this folder (or the run is in the wrong one).
-    // The run goes on with the defaults, as it always did, and its status says so.
-    if (LoadOrMake(kConfigFileName, [] { LoadConfig(Config); })) {
-        ConsoleLine(std::string(kNoBoardYet) + kConfigFileName + " made with its defaults in " +
-                    DataFolder() + "; " + kSetUpBoard);
-        NoteUndoneWork();
-    }
-    const ClearCodes codes = ClearCodesFor(Config.ClearScreenType);
-    ClearCode = codes.Clear;
-    ColourResetCode = codes.ColourReset;
-
-    Swaps.reset(new (std::nothrow) SwapList{});
-    if (!Swaps) EndRun("Not enough memory for swap list!", kRunWorkUndone);
-    if (LoadOrMake(kSwapFileName, [] { LoadSwapList(*Swaps); })) {
-        ConsoleLine(std::string(kSwapFileName) + " was not here: made with its defaults in " +
-                    DataFolder() + ".");
-    }
-    EnabledCount = 0;
-    FlaggedCount = 0;
-    for (const SwapTarget& target : *Swaps) {
-        if (target.OnOffSwitch == 1) ++EnabledCount;
-        if (target.FlaggedForHoliday == 1) ++FlaggedCount;
-    }
+    const ScreenLimits limits = ReadScreenLimits();
+    if (!limits.error.empty()) EndRun(limits.error + ": this run changes nothing!", kRunWorkUndone);
+    std::unique_ptr<Board> board(new (std::nothrow) Board{});
+    if (!board) EndRun("Not enough memory for swap list!", kRunWorkUndone);
+    const BoardLoading loading = LoadBoard(BoardAccess::Creating, limits, *board, ConsoleLine);
+    if (loading.result != BoardLoad::Loaded) EndRun(loading.line, loading.status);
+    if (loading.madeConfig) run.NoteUndoneWork();
+    return board;
 }
 
-std::vector<HolidayRecord> FindTodaysHolidays() {
-    HolidayArray holidays;
-    if (!LoadHolidays(holidays)) EndRun("Unable load holiday array!", kRunWorkUndone);
+std::vector<HolidayRecord> FindTodaysHolidays(Board& board, const SwapperToday& today) {
+    if (!board.haveHolidays && !LoadBoardHolidays(board, BoardAccess::Creating)) {
+        EndRun("Unable load holiday array!", kRunWorkUndone);
+    }
+    HolidayArray holidays = board.holidays;
     ResolveHolidayDates(holidays);
-    std::vector<HolidayRecord> found = HolidaysOn(holidays, Today);
+    std::vector<HolidayRecord> found = HolidaysOn(holidays, today);
     FreeHolidays(holidays);
     return found;
 }
-
 std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const SwapperToday& day) {
     std::vector<HolidayRecord> found;
     const bool fridayThirteenth = day.Day == 13 && day.DayOfWeek == 5;
@@ -228,46 +150,60 @@ std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const Swappe
     return found;
 }
 
-void RunSwapper() {
-    SwapTally tally;
-    if (EnabledCount > 0) {
-        LockDisplayFolder();
-        if (!Config.ArchiveFile.Empty()) CheckExtractor();
-        // The holiday database is read only when some target is flagged.
-        const std::vector<HolidayRecord> holidays =
-            FlaggedCount > 0 ? FindTodaysHolidays() : std::vector<HolidayRecord>{};
-        ScreenIndex screens = IndexScreens(Config);
-        const DayPlan plan =
-            PlanDay(*Swaps, holidays, ScreenLookupOf(screens), &RandomGenerator, PlanMode::Run);
-        for (const HolidayRecord& holiday : plan.PassedOver) {
-            const std::string screen = holiday.ScreenTitle.Text();
-            ConsoleLine("Holiday " + holiday.HolidayName.Text() + " passed over: its screen " +
-                        screen + " is not there" + AsBoardTypes(Config, screen) + ".");
-        }
-        // The rotations are stored before anything is copied.
-        *Swaps = plan.After;
-        SaveSwapList(*Swaps);
-        const CalendarDate today{Today.Year, Today.Month, Today.Day};
-        SpellingMemory spellings;
-        spellings.written = ReadLastWritten();
+namespace {
+
+// Today's plan on Board: the holidays passed over each said in a line. The holiday database
+// is read only when some target is flagged.
+DayPlan PlanToday(Board& board, SwapperRun& run) {
+    const std::vector<HolidayRecord> holidays = RunNeedsHolidays(board.list)
+                                                    ? FindTodaysHolidays(board, run.today)
+                                                    : std::vector<HolidayRecord>{};
+    ScreenIndex screens = IndexScreens(board.config);
+    DayPlan plan =
+        PlanDay(board.list, holidays, ScreenLookupOf(screens), &run.random, PlanMode::Run);
+    for (const HolidayRecord& holiday : plan.PassedOver) {
+        const std::string screen = holiday.ScreenTitle.Text();
+        ConsoleLine("Holiday " + holiday.HolidayName.Text() + " passed over: its screen " + screen +
+                    " is not there" + AsBoardTypes(board.config, screen) + ".");
+    }
+    return plan;
+}
+
+// Plan applied: the rotations stored before anything is copied, the date of this run kept,
+// the targets swapped, and the spelling of what was written kept for the runs to come.
+SwapTally ApplyPlan(Board& board, const DayPlan& plan, SwapperRun& run) {
+    board.list = plan.After;
+    SaveSwapList(board.list);
+    const CalendarDate today{run.today.Year, run.today.Month, run.today.Day};
+    SpellingMemory spellings;
+    spellings.written = ReadLastWritten();
+    if (int err = RecordLastRun(today, spellings.written); err != platform::kErrNone) {
+        ConsoleLine("The date of this run could not be kept in " + std::string(kLastRunFileName) +
+                    ": " + IoErrorText(err));
+    }
+    const std::vector<std::string> before = spellings.written;
+    const SwapTally tally = SwapTargets(board, plan, spellings, run);
+    if (spellings.written != before) {
         if (int err = RecordLastRun(today, spellings.written); err != platform::kErrNone) {
-            ConsoleLine("The date of this run could not be kept in " +
+            ConsoleLine("The names of the display files written could not be kept in " +
                         std::string(kLastRunFileName) + ": " + IoErrorText(err));
         }
-        const std::vector<std::string> before = spellings.written;
-        tally = SwapTargets(plan, spellings);
-        // The spelling of what was written, for the runs to come.
-        if (spellings.written != before) {
-            if (int err = RecordLastRun(today, spellings.written); err != platform::kErrNone) {
-                ConsoleLine("The names of the display files written could not be kept in " +
-                            std::string(kLastRunFileName) + ": " + IoErrorText(err));
-            }
-        }
     }
-    Swaps.reset();
+    return tally;
+}
+
+}  // namespace
+
+void RunSwapper(Board& board, SwapperRun& run) {
+    SwapTally tally;
+    if (AnyTargetOn(board.list)) {
+        LockDisplayFolder(board.config);
+        if (!board.config.ArchiveFile.Empty()) CheckExtractor();
+        tally = ApplyPlan(board, PlanToday(board, run), run);
+    }
     // What became of the targets: with a new screen, keeping their old display files (a line
     // above says why), and left without a screen, their display files removed.
-    ConsoleLine("Done, exit status " + std::to_string(RunExitStatus) + ": new screen " +
+    ConsoleLine("Done, exit status " + std::to_string(run.status) + ": new screen " +
                 std::to_string(tally.placed) + ", old files kept " + std::to_string(tally.kept) +
                 ", files removed " + std::to_string(tally.removed) + ".");
 }

@@ -1,30 +1,33 @@
-// The swapper run: the board packages' clear-screen codes, the start-up with its title box,
-// the search for today's holidays and the order of work of one run.
+// The swapper run: the start-up with its title box, the search for today's holidays and the
+// order of work of one run: load, plan, apply, report.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/holidays.h"
+#include "swapper/board.h"
 #include "swapper/state.h"
 
-// Seeds the generator, reads today's date, draws the title box, takes the data folder's lock,
-// loads the configuration and the swap list (saying which of them it made with defaults) and
-// counts the enabled and flagged targets; the cursor ends on row 6. Ends the program when a
-// bounding setting is bad, another run holds the lock, the lock file is no lock file or the
-// swap list cannot be allocated.
-void StartSwapper();
+// Seeds Run's generator, reads today's date, draws the title box and loads the board for the
+// run (LoadBoard, Creating: the data folder's lock held to the end, the configuration and the
+// swap list made with defaults when missing, each said in a line); the cursor ends on row 6.
+// Ends the program when a bounding setting is bad, another run holds the lock, the lock file
+// is no lock file or the board cannot be allocated.
+std::unique_ptr<Board> StartSwapper(SwapperRun& run);
 
-// In archive mode checks first that the extractor can be run (else ends the program, nothing
-// changed); looks up today's holidays when needed, makes today's plan, saves the swap list
-// and the date of this run, swaps the targets and writes the closing line; frees the swap
-// list.
-void RunSwapper();
+// With some target switched on: locks the display folder, in archive mode checks that the
+// extractor can be run (else ends the program, nothing changed), looks up today's holidays
+// when needed, makes today's plan, saves the swap list and the date of this run, swaps the
+// targets; then writes the closing line.
+void RunSwapper(Board& board, SwapperRun& run);
 
-// Loads the holiday database, gives every holiday its date in the current year and returns
-// every switched-on one that falls on today, in file order (every Friday-the-13th holiday on
-// a Friday the 13th). Ends the program when the database cannot be loaded.
-std::vector<HolidayRecord> FindTodaysHolidays();
+// Loads Board's holiday database when it is not loaded yet, gives every holiday its date in
+// the current year and returns every switched-on one that falls on Today, in file order
+// (every Friday-the-13th holiday on a Friday the 13th). Ends the program when the database
+// cannot be loaded.
+std::vector<HolidayRecord> FindTodaysHolidays(Board& board, const SwapperToday& today);
 
 // The switched-on holidays of Resolved (dates already given by ResolveHolidayDates for Day's
 // year) that fall on Day, in file order: every Friday-the-13th holiday on a Friday the 13th.

@@ -3,91 +3,34 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 #include <utility>
 
-#include "common/text.h"
 #include "data/calendar.h"
 #include "data/config.h"
-#include "data/holidays.h"
-#include "data/names.h"
 #include "data/reports.h"
 #include "data/screens.h"
-#include "platform/child.h"
 #include "platform/cleanup.h"
 #include "platform/clock.h"
-#include "platform/cmdline.h"
 #include "platform/cp437.h"
-#include "platform/dosfile.h"
 #include "platform/dosname.h"
-#include "platform/folders.h"
+#include "platform/picture.h"
 #include "platform/safefile.h"
-#include "platform/settings.h"
+#include "swapper/board.h"
 #include "swapper/boardcodes.h"
-#include "swapper/copy.h"
 #include "swapper/dresser.h"
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/picture.h"
-#include "swapper/preview.h"
-#include "swapper/swap.h"
+#include "swapper/plan.h"
+#include "swapper/preview_rows.h"
 #include "swapper/terminal_screen.h"
-#include "swapper/usage.h"
 
 namespace {
 
 // The private folder in the system's temporary folder that the extractor writes into.
 constexpr const char* kShowFolderPrefix = "jubilo-show-";
 constexpr char kEscape = 0x1b;
-
-constexpr int kShowDone = 0;
-constexpr int kShowNothing = 10;  // no data files, or no screen to show
-
-constexpr char kShowHelp[] =
-    "Usage: jubilo-swapper --show TARGET [--date YYYY-MM-DD] [--png FILE]\n"
-    "\n"
-    "Shows the screen that TARGET (its file name in any case, or its number 1 to 20)\n"
-    "gets on the day given, today or later (default: the day of the next run, today\n"
-    "when today's run has not happened), as a caller sees it: dressed as the daily\n"
-    "run writes it into the display file, an ANSI screen with its colours, a plain\n"
-    "one as text, the board package's colour codes followed and its clear-screen\n"
-    "code left out; a random target shows each of its screens under a heading\n"
-    "(today's own when today's run is done). Without a terminal the text has no\n"
-    "escape codes; a terminal gets only those of colours, cursor moves and erasing\n"
-    "(no title, clipboard or other control string of the screen). Changes nothing\n"
-    "in the board.\n"
-    "\n"
-    "  --png FILE  the screen as a PNG picture in FILE instead, as a caller's ANSI\n"
-    "              terminal paints it once the run has dressed it: the board\n"
-    "              package's codes expanded, 640 (or, by its SAUCE record, 720)\n"
-    "              pixels wide, 16 per row, at least 25 rows; a random target\n"
-    "              gives one picture per screen, numbered in FILE's name before its\n"
-    "              extension (FILE-1.png, FILE-2.png, ...), one line each names it.\n"
-    "              A file is replaced whole; a device, FIFO or socket, or a link to\n"
-    "              one (as /dev/stdout is), is written into; - is standard output\n"
-    "              (a random target needs a file). A picture of more than 2000\n"
-    "              rows, or that would take more than 48 MiB to draw, is not made\n"
-    "              (\"too large\"). Needs libansilove.so.1 (Debian package\n"
-    "              libansilove1).\n"
-    "\n"
-    "Exit status: 0 shown; 2 an unknown target or a bad date; 10 nothing to show (no\n"
-    "JUBILO.INI or JUBILO.SWP, the run would stop, the target switched off or without\n"
-    "a screen that day, a screen missing, a bad setting); 12 another run holds this\n"
-    "folder's lock; 13 JUBILO.LCK is no lock file; with --png, 10 also when the\n"
-    "picture library cannot be loaded or a picture cannot be drawn (too large) or\n"
-    "written.\n";
-
-int Usage(const std::string& why) {
-    std::cerr << kSwapperCommand << ": --show: " << why << "\n" << kSwapperUsage;
-    return platform::kExitUsage;
-}
 
 // Target TEXT: a number 1 to 20 or a target's file name in any case; 0 when none.
 int FindTarget(const SwapList& list, const std::string& text) {
@@ -136,214 +79,261 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
     return out;
 }
 
-std::string DressedForShow(std::string_view bytes, const std::string& name,
-                           const ConfigRecord& config) {
+std::string DressedForShow(std::string_view bytes, const std::string& name, const Board& board) {
     std::string prefix;
-    if (!ScreenDressing(config, ClearCodesFor(config.ClearScreenType), name, prefix)) {
-        return std::string(bytes);
-    }
+    if (!ScreenDressing(board.config, board.codes, name, prefix)) return std::string(bytes);
     return DressScreen(bytes, prefix);
 }
 
-std::string ShownScreen(std::string_view dressed, const ConfigRecord& config, bool terminal) {
+std::string ShownScreen(std::string_view dressed, const Board& board, bool terminal) {
     // The caller's screen is cleared by the board package's code at the very front; here the
     // screen is drawn below what the terminal holds, so that code is left out.
-    const std::string clear = ClearCodesFor(config.ClearScreenType).Clear;
+    const std::string& clear = board.codes.Clear;
     if (!clear.empty() && dressed.substr(0, clear.size()) == clear) {
         dressed.remove_prefix(clear.size());
     }
     // The package's colour codes as the caller's terminal receives them.
-    const std::string ansi = BoardCodesToAnsi(dressed, config.ClearScreenType);
+    const std::string ansi = BoardCodesToAnsi(dressed, board.config.ClearScreenType);
     return ScreenText(terminal ? TerminalScreen(ansi) : ansi, terminal);
 }
 
-int RunShow(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
-            std::cout << kShowHelp;
-            return std::cout.flush() ? kShowDone : 1;
-        }
-        if (arg == "--version") {
-            std::cout << platform::VersionLine(kSwapperCommand);
-            return std::cout.flush() ? kShowDone : 1;
-        }
-    }
-    // A signal that ends the command ends the extractor too and removes its folder.
-    platform::InstallSignalCleanup();
-    std::string targetText;
-    std::string dateText;
-    std::string pngFile;
-    bool png = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--png" && i + 1 < args.size() && !args[i + 1].empty()) {
-            pngFile = args[++i];
-            png = true;
-        } else if (args[i] == "--png") {
-            return Usage("--png needs a file name");
-        } else if (args[i].rfind("--png=", 0) == 0 && args[i].size() > 6) {
-            pngFile = args[i].substr(6);
-            png = true;
-        } else if (args[i] == "--date" && i + 1 < args.size()) {
-            dateText = args[++i];
-        } else if (args[i] == "--date") {
-            return Usage("--date needs a value");
-        } else if (args[i].rfind("--date=", 0) == 0) {
-            dateText = args[i].substr(7);
-        } else if (targetText.empty() && !args[i].empty() && args[i][0] != '-') {
-            targetText = args[i];
-        } else {
-            return Usage(platform::UnknownArgument(args[i]));
-        }
-    }
-    if (targetText.empty()) return Usage("no target given (its file name or its number 1..20)");
-    if (png) {
-        if (std::string why; !platform::PictureLibraryLoads(why)) {
-            std::cerr << why << "\n";
-            return kShowNothing;
-        }
-    }
-    // The settings that bound the extraction, read as the run reads them.
-    uint64_t limit = 0;
-    unsigned seconds = 0;
-    std::string error;
-    if (!platform::ScreenSizeLimit(limit, error) || !platform::ExtractTimeLimit(seconds, error)) {
-        std::cerr << error << "\n";
-        return kShowNothing;
-    }
+namespace {
 
-    const platform::DosDate now = platform::GetDate();
-    const CalendarDate today{now.year, now.month, now.day};
-    const bool doneToday = TodaysRunDone(today);
-    CalendarDate date = today;
-    if (dateText.empty()) {
-        if (doneToday) AddDays(date, 1);  // the day of the next run
-    } else {
+// What --show is asked for.
+struct ShowRequest {
+    std::string target;    // TARGET as given
+    std::string dateText;  // --date as given; empty: the day of the next run
+    bool png = false;
+    std::string pngFile;
+};
+
+ShowRequest ShowRequestOf(const SwapperCommand& command) {
+    ShowRequest request;
+    request.target = command.target;
+    if (const std::string* date = command.Value("--date")) request.dateText = *date;
+    if (const std::string* png = command.Value("--png")) {
+        request.png = true;
+        request.pngFile = *png;
+    }
+    return request;
+}
+
+// The day shown: the date asked, today or later and at most ten years ahead, or the day of
+// the next run. A date that is none of these is refused as a wrong command line.
+CalendarDate ShowDay(const ShowRequest& request, const CalendarDate& today, bool doneToday) {
+    CalendarDate date = NextRunDay(today, doneToday);
+    if (!request.dateText.empty()) {
         SwapperToday day;
-        if (!ParseIsoDate(dateText, day)) {
-            return Usage("'" + dateText + "' is not a date (YYYY-MM-DD)");
+        if (!ParseIsoDate(request.dateText, day)) {
+            RefuseCommand(SwapperMode::Show,
+                          "'" + request.dateText + "' is not a date (YYYY-MM-DD)");
         }
         date = CalendarDate{day.Year, day.Month, day.Day};
     }
     const int64_t daysAhead = DayNumber(date) - DayNumber(today);
-    if (daysAhead < 0) return Usage("the date " + dateText + " is before today");
-    if (daysAhead > kMaxDaysAhead) return Usage("the date " + dateText + " is too far ahead");
+    if (daysAhead < 0) {
+        RefuseCommand(SwapperMode::Show, "the date " + request.dateText + " is before today");
+    }
+    if (daysAhead > kMaxDaysAhead) {
+        RefuseCommand(SwapperMode::Show, "the date " + request.dateText + " is too far ahead");
+    }
+    return date;
+}
 
-    if (!FileExists(kConfigFileName)) {
-        std::cerr << kNoBoardYet << "no " << kConfigFileName << " in this folder; " << kSetUpBoard
-                  << "\n";
-        return kShowNothing;
-    }
-    if (!FileExists(kSwapFileName)) {
-        std::cerr << "No " << kSwapFileName << " in this folder: there is no board to show.\n";
-        return kShowNothing;
-    }
+// The board, read-only. 0, or the exit status with its line written.
+int LoadShowBoard(const ScreenLimits& limits, Board& board) {
     SetDataReports(
         DataReports{[](const std::string& line) { std::cerr << line << "\n"; }, nullptr});
-    BoardData board;
-    if (const int status = ReadBoard(board); status != 0) return status;
-    const int t = FindTarget(board.list, targetText);
-    if (t == 0) return Usage("no target '" + targetText + "' (a file name or a number 1..20)");
-    if (const std::string stop = RunWouldStop(board); !stop.empty()) {
-        std::cerr << stop << "\n";
-        return kShowNothing;
+    const BoardLoading loading = LoadBoard(BoardAccess::ReadOnly, limits, board);
+    if (loading.result == BoardLoad::NoSwapList) {
+        std::cerr << "No " << kSwapFileName << " in this folder: there is no board to show.\n";
+        return loading.status;
     }
-    const SwapTarget& target = board.list[static_cast<size_t>(t - 1)];
-    const std::string targetName =
-        target.TargetFileName.Empty() ? "#" + std::to_string(t) : target.TargetFileName.Text();
-    if (target.OnOffSwitch != 1) {
-        std::cerr << "Target " << targetName << " is switched off: its display files stay.\n";
-        return kShowNothing;
+    if (loading.result != BoardLoad::Loaded) {
+        std::cerr << loading.line << "\n";
+        return loading.status;
     }
-    ScreenIndex screens = IndexScreens(board.config);
-    const ScreenLookup lookup = ScreenLookupOf(screens);
-    const std::vector<PreviewDay> days =
-        PreviewDays(board.list, board.holidays, lookup, DayOf(today), doneToday, DayOf(date), 1);
-    TargetPlan line;
-    for (const TargetPlan& planned : days.front().Plan.Targets) {
-        if (planned.Target == t) line = planned;
-    }
-    // Each screen as the board takes it; one that is not there is said so.
+    return kRunDone;
+}
+
+// What the target shows on the day: each screen as the board takes it.
+struct ShownScreens {
+    int t = 0;
+    std::string targetName;  // its file name, or "#T"
+    TargetPlan line;         // its plan of the day
+    bool random = false;     // a random target: each of its screens under a heading
     std::vector<std::string> names;
     std::vector<bool> there;
-    const bool random = line.Kind == PlanKind::Random && line.Entry == 0;
-    if (random) {
+};
+
+// The target of Request on Board and its screens on Date by the day's rule. 0, or the exit
+// status with its line written (a wrong target is refused as a wrong command line).
+int PlanShow(const Board& board, const ShowRequest& request, const CalendarDate& today,
+             bool doneToday, const CalendarDate& date, const ScreenLookup& lookup,
+             ShownScreens& shown) {
+    shown.t = FindTarget(board.list, request.target);
+    if (shown.t == 0) {
+        RefuseCommand(SwapperMode::Show,
+                      "no target '" + request.target + "' (a file name or a number 1..20)");
+    }
+    if (const std::string stop = RunWouldStop(board); !stop.empty()) {
+        std::cerr << stop << "\n";
+        return kRunWorkUndone;
+    }
+    const SwapTarget& target = board.list[static_cast<size_t>(shown.t - 1)];
+    shown.targetName = target.TargetFileName.Empty() ? "#" + std::to_string(shown.t)
+                                                     : target.TargetFileName.Text();
+    if (target.OnOffSwitch != 1) {
+        std::cerr << "Target " << shown.targetName << " is switched off: its display files stay.\n";
+        return kRunWorkUndone;
+    }
+    const std::vector<PreviewDay> days =
+        PreviewDays(board.list, board.holidays, lookup, DayOf(today), doneToday, DayOf(date), 1);
+    for (const TargetPlan& planned : days.front().Plan.Targets) {
+        if (planned.Target == shown.t) shown.line = planned;
+    }
+    const TargetPlan& line = shown.line;
+    // Each screen as the board takes it; one that is not there is said so.
+    shown.random = line.Kind == PlanKind::Random && line.Entry == 0;
+    if (shown.random) {
         for (const std::string& name : SwapScreensOf(target)) {
             const BoardScreen found = lookup(name);
             const bool missing = found.state == ScreenState::Missing;
-            names.push_back(missing || found.name.empty() ? name : found.name);
-            there.push_back(!missing);
+            shown.names.push_back(missing || found.name.empty() ? name : found.name);
+            shown.there.push_back(!missing);
         }
     } else if (!line.Screen.empty()) {
-        names.push_back(line.Screen);
-        there.push_back(!line.Missing);
+        shown.names.push_back(line.Screen);
+        shown.there.push_back(!line.Missing);
     }
-    if (names.empty()) {
-        std::cerr << "Target " << targetName
+    if (shown.names.empty()) {
+        std::cerr << "Target " << shown.targetName
                   << " has no screen that day: the run removes its display files.\n";
-        return kShowNothing;
+        return kRunWorkUndone;
     }
     if (line.Missing) {
         std::cerr << NotThereText(board.config, line.Screen) << "\n"
-                  << "Target " << targetName << " keeps its old display files that day.\n";
+                  << "Target " << shown.targetName << " keeps its old display files that day.\n";
     }
     // A random target's pictures are numbered in the file's name: that needs a file.
-    if (png && random && platform::OutputWayOf(pngFile) != platform::OutputWay::Replaced) {
-        return Usage("--png " + pngFile + ": target " + targetName + " is random, one picture" +
-                     " for each of its screens numbered in the file's name: give a file name");
+    if (request.png && shown.random &&
+        platform::OutputWayOf(request.pngFile) != platform::OutputWay::Replaced) {
+        RefuseCommand(SwapperMode::Show,
+                      "--png " + request.pngFile + ": target " + shown.targetName +
+                          " is random, one picture for each of its screens numbered in the "
+                          "file's name: give a file name");
     }
+    return kRunDone;
+}
+
+// Screen Bytes, the Nth of Shown, as a PNG picture into the file asked for (numbered for a
+// random target), and a line naming the file unless it is standard output. Whether it was
+// drawn and written.
+bool ShowPicture(const Board& board, const ShowRequest& request, const ShownScreens& shown,
+                 size_t n, const std::string& heading, std::string bytes) {
+    const std::string& name = shown.names[n];
+    const std::string file =
+        shown.random ? NumberedFileName(request.pngFile, static_cast<int>(n + 1)) : request.pngFile;
+    std::string picture;
+    std::string trouble;
+    if (ScreenPicture(std::move(bytes), name, board.config, picture, trouble) !=
+        platform::PictureResult::Drawn) {
+        std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
+        return false;
+    }
+    platform::OutputWay way{};
+    if (trouble = WriteOutputFile(file, picture, &way); !trouble.empty()) {
+        std::cerr << trouble << "\n";
+        return false;
+    }
+    if (way != platform::OutputWay::StandardOutput) {
+        std::cout << file << ": " << heading << "\n";  // not into the picture
+    }
+    return true;
+}
+
+// Screen Bytes, named Name, as the run writes it into the display file, then what a
+// caller's terminal acts on of it, and nothing else.
+void ShowText(const Board& board, const std::string& name, const std::string& bytes,
+              bool terminal) {
+    std::string text = ShownScreen(DressedForShow(bytes, name, board), board, terminal);
+    const bool closed = !text.empty() && text.back() == '\n';
+    if (terminal) text += "\x1b[0m";  // the terminal's own colours again
+    if (!closed) text += '\n';
+    std::cout << text;
+}
+
+// Each screen of Shown fetched as the daily run would fetch it and shown as text or a
+// picture. The exit status.
+int RenderShow(const Board& board, const ShowRequest& request, const ShownScreens& shown) {
     ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    int status = line.Missing ? kShowNothing : kShowDone;
-    for (size_t n = 0; n < names.size(); ++n) {
-        const std::string& name = names[n];
-        const std::string heading =
-            random ? name + ", one of " + std::to_string(names.size()) + " for " + targetName
-                   : name;
-        if (random && !png) std::cout << heading << "\n";
+    int status = shown.line.Missing ? kRunWorkUndone : kRunDone;
+    for (size_t n = 0; n < shown.names.size(); ++n) {
+        const std::string& name = shown.names[n];
+        const std::string heading = shown.random
+                                        ? name + ", one of " + std::to_string(shown.names.size()) +
+                                              " for " + shown.targetName
+                                        : name;
+        if (shown.random && !request.png) std::cout << heading << "\n";
+        if (shown.line.Missing) {
+            status = kRunWorkUndone;
+            continue;
+        }
+        if (!shown.there[n]) {
+            std::cerr << NotThereText(board.config, name) << "\n";
+            status = kRunWorkUndone;
+            continue;
+        }
         std::string bytes;
         std::string why;
-        if (line.Missing) {
-            status = kShowNothing;
-            continue;
-        }
-        if (!there[n]) {
-            std::cerr << NotThereText(board.config, name) << "\n";
-            status = kShowNothing;
-            continue;
-        }
         if (!ReadFetchedScreen(board.config, fetch, name, bytes, why)) {
             std::cerr << why << "\n";
-            status = kShowNothing;
+            status = kRunWorkUndone;
             continue;
         }
-        if (png) {
-            const std::string file =
-                random ? NumberedFileName(pngFile, static_cast<int>(n + 1)) : pngFile;
-            std::string picture;
-            std::string trouble;
-            if (ScreenPicture(std::move(bytes), name, board.config, picture, trouble) !=
-                platform::PictureResult::Drawn) {
-                std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
-                status = kShowNothing;
-            } else if (platform::OutputWay way{};
-                       trouble = WriteOutputFile(file, picture, &way), !trouble.empty()) {
-                std::cerr << trouble << "\n";
-                status = kShowNothing;
-            } else if (way != platform::OutputWay::StandardOutput) {
-                std::cout << file << ": " << heading << "\n";  // not into the picture
+        if (request.png) {
+            if (!ShowPicture(board, request, shown, n, heading, std::move(bytes))) {
+                status = kRunWorkUndone;
             }
             continue;
         }
-        // The screen as the run writes it into the display file, then what a caller's
-        // terminal acts on of it, and nothing else.
-        std::string text =
-            ShownScreen(DressedForShow(bytes, name, board.config), board.config, terminal);
-        const bool closed = !text.empty() && text.back() == '\n';
-        if (terminal) text += "\x1b[0m";  // the terminal's own colours again
-        if (!closed) text += '\n';
-        std::cout << text;
+        ShowText(board, name, bytes, terminal);
     }
     EndFetch(fetch);
     std::cout.flush();
-    return std::cout ? status : 1;
+    return std::cout ? status : kRunUnwritten;
+}
+
+}  // namespace
+
+int RunShow(const SwapperCommand& command) {
+    const ShowRequest request = ShowRequestOf(command);
+    // A signal that ends the command ends the extractor too and removes its folder.
+    platform::InstallSignalCleanup();
+    if (std::string why; request.png && !platform::PictureLibraryLoads(why)) {
+        std::cerr << why << "\n";
+        return kRunWorkUndone;
+    }
+    // The settings that bound the extraction, read as the run reads them.
+    const ScreenLimits limits = ReadScreenLimits();
+    if (!limits.error.empty()) {
+        std::cerr << limits.error << "\n";
+        return kRunWorkUndone;
+    }
+    const platform::DosDate now = platform::GetDate();
+    const CalendarDate today{now.year, now.month, now.day};
+    const bool doneToday = TodaysRunDone(today);
+    const CalendarDate date = ShowDay(request, today, doneToday);
+
+    Board board;
+    if (const int status = LoadShowBoard(limits, board); status != kRunDone) return status;
+    ScreenIndex screens = IndexScreens(board.config);
+    const ScreenLookup lookup = ScreenLookupOf(screens);
+    ShownScreens shown;
+    if (const int status = PlanShow(board, request, today, doneToday, date, lookup, shown);
+        status != kRunDone) {
+        return status;
+    }
+    return RenderShow(board, request, shown);
 }

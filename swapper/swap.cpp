@@ -13,47 +13,18 @@
 #include "platform/runtime.h"
 #include "platform/safefile.h"
 #include "swapper/copy.h"
+#include "swapper/dresser.h"
 #include "swapper/dressing.h"
 #include "swapper/fetch.h"
 #include "swapper/state.h"
 
 namespace {
 
-constexpr const char* kMissingArchive =
-    "You are missing HOLISCRN.ZIP from the JUBILO screens directory.    Error!";
 // The folder inside the display folder that the extractor writes into.
 constexpr const char* kExtractFolderPrefix = ".jubilo-extract-";
 
 std::string BaseName(const std::string& hostPath) {
     return hostPath.substr(hostPath.rfind('/') + 1);
-}
-
-ScreenSource Failed(const std::string& reason) {
-    ScreenSource source;
-    source.had = Had::Failed;
-    source.reason = reason;
-    return source;
-}
-
-// Today's screen Name, from the archive or as a loose file; the console lines as the run
-// has always written them (the name before the extraction of a main flavour, before the run
-// of the extractor for a graphic one).
-ScreenSource FindScreen(const std::string& name, bool graphic, ScreenFetch& fetch) {
-    if (Config.ArchiveFile.Empty()) return LooseScreen(Config, name);
-    if (!graphic) ConsoleLine(name);
-    const std::string archive = FolderPath(Config.SourcePath.Text()) + Config.ArchiveFile.Text();
-    if (!FileExists(archive)) {
-        ConsoleLine(kMissingArchive);
-        ScreenSource loose = LooseScreen(Config, name);
-        // The graphic flavour is there only when its screen is: without the archive, no loose
-        // graphic screen means none.
-        if (loose.had == Had::Missing && !graphic) {
-            return Failed("no archive " + Config.ArchiveFile.Text() + " and no loose " + name);
-        }
-        return loose;
-    }
-    if (graphic) ConsoleLine(name);
-    return ExtractScreen(Config, fetch, name);
 }
 
 // One display file of a target: its flavour's file type and what stands there now.
@@ -86,17 +57,28 @@ std::string NewFileName(const std::string& name, const std::string& ext,
     return DisplaySpelling(wanted, there, recorded, folderCase);
 }
 
-// The swap of one target, switched on and with a usable name.
+// The swap of one target, switched on and with a usable name, on Board in Run.
 struct TargetSwap {
+    const Board* board = nullptr;
+    SwapperRun* run = nullptr;
     int t = 0;
     std::string name;
-    std::string targetHost;  // the display folder
-    std::vector<DisplayFile> files;
+    std::string targetHost;          // the display folder
+    std::vector<DisplayFile> files;  // ASCII, ANSI, graphic
     std::vector<NewDisplayFile> made;
     std::vector<std::string> sources;  // the screen each of Made was made from
     ScreenFetch* fetch = nullptr;
     SpellingMemory* memory = nullptr;
+
+    const ConfigRecord& config() const { return board->config; }
 };
+
+// The target keeps its old display files, for Reason: a line, and work left undone.
+void KeepOldFiles(TargetSwap& swap, const std::string& reason, SwapTally& tally) {
+    ConsoleLine(swap.name + " keeps its old display files: " + reason + ".");
+    swap.run->NoteUndoneWork();
+    ++tally.kept;
+}
 
 // Makes the new display file of extension Ext from screen ScreenName, dressed on the way with
 // DressPrefix when given. Found: the file is made; Missing: the screen does not exist;
@@ -104,13 +86,13 @@ struct TargetSwap {
 Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::string& ext,
                     bool graphic, std::string& reason, const std::string* dressPrefix = nullptr) {
     const std::string shownDestination =
-        FolderPath(Config.TargetPath.Text()) + swap.name + "." + ext;
+        FolderPath(swap.config().TargetPath.Text()) + swap.name + "." + ext;
     std::string resolved;
     if (int err = platform::ResolveDosPath(shownDestination, resolved); err != platform::kErrNone) {
         reason = Unreachable(shownDestination, err);
         return Had::Failed;
     }
-    ScreenSource source = FindScreen(screenName, graphic, *swap.fetch);
+    ScreenSource source = FetchScreen(swap.config(), *swap.fetch, screenName, graphic);
     if (source.had != Had::Found) {
         reason = source.reason;
         return source.had;
@@ -145,50 +127,42 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
     return had;
 }
 
-// The line for screen S that is not there.
-std::string NotThereLine(const std::string& s) {
-    return NotThereText(Config, s);
-}
-
-// The clear-screen prefix of the display file of text type Type, or none (empty ClearCode, a
-// type that is not one of the board's text types).
-bool FlavourPrefix(const std::string& type, std::string& prefix) {
-    if (ClearCode.empty()) return false;
-    return DressingOfType(type, prefix);
-}
-
 // Makes the new display file of the flavour Sibling of today's screen: Found when it is made,
 // Missing when it is not there after all; Failed with Reason.
 Had MakeSibling(TargetSwap& swap, const std::string& sibling, std::string& reason) {
     const std::string ext = ScreenExtension(sibling);
-    if (!CheckScreenName(swap.t, sibling) || !CheckName(swap.t, swap.name + "." + ext)) {
+    if (!CheckScreenName(swap.config(), swap.t, sibling) ||
+        !CheckName(swap.t, swap.name + "." + ext)) {
         reason = "refused name";
         return Had::Failed;
     }
+    // Its own type's prefix, or none (no clear code, a type that is not one of the board's
+    // text types).
     std::string prefix;
-    const bool dressed = FlavourPrefix(ext, prefix);
+    const bool dressed = !swap.board->codes.Clear.empty() &&
+                         DressingOfTypeWith(swap.config(), swap.board->codes, ext, prefix);
     return MakeDisplayFile(swap, sibling, ext, false, reason, dressed ? &prefix : nullptr);
 }
 
 // Makes the new display files of today's screen (Line's): its graphic flavour, the screen
 // and its sibling. False with Reason when the target is to keep its old display files.
 bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& reason) {
+    const ConfigRecord& config = swap.config();
     const std::string& s = line.Screen;
     const std::string& graphicType = swap.files[2].type;
-    if (!CheckScreenName(swap.t, s) ||
-        (!Config.ArchiveFile.Empty() && !CheckName(swap.t, Config.ArchiveFile.Text()))) {
+    if (!CheckScreenName(config, swap.t, s) ||
+        (!config.ArchiveFile.Empty() && !CheckName(swap.t, config.ArchiveFile.Text()))) {
         reason = "refused name";
         return false;
     }
     // A screen under none of the board's types is not taken: the board would never show it.
     if (!HasFileType(s, {swap.files[0].type, swap.files[1].type, graphicType})) {
-        ConsoleLine(NotThereLine(s));
+        ConsoleLine(NotThereText(config, s));
         reason = "its screen " + s + " is not there in this board's types";
         return false;
     }
-    if (Config.GraphicSupport == 1 && ScreenExtension(s) != graphicType && swap.files[2].usable) {
-        const std::string g = ScreenStem(s) + graphicType;
-        if (!CheckScreenName(swap.t, g)) {
+    if (std::string g; GraphicFlavourOf(config, s, g) && swap.files[2].usable) {
+        if (!CheckScreenName(config, swap.t, g)) {
             reason = "refused name";
             return false;
         }
@@ -200,14 +174,12 @@ bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& rea
         return false;
     }
     // The main flavour is dressed as it is copied when it is the flavour the dressing takes.
-    std::string dressType;
     std::string prefix;
-    const bool dressed = !ClearCode.empty() && DressingOf(s, dressType, prefix) &&
-                         platform::EqualIgnoringCase(dressType, ext);
+    const bool dressed = ScreenDressing(config, swap.board->codes, s, prefix);
     const Had had = MakeDisplayFile(swap, s, ext, false, reason, dressed ? &prefix : nullptr);
     if (had == Had::Failed) return false;
     if (had == Had::Missing) {
-        ConsoleLine(NotThereLine(s));
+        ConsoleLine(NotThereText(config, s));
         reason = "its screen " + s + " is not there";
         return false;
     }
@@ -217,11 +189,12 @@ bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& rea
         if (hadSibling == Had::Failed) return false;
         sibling = hadSibling == Had::Found;
     }
-    if (!ClearCode.empty() && !AddClearScreen(s, swap.made)) {
+    const bool dressing = !swap.board->codes.Clear.empty();
+    if (dressing && !AddClearScreen(*swap.board, s, swap.made)) {
         reason = "the dressing failed";
         return false;
     }
-    if (sibling && !ClearCode.empty()) {
+    if (sibling && dressing) {
         // Dressed on the way in, as its flavour is.
         ConsoleLine("One moment please...");
         ConsoleLine("Adding 'CLS' to " + line.Sibling + "...");
@@ -229,84 +202,69 @@ bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& rea
     return true;
 }
 
-// Swaps the display files of target T, switched on and with a usable name, by Line.
-void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch& fetch,
-                   SpellingMemory& memory, SwapTally& tally) {
-    TargetSwap swap;
-    swap.t = line.Target;
-    swap.name = name;
-    swap.fetch = &fetch;
-    swap.memory = &memory;
-    const std::string targetFolder = FolderPath(Config.TargetPath.Text());
-    const std::string types[3] = {Config.AsciiFileType.Text(), Config.AnsiFileType.Text(),
-                                  Config.GraphicFileType.Text()};
-    auto keep = [&](const std::string& reason) {
-        ConsoleLine(name + " keeps its old display files: " + reason + ".");
-        NoteUndoneWork();
-        ++tally.kept;
-    };
+// The display folder and what stands at each of the target's display names. False, the
+// target kept with its line, when one of them cannot be reached or a folder stands at one.
+bool ReadDisplayFiles(TargetSwap& swap, SwapTally& tally) {
+    const ConfigRecord& config = swap.config();
+    const std::string targetFolder = FolderPath(config.TargetPath.Text());
     if (int err =
             platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder, swap.targetHost);
         err != platform::kErrNone) {
-        ConsoleLine("The display folder " + Unreachable(Config.TargetPath.Text(), err));
-        keep("the display folder cannot be reached");
-        return;
+        ConsoleLine("The display folder " + Unreachable(config.TargetPath.Text(), err));
+        KeepOldFiles(swap, "the display folder cannot be reached", tally);
+        return false;
     }
+    const std::string types[3] = {config.AsciiFileType.Text(), config.AnsiFileType.Text(),
+                                  config.GraphicFileType.Text()};
     swap.files.resize(3);
     for (int k = 0; k < 3; ++k) {
         DisplayFile& file = swap.files[static_cast<size_t>(k)];
         file.type = types[k];
-        const std::string display = name + "." + types[k];
+        const std::string display = swap.name + "." + types[k];
         file.usable = CheckName(swap.t, display);
         if (!file.usable) continue;
         if (int err = platform::ResolveDosPath(targetFolder + display, file.host);
             err != platform::kErrNone) {
             ConsoleLine(Unreachable(targetFolder + display, err));
-            keep("a display file cannot be reached");
-            return;
+            KeepOldFiles(swap, "a display file cannot be reached", tally);
+            return false;
         }
         file.kind = platform::HostEntryKind(file.host);
         if (file.kind == platform::EntryKind::Folder) {
             ConsoleLine("A folder stands where the display file " + file.host +
                         " should be: target #" + std::to_string(swap.t) + " skipped!");
-            keep("a folder stands at a display name");
-            return;
+            KeepOldFiles(swap, "a folder stands at a display name", tally);
+            return false;
         }
     }
+    return true;
+}
 
-    // The display folder may be the data folder: its own files are never display files, in
-    // any of the target's flavours (today's screen is taken in one of them, or not at all).
-    std::vector<std::string> names;
-    for (int k = 0; k < 3; ++k) {
-        if (swap.files[static_cast<size_t>(k)].usable) names.push_back(name + "." + types[k]);
-    }
-    for (const std::string& display : names) {
+// The display folder may be the data folder: its own files are never display files, in any
+// of the target's flavours (today's screen is taken in one of them, or not at all). False,
+// the target kept with its line, when one of its display names is one of them.
+bool ClearOfDataFiles(TargetSwap& swap, SwapTally& tally) {
+    for (const DisplayFile& file : swap.files) {
+        if (!file.usable) continue;
+        const std::string display = swap.name + "." + file.type;
         if (const std::string why = DataFileCollision(swap.targetHost, display); !why.empty()) {
-            keep(why);
-            return;
+            KeepOldFiles(swap, why, tally);
+            return false;
         }
     }
+    return true;
+}
 
-    const std::string& s = line.Screen;
-    std::string why;  // why the files that stay are removed
-    if (s.empty()) {
-        why = "no screen today (no holiday and no swap screens)";
-    } else {
-        std::string reason;
-        if (!MakeDisplayFiles(swap, line, reason)) {
-            keep(reason);
-            return;  // the new files' temporaries go with Made
-        }
-        why = "today's screen " + s + " has no such flavour";
-    }
-
-    // All of the target's new files are whole and flushed before the first goes into place,
-    // and then they go one right after the other.
+// Puts the target's new display files in place: all of them are whole and flushed before
+// the first goes into place, and then they go one right after the other, each a line. The
+// host paths of those placed go in Placed. False, the target kept with its line, when none
+// of them could be.
+bool PutInPlace(TargetSwap& swap, const TargetPlan& line, SwapTally& tally,
+                std::vector<std::string>& placed) {
     std::vector<platform::FileReplacement*> files;
     for (NewDisplayFile& file : swap.made) files.push_back(file.file.get());
     std::vector<int> errors;
     const int err = platform::CommitReplacements(files, errors);
-    std::vector<std::string> placed;
     for (size_t k = 0; k < swap.made.size(); ++k) {
         if (errors[k] != platform::kErrNone) {
             Beep();
@@ -320,13 +278,17 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         ++tally.placed;
     }
     if (err != platform::kErrNone && placed.empty()) {
-        keep("its new display files could not be put in place");
-        return;
+        KeepOldFiles(swap, "its new display files could not be put in place", tally);
+        return false;
     }
-    if (err != platform::kErrNone) NoteUndoneWork();
-    std::vector<std::string> written;
-    for (const std::string& host : placed) written.push_back(BaseName(host));
-    if (!written.empty()) memory.Wrote(name, written);
+    if (err != platform::kErrNone) swap.run->NoteUndoneWork();
+    return true;
+}
+
+// Removes the target's display files that today's screen did not replace (Placed), each a
+// line saying Why.
+void RemoveOtherFlavours(TargetSwap& swap, const std::vector<std::string>& placed,
+                         const std::string& why, SwapTally& tally) {
     for (const DisplayFile& file : swap.files) {
         if (!Exists(file)) continue;
         bool kept = false;
@@ -337,6 +299,31 @@ void SwapOneTarget(const TargetPlan& line, const std::string& name, ScreenFetch&
         ConsoleLine(BaseName(file.host) + " removed: " + why);
         ++tally.removed;
     }
+}
+
+// Swaps the display files of target T, switched on and with a usable name, by Line: reads
+// what stands at its display names, makes its new files beside them, puts them in place and
+// removes the flavours today's screen does not have.
+void SwapOneTarget(TargetSwap& swap, const TargetPlan& line, SwapTally& tally) {
+    if (!ReadDisplayFiles(swap, tally) || !ClearOfDataFiles(swap, tally)) return;
+    const std::string& s = line.Screen;
+    std::string why;  // why the files that stay are removed
+    if (s.empty()) {
+        why = "no screen today (no holiday and no swap screens)";
+    } else {
+        std::string reason;
+        if (!MakeDisplayFiles(swap, line, reason)) {
+            KeepOldFiles(swap, reason, tally);
+            return;  // the new files' temporaries go with Made
+        }
+        why = "today's screen " + s + " has no such flavour";
+    }
+    std::vector<std::string> placed;
+    if (!PutInPlace(swap, line, tally, placed)) return;
+    std::vector<std::string> written;
+    for (const std::string& host : placed) written.push_back(BaseName(host));
+    if (!written.empty()) swap.memory->Wrote(swap.name, written);
+    RemoveOtherFlavours(swap, placed, why, tally);
 }
 
 }  // namespace
@@ -444,17 +431,18 @@ bool CheckName(int t, const std::string& name) {
     return false;
 }
 
-bool CheckScreenName(int t, const std::string& name) {
-    if (IsArchiveName(name, Config.ArchiveFile.Text())) {
+bool CheckScreenName(const ConfigRecord& config, int t, const std::string& name) {
+    if (IsArchiveName(name, config.ArchiveFile.Text())) {
         ConsoleLine("Refused file name '" + name + "' for target #" + std::to_string(t) + "!");
         return false;
     }
     return CheckName(t, name);
 }
 
-SwapTally SwapTargets(const DayPlan& plan, SpellingMemory& memory) {
+SwapTally SwapTargets(const Board& board, const DayPlan& plan, SpellingMemory& memory,
+                      SwapperRun& run) {
     SwapTally tally;
-    const std::string targetFolder = FolderPath(Config.TargetPath.Text());
+    const std::string targetFolder = FolderPath(board.config.TargetPath.Text());
     ScreenFetch fetch;
     fetch.prefix = kExtractFolderPrefix;
     if (!plan.Targets.empty() && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
@@ -465,15 +453,19 @@ SwapTally SwapTargets(const DayPlan& plan, SpellingMemory& memory) {
     for (const TargetPlan& line : plan.Targets) {
         const SwapTarget& target = plan.TargetOf(line);
         if (target.TargetFileName.Empty()) continue;
-        const std::string name = target.TargetFileName.Text();
-        if (!CheckName(line.Target, name)) {
-            ConsoleLine(name + " keeps its old display files: refused name.");
-            NoteUndoneWork();
-            ++tally.kept;
+        TargetSwap swap;
+        swap.board = &board;
+        swap.run = &run;
+        swap.t = line.Target;
+        swap.name = target.TargetFileName.Text();
+        swap.fetch = &fetch;
+        swap.memory = &memory;
+        if (!CheckName(line.Target, swap.name)) {
+            KeepOldFiles(swap, "refused name", tally);
             continue;
         }
-        ConsoleLine("!" + name + "!");
-        SwapOneTarget(line, name, fetch, memory, tally);
+        ConsoleLine("!" + swap.name + "!");
+        SwapOneTarget(swap, line, tally);
     }
     EndFetch(fetch);
     return tally;

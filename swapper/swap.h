@@ -7,13 +7,15 @@
 
 #include "data/names.h"
 #include "data/paths.h"
+#include "swapper/board.h"
 #include "swapper/plan.h"
+#include "swapper/state.h"
 
 // UsableName, and otherwise the console line that refuses Name for target T.
 bool CheckName(int t, const std::string& name);
-// CheckName for a screen name, which may also not be the archive's own name (in any case):
-// the archive must never be copied over a display file.
-bool CheckScreenName(int t, const std::string& name);
+// CheckName for a screen name, which may also not be the archive's own name of Config (in
+// any case): the archive must never be copied over a display file.
+bool CheckScreenName(const ConfigRecord& config, int t, const std::string& name);
 
 // Why the run refuses a target one of whose display files, DisplayName in the display folder
 // DisplayFolderHost, would be one of the data folder's own files (IsDataFolderFileName, where
@@ -64,13 +66,14 @@ struct SpellingMemory {
 };
 
 // Puts the screen Plan gives every switched-on target with a name in place of its display
-// files. Each new display file is made whole beside the old one; once all of a target's new
-// files are made they are renamed over the old ones, one right after the other, and then the
-// target's flavours that today's screen does not have are removed. A screen that is not
-// there or could not be had (no archive and no loose file, the extractor failed, a read or
-// write error, a refused name) leaves the target's display files as they were; a target with
-// no screen today has them removed. Every file written and removed is a console line. A
-// screen with a flavour in the board's other text type (its sibling) has that written beside
-// it, and a holiday's screen names the holiday. A new display file is spelled as the board
-// spells the target (DisplaySpelling, from Memory), and Memory learns what was written.
-SwapTally SwapTargets(const DayPlan& plan, SpellingMemory& memory);
+// files on Board, in Run (whose status notes the work left undone). Each new display file is made
+// whole beside the old one; once all of a target's new files are made they are renamed over the old
+// ones, one right after the other, and then the target's flavours that today's screen does not have
+// are removed. A screen that is not there or could not be had (no archive and no loose file, the
+// extractor failed, a read or write error, a refused name) leaves the target's display files as
+// they were; a target with no screen today has them removed. Every file written and removed is a
+// console line. A screen with a flavour in the board's other text type (its sibling) has that
+// written beside it, and a holiday's screen names the holiday. A new display file is spelled as the
+// board spells the target (DisplaySpelling, from Memory), and Memory learns what was written.
+SwapTally SwapTargets(const Board& board, const DayPlan& plan, SpellingMemory& memory,
+                      SwapperRun& run);

@@ -50,6 +50,12 @@ std::string Zip(const std::vector<std::string>& names) {
            Le(uint32_t(local.size()), 4) + Le(3, 2) + "hi!";
 }
 
+// Board with the holiday database Database (as loaded).
+Board WithHolidays(Board board, const HolidayArray& database) {
+    board.holidays = database;
+    return board;
+}
+
 TEST_F(SwapperTest, ZipNamesComeFromTheCentralDirectory) {
     WriteFile("A.ZIP", Zip({"XMAS.SCR", "dir/EASTER.BBS"}));
     std::vector<std::string> names;
@@ -73,11 +79,11 @@ TEST_F(SwapperTest, CheckNamesEveryProblemOfABoardAndNoneOfACleanOne) {
     Target(2, "GOOD", {"G.BBS"}, 1, 0, 1);
     const HolidayArray clean =
         Database({Holiday("Christmas", "XMAS.SCR", kHolidayConstant, 12, 25)});
-    Config.GraphicSupport = 1;
-    EXPECT_EQ(CheckBoard(Config, *Swaps, clean, 2026), std::vector<std::string>{});
+    board_.config.GraphicSupport = 1;
+    EXPECT_EQ(CheckBoard(WithHolidays(board_, clean), 2026), std::vector<std::string>{});
 
     unsetenv("JUBILO_DRIVE_Q");
-    Config.TargetPath.Assign("Q:\\DISP\\");
+    board_.config.TargetPath.Assign("Q:\\DISP\\");
     Target(1, "", {"G.BBS"}, 1);
     Target(2, "GOOD", {"G.BBS", "H.BBS"}, 1, 0, 1);
     Target(3, "BAD*", {"-X.BBS"}, 1);
@@ -112,7 +118,7 @@ TEST_F(SwapperTest, CheckNamesEveryProblemOfABoardAndNoneOfACleanOne) {
         "2026-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown",
         "2027-12-25: 2 holidays and 1 flagged switched-on targets: some holiday is not shown",
     };
-    EXPECT_EQ(CheckBoard(Config, *Swaps, database, 2026), expected);
+    EXPECT_EQ(CheckBoard(WithHolidays(board_, database), 2026), expected);
 }
 
 // One cause, one line: the holidays switched on without their screens (as the shipped
@@ -127,7 +133,7 @@ TEST_F(SwapperTest, CheckTellsEachCauseInOneLine) {
                                    kHolidayConstant, 1,
                                    static_cast<uint16_t>(holidays.size() + 1)));
     }
-    EXPECT_EQ(CheckBoard(Config, *Swaps, Database(holidays), 2026),
+    EXPECT_EQ(CheckBoard(WithHolidays(board_, Database(holidays)), 2026),
               (std::vector<std::string>{
                   "4 switched-on holidays have no screen in the screen folder, so the run passes "
                   "them over: Day B (B.SCR), Day C (C.SCR), Day D (D.SCR) and 1 more; to switch "
@@ -139,19 +145,19 @@ TEST_F(SwapperTest, CheckTellsEachCauseInOneLine) {
               }));
     // Flagged, the target shows each day's one holiday: only the screens are missing, and one
     // missing screen keeps its own line.
-    Swaps->at(0).FlaggedForHoliday = 1;
+    board_.list.at(0).FlaggedForHoliday = 1;
     holidays.resize(2);
-    EXPECT_EQ(CheckBoard(Config, *Swaps, Database(holidays), 2026),
+    EXPECT_EQ(CheckBoard(WithHolidays(board_, Database(holidays)), 2026),
               std::vector<std::string>{"Holiday Day B: the screen B.SCR is not in the screen "
                                        "folder: the run passes the holiday over"});
 }
 
 TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
-    Config.ArchiveFile.Assign("HOLISCRN.ZIP");
+    board_.config.ArchiveFile.Assign("HOLISCRN.ZIP");
     Target(1, "T", {"IN.BBS", "LOOSE.BBS", "OUT.BBS", "holiscrn.zip"}, 1);
     WriteFile("SRC/HOLISCRN.ZIP", Zip({"in.bbs"}));
     WriteFile("SRC/LOOSE.BBS", "l");
-    std::vector<std::string> problems = CheckBoard(Config, *Swaps, HolidayArray{}, 2026);
+    std::vector<std::string> problems = CheckBoard(WithHolidays(board_, HolidayArray{}), 2026);
     // The extractor is looked for as the run does; where it is does not matter here.
     std::erase_if(problems,
                   [](const std::string& line) { return line.starts_with("The extractor"); });
@@ -160,7 +166,7 @@ TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
                   "Target #1 T: the screen OUT.BBS is not in the archive or the screen folder",
                   "Target #1 T: the screen name holiscrn.zip is refused by the run"}));
     WriteFile("SRC/HOLISCRN.ZIP", "PK but not a zip");
-    problems = CheckBoard(Config, *Swaps, HolidayArray{}, 2026);
+    problems = CheckBoard(WithHolidays(board_, HolidayArray{}), 2026);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0], "The archive SRC/HOLISCRN.ZIP is missing or not a readable ZIP archive");
 }

@@ -76,7 +76,7 @@ TEST_F(SwapperTest, TheDisplayFileIsMadeOnlyWhereAFileOrALinkOrNothingStands) {
     Target(1, "D");
     Target(2, "E");
     Target(3, "F");
-    SwapTargets(PlanOf({{1, "S.BBS"}, {2, "S.BBS"}, {3, "S.BBS"}}), memory_);
+    SwapTargets(board_, PlanOf({{1, "S.BBS"}, {2, "S.BBS"}, {3, "S.BBS"}}), memory_, run_);
     for (const char* name : {"DST/D.BBS", "DST/E.BBS"}) {
         EXPECT_FALSE(std::filesystem::is_symlink(name)) << name;
         EXPECT_EQ(ReadFile(name), "new screen") << name;
@@ -91,10 +91,10 @@ TEST_F(SwapperTest, TheDisplayFileIsMadeOnlyWhereAFileOrALinkOrNothingStands) {
                            "F keeps its old display files: a folder stands at a display name."}));
 
     g_lines.clear();
-    Config.TargetPath.Assign("NOPE\\");
-    (*Swaps)[1].OnOffSwitch = 0;
-    (*Swaps)[2].OnOffSwitch = 0;
-    SwapTargets(PlanOf({{1, "S.BBS"}}), memory_);
+    board_.config.TargetPath.Assign("NOPE\\");
+    board_.list[1].OnOffSwitch = 0;
+    board_.list[2].OnOffSwitch = 0;
+    SwapTargets(board_, PlanOf({{1, "S.BBS"}}), memory_, run_);
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!D!", "NOPE\\D.BBS cannot be reached: Path Not Found!",
                            "D keeps its old display files: a display file cannot be reached."}));

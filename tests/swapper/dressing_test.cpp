@@ -70,8 +70,7 @@ NewDisplayFile Made(const std::string& ext, const std::string& text) {
 }
 
 TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
-    ClearCode = "%CL";
-    ColourResetCode = "|15|16";
+    board_.codes = ClearCodes{"%CL", "|15|16"};
     struct Case {
         std::string screen;   // the chosen screen
         std::string ext;      // the display file made today
@@ -99,7 +98,7 @@ TEST_F(SwapperTest, EachFlavourGetsItsPrefix) {
         std::vector<NewDisplayFile> made;
         made.push_back(Made(c.ext, "Merry\n"));
         EXPECT_EQ(ReadFile("DST/WELCOME." + c.ext), "old") << "nothing in place before the commit";
-        EXPECT_TRUE(AddClearScreen(c.screen, made)) << c.screen;
+        EXPECT_TRUE(AddClearScreen(board_, c.screen, made)) << c.screen;
         ASSERT_EQ(made.size(), 1u);
         ASSERT_EQ(platform::CommitReplacement(*made[0].file), 0);
         EXPECT_EQ(ReadFile("DST/WELCOME." + c.ext), c.dressed.empty() ? "Merry\n" : c.dressed)

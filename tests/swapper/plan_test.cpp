@@ -74,7 +74,7 @@ std::array<std::string, kSwapTargetCount> Choices(const DayPlan& plan) {
 }
 
 TEST_F(SwapperTest, TodaysHolidaysAreTheFirstTenInFileOrder) {
-    Today = SwapperToday{2026, 12, 25, 5};
+    run_.today = SwapperToday{2026, 12, 25, 5};
     CurrentYear = 2026;
     std::vector<HolidayRecord> records = {Holiday("OFF.BBS", 12, 25, 0), Holiday("NEW.BBS", 1, 1)};
     for (int i = 1; i <= 11; ++i)
@@ -82,14 +82,16 @@ TEST_F(SwapperTest, TodaysHolidaysAreTheFirstTenInFileOrder) {
     WriteHolidays(records);
     std::vector<std::string> expected;
     for (int i = 1; i <= 11; ++i) expected.push_back("H" + std::to_string(i) + ".BBS");
-    EXPECT_EQ(Titles(FindTodaysHolidays()), expected);
+    EXPECT_EQ(Titles(FindTodaysHolidays(board_, run_.today)), expected);
     // Ten are handed out, the first in file order; one whose screen is not there is passed
     // over as if switched off, and the eleventh comes in.
     Target(1, "T1", {}, 1, 0, 1);
-    DayPlan plan = PlanDay(*Swaps, FindTodaysHolidays(), AllThereBut(), nullptr, PlanMode::Run);
+    DayPlan plan = PlanDay(board_.list, FindTodaysHolidays(board_, run_.today), AllThereBut(),
+                           nullptr, PlanMode::Run);
     expected.pop_back();
     EXPECT_EQ(Titles(plan.Holidays), expected);
-    plan = PlanDay(*Swaps, FindTodaysHolidays(), AllThereBut({"H4.BBS"}), nullptr, PlanMode::Run);
+    plan = PlanDay(board_.list, FindTodaysHolidays(board_, run_.today), AllThereBut({"H4.BBS"}),
+                   nullptr, PlanMode::Run);
     EXPECT_EQ(Titles(plan.PassedOver), (std::vector<std::string>{"H4.BBS"}));
     EXPECT_EQ(plan.Holidays.size(), 10u);
     EXPECT_EQ(Titles(plan.Holidays).back(), "H11.BBS");
@@ -100,15 +102,16 @@ TEST_F(SwapperTest, FridayThirteenthTakesEverySwitchedOnCodeRecord) {
     WriteHolidays({Holiday("jb3074a.BBS", 0, 0, 1, kHolidayInternal),
                    Holiday("JB3074.SCR", 0, 0, 0, kHolidayInternal), Holiday("MAR13.BBS", 3, 13),
                    Holiday("JB3074B.BBS", 0, 0, 1, kHolidayInternal)});
-    Today = SwapperToday{2026, 3, 13, 5};
-    EXPECT_EQ(Titles(FindTodaysHolidays()),
+    run_.today = SwapperToday{2026, 3, 13, 5};
+    EXPECT_EQ(Titles(FindTodaysHolidays(board_, run_.today)),
               (std::vector<std::string>{"jb3074a.BBS", "MAR13.BBS", "JB3074B.BBS"}));
-    Today = SwapperToday{2026, 3, 12, 4};  // not a Friday the 13th: nothing
-    EXPECT_TRUE(FindTodaysHolidays().empty());
+    run_.today = SwapperToday{2026, 3, 12, 4};  // not a Friday the 13th: nothing
+    EXPECT_TRUE(FindTodaysHolidays(board_, run_.today).empty());
 }
 
 TEST_F(SwapperTest, MissingHolidayDatabaseEndsTheRunInOrder) {
-    EXPECT_EQ(swaptest::ExitCode([] { FindTodaysHolidays(); }), kRunWorkUndone);
+    EXPECT_EQ(swaptest::ExitCode([this] { FindTodaysHolidays(board_, run_.today); }),
+              kRunWorkUndone);
     EXPECT_EQ(g_lines, (std::vector<std::string>{"Unable to find JUBILO.DAT",
                                                  "Unable load holiday array!"}));
 }
@@ -122,7 +125,7 @@ TEST_F(SwapperTest, HolidaysGoLastFoundFirstToFlaggedTargets) {
     std::vector<HolidayRecord> holidays;
     for (int i = 1; i <= 3; ++i)
         holidays.push_back(Holiday("HOL" + std::to_string(i) + ".BBS", 1, 1));
-    const DayPlan plan = PlanDay(*Swaps, holidays, AllThereBut(), nullptr, PlanMode::Run);
+    const DayPlan plan = PlanDay(board_.list, holidays, AllThereBut(), nullptr, PlanMode::Run);
     const auto choices = Choices(plan);
     EXPECT_EQ(choices[0], "HOL3.BBS");
     EXPECT_EQ(choices[1], "HOL2.BBS");
@@ -134,7 +137,7 @@ TEST_F(SwapperTest, HolidaysGoLastFoundFirstToFlaggedTargets) {
     EXPECT_EQ(plan.After[0].LastCopied, 1);  // a holiday leaves the rotation where it was
     EXPECT_EQ(plan.After[5].LastCopied, 2);
     EXPECT_EQ(plan.After[2].LastCopied, 0);
-    EXPECT_EQ((*Swaps)[5].LastCopied, 1) << "the list passed in is not changed";
+    EXPECT_EQ(board_.list[5].LastCopied, 1) << "the list passed in is not changed";
 }
 
 // Holidays are passed over only for a switched-on flagged target: with the only flagged
@@ -145,11 +148,11 @@ TEST_F(SwapperTest, NoHolidayIsPassedOverForASwitchedOffFlaggedTarget) {
     Target(2, "XMAS", {"X1.BBS"}, 1, 0, 1).OnOffSwitch = 0;
     const std::vector<HolidayRecord> holidays = {Holiday("NOPE.SCR", 12, 25)};
     const DayPlan plan =
-        PlanDay(*Swaps, holidays, AllThereBut({"NOPE.SCR"}), nullptr, PlanMode::Run);
+        PlanDay(board_.list, holidays, AllThereBut({"NOPE.SCR"}), nullptr, PlanMode::Run);
     EXPECT_TRUE(plan.PassedOver.empty());
     EXPECT_EQ(plan.Handed, 0);
-    (*Swaps)[1].FlaggedForHoliday = 0;
-    const DayPlan unflagged = PlanDay(*Swaps, {}, AllThereBut(), nullptr, PlanMode::Run);
+    board_.list[1].FlaggedForHoliday = 0;
+    const DayPlan unflagged = PlanDay(board_.list, {}, AllThereBut(), nullptr, PlanMode::Run);
     EXPECT_EQ(Choices(plan), Choices(unflagged));
     EXPECT_EQ(plan.After[0].LastCopied, 2);
     EXPECT_EQ(plan.Targets.size(), 1u);
@@ -175,7 +178,7 @@ TEST_F(SwapperTest, PlanOfDaysOnATable) {
         {{"NOPE.SCR"}, {"W2.BBS", "M3.BBS", "GONE.BBS", ""}, {"NOPE.SCR"}, true},
         {{"A.SCR", "B.SCR", "C.SCR"}, {"C.SCR", "B.SCR", "B1.BBS", ""}, {}, false},
     };
-    SwapList list = *Swaps;
+    SwapList list = board_.list;
     for (size_t d = 0; d < std::size(days); ++d) {
         std::vector<HolidayRecord> holidays;
         for (const std::string& title : days[d].holidays) holidays.push_back(Holiday(title, 1, 1));
@@ -195,7 +198,7 @@ TEST_F(SwapperTest, GapsInAListAreNeverChosenAndNoEntryIsUnreachable) {
     SwapTarget& seq = Target(1, "SEQ", {"W1.BBS", "", "W3.BBS", "", "", "W6.BBS"}, 1, 0);
     Target(2, "RND", {"", "R2.BBS", "", "R4.BBS"}, 0, 0);
     EXPECT_EQ(SwapScreensOf(seq), (std::vector<std::string>{"W1.BBS", "W3.BBS", "W6.BBS"}));
-    SwapList list = *Swaps;
+    SwapList list = board_.list;
     std::vector<std::string> sequence;
     std::map<std::string, int> drawn;
     std::mt19937 draw(7);
@@ -214,10 +217,10 @@ TEST_F(SwapperTest, GapsInAListAreNeverChosenAndNoEntryIsUnreachable) {
 TEST_F(SwapperTest, ADoneDayShowsWhereItsRunLeftEachRotation) {
     Target(1, "SEQ", {"A.BBS", "B.BBS", "C.BBS"}, 1, 2);
     Target(2, "RND", {"R1.BBS", "R2.BBS"}, 0, 2);
-    const DayPlan plan = PlanDay(*Swaps, {}, AllThereBut(), nullptr, PlanMode::Done);
+    const DayPlan plan = PlanDay(board_.list, {}, AllThereBut(), nullptr, PlanMode::Done);
     EXPECT_EQ(Choices(plan)[0], "B.BBS");
     EXPECT_EQ(Choices(plan)[1], "R2.BBS");
-    EXPECT_EQ(plan.After, *Swaps);
+    EXPECT_EQ(plan.After, board_.list);
 }
 
 TEST_F(SwapperTest, PlanDaysCountsTheRunsFromTheNextOne) {
@@ -228,7 +231,7 @@ TEST_F(SwapperTest, PlanDaysCountsTheRunsFromTheNextOne) {
     auto screens = [&](bool done, CalendarDate from, int count) {
         std::vector<std::string> out;
         for (const DayPlan& plan :
-             PlanDays(*Swaps, calendar, AllThereBut(), today, done, from, count))
+             PlanDays(board_.list, calendar, AllThereBut(), today, done, from, count))
             out.push_back(plan.Targets[0].Screen);
         return out;
     };
@@ -247,9 +250,9 @@ TEST_F(SwapperTest, RandomNeverRepeatsTheLastScreen) {
     std::map<std::string, int> seen;
     std::string before = "";
     uint8_t lastTwo = 1;
-    SwapList list = *Swaps;
+    SwapList list = board_.list;
     for (int run = 0; run < 300; ++run) {
-        const DayPlan plan = PlanDay(list, {}, AllThereBut(), &RandomGenerator, PlanMode::Run);
+        const DayPlan plan = PlanDay(list, {}, AllThereBut(), &run_.random, PlanMode::Run);
         list = plan.After;
         const auto choices = Choices(plan);
         EXPECT_NE(list[0].LastCopied, lastTwo);
@@ -276,9 +279,9 @@ TEST_F(SwapperTest, SequentialWrapsAround) {
     for (const Case& c : cases) {
         std::vector<std::string> screens;
         for (int k = 1; k <= c.screens; ++k) screens.push_back("S" + std::to_string(k) + ".BBS");
-        *Swaps = SwapList{};
+        board_.list = SwapList{};
         Target(1, "SEQ", screens, 1, c.last);
-        const DayPlan plan = PlanDay(*Swaps, {}, AllThereBut(), nullptr, PlanMode::Run);
+        const DayPlan plan = PlanDay(board_.list, {}, AllThereBut(), nullptr, PlanMode::Run);
         EXPECT_EQ(plan.After[0].LastCopied, c.next) << c.screens << " " << int(c.last);
         EXPECT_EQ(Choices(plan)[0], c.screens ? "S" + std::to_string(c.next) + ".BBS" : "");
     }
@@ -286,7 +289,7 @@ TEST_F(SwapperTest, SequentialWrapsAround) {
 
 TEST_F(SwapperTest, TargetsSwitchedOffAreLeftAlone) {
     Target(5, "OFF", {"A.BBS", "B.BBS"}, 1, 1).OnOffSwitch = 2;  // only 1 is on
-    const DayPlan plan = PlanDay(*Swaps, {}, AllThereBut(), nullptr, PlanMode::Run);
+    const DayPlan plan = PlanDay(board_.list, {}, AllThereBut(), nullptr, PlanMode::Run);
     EXPECT_TRUE(plan.Targets.empty());
     EXPECT_EQ(plan.After[4].LastCopied, 1);
 }

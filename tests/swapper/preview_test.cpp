@@ -40,8 +40,8 @@ TEST_F(SwapperTest, PreviewTakesEachDaysHolidaysFromTheCalendarOfItsYear) {
     const HolidayArray database =
         Database({Holiday("XMAS", 12, 25), Holiday("FIRSTMON", 1, 1, kHolidayVariable, 1)});
     CurrentYear = 2026;
-    const std::vector<PreviewDay> days =
-        PreviewDays(*Swaps, database, AllThere, Date("2026-12-24"), false, Date("2026-12-24"), 13);
+    const std::vector<PreviewDay> days = PreviewDays(
+        board_.list, database, AllThere, Date("2026-12-24"), false, Date("2026-12-24"), 13);
     std::vector<std::string> holidayDays;
     for (const PreviewDay& day : days) {
         for (const HolidayRecord& h : day.Plan.Holidays) {

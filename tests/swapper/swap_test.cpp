@@ -1,13 +1,11 @@
 // SwapTargets: names from the data files that are not plain file names are refused.
-#include "swapper/lastrun.h"
-#include "swapper_fixture.h"
-
 #include "convert/convert50_rules.h"
 #include "data/printer.h"
 #include "manager/print_job.h"
 #include "manager/printer_setup.h"
 #include "platform/lock.h"
 #include "swapper/lastrun.h"
+#include "swapper_fixture.h"
 
 namespace {
 
@@ -66,10 +64,10 @@ TEST(SwapperNames, FolderPaths) {
 TEST_F(SwapperTest, ADisplayFolderThatIsTheCurrentOneKeepsTheNewScreen) {
     WriteFile("SRC/X.BBS", "new\n");
     for (const char* path : {"", ".", ".\\"}) {
-        Config.TargetPath.Assign(path);
+        board_.config.TargetPath.Assign(path);
         WriteFile("WELCOME.BBS", "old");
         Target(1, "WELCOME");
-        SwapTargets(PlanOf({{1, "X.BBS"}}), memory_);
+        SwapTargets(board_, PlanOf({{1, "X.BBS"}}), memory_, run_);
         EXPECT_EQ(ReadFile("WELCOME.BBS"), "new\n") << "target path [" << path << "]";
     }
 }
@@ -80,13 +78,13 @@ TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
          {"DST/WELCOME.BBS", "DST/WELCOME.SCR", "DST/WELCOME.RIP", "DST/WELCOME.TXT"}) {
         WriteFile(old, "old");
     }
-    SwapTargets(PlanOf({{2, "..\\..\\etc\\passwd"}}), memory_);
+    SwapTargets(board_, PlanOf({{2, "..\\..\\etc\\passwd"}}), memory_, run_);
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "!WELCOME!", "Refused file name '..\\..\\etc\\passwd' for target #2!",
                            "WELCOME keeps its old display files: refused name."}));
     EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.BBS", "WELCOME.RIP", "WELCOME.SCR",
                                                         "WELCOME.TXT"}));
-    EXPECT_EQ(RunExitStatus, kRunWorkUndone);
+    EXPECT_EQ(run_.status, kRunWorkUndone);
 }
 
 TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
@@ -95,7 +93,7 @@ TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
     WriteFile("SRC/X.BBS", "screen");
     Target(1, "a/b");
     Target(3, "-o");
-    SwapTargets(PlanOf({{1, "X.BBS"}, {3, "X.BBS"}}), memory_);
+    SwapTargets(board_, PlanOf({{1, "X.BBS"}, {3, "X.BBS"}}), memory_, run_);
     EXPECT_EQ(g_lines, (std::vector<std::string>{
                            "Refused file name 'a/b' for target #1!",
                            "a/b keeps its old display files: refused name.",
@@ -107,12 +105,12 @@ TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {
 }
 
 TEST_F(SwapperTest, RefusedFileTypeAndArchiveName) {
-    Config.GraphicFileType.Assign("/..");
-    Config.GraphicSupport = 1;
-    Config.ArchiveFile.Assign("../Z.ZIP");
+    board_.config.GraphicFileType.Assign("/..");
+    board_.config.GraphicSupport = 1;
+    board_.config.ArchiveFile.Assign("../Z.ZIP");
     Target(1, "MENU");
     WriteFile("DST/MENU.BBS", "old");
-    SwapTargets(PlanOf({{1, "X.BBS"}}), memory_);
+    SwapTargets(board_, PlanOf({{1, "X.BBS"}}), memory_, run_);
     EXPECT_EQ(g_lines,
               (std::vector<std::string>{"!MENU!", "Refused file name 'MENU./..' for target #1!",
                                         "Refused file name '../Z.ZIP' for target #1!",

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "swapper/board.h"
 #include "swapper/boardcodes.h"
 #include "swapper/plan.h"
 #include "swapper/run.h"
@@ -68,20 +69,14 @@ class SwapperTest : public ::testing::Test {
         SetDataReports(DataReports{ConsoleLine, nullptr});
         platform::ClearExitActions();
         platform::SetExitHook(ThrowOnExit);
-        Config = ConfigRecord{};
-        Config.SourcePath.Assign("SRC\\");
-        Config.TargetPath.Assign("DST\\");
-        Config.AsciiFileType.Assign("BBS");
-        Config.AnsiFileType.Assign("SCR");
-        Config.GraphicFileType.Assign("RIP");
-        ClearCode.clear();
-        ColourResetCode.clear();
-        Swaps = std::make_unique<SwapList>();
-        RandomGenerator.seed(12345);
-        RunExitStatus = kRunDone;
+        board_.config.SourcePath.Assign("SRC\\");
+        board_.config.TargetPath.Assign("DST\\");
+        board_.config.AsciiFileType.Assign("BBS");
+        board_.config.AnsiFileType.Assign("SCR");
+        board_.config.GraphicFileType.Assign("RIP");
+        run_.random.seed(12345);
     }
     void TearDown() override {
-        Swaps.reset();
         platform::SetConsoleSink(nullptr);
         platform::SetExitHook(nullptr);
         SetDataReports(MessageBoxReports());
@@ -93,7 +88,7 @@ class SwapperTest : public ::testing::Test {
     // Target T (1 to 20) named Name, switched on, with the given swap screens.
     SwapTarget& Target(int t, const std::string& name, const std::vector<std::string>& screens = {},
                        uint8_t sequence = 0, uint8_t last = 0, uint8_t flagged = 0) {
-        SwapTarget& target = (*Swaps)[static_cast<size_t>(t - 1)];
+        SwapTarget& target = board_.list[static_cast<size_t>(t - 1)];
         target.TargetFileName.Assign(name);
         target.OnOffSwitch = 1;
         target.FlaggedForHoliday = flagged;
@@ -107,7 +102,7 @@ class SwapperTest : public ::testing::Test {
     // for it (target number, screen; none for the others).
     DayPlan PlanOf(const std::vector<std::pair<int, std::string>>& choices) const {
         DayPlan plan;
-        plan.After = *Swaps;
+        plan.After = board_.list;
         for (int t = 1; t <= kSwapTargetCount; ++t) {
             if (plan.After[static_cast<size_t>(t - 1)].OnOffSwitch != 1) continue;
             TargetPlan line;
@@ -122,6 +117,8 @@ class SwapperTest : public ::testing::Test {
     }
 
     platform::TestBackend backend_;
+    Board board_;  // the board of the folder, without its clear codes
+    SwapperRun run_;
     SpellingMemory memory_;
     std::filesystem::path old_, dir_;
 };

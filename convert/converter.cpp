@@ -26,9 +26,10 @@ using platform::OpenMode;
 
 namespace {
 
-// The converters make no work folders: nothing carries this prefix but what another program
-// of the system may make under it one day, and that only when its process is gone.
-constexpr const char* kWorkFolderPrefix = ".jubilo-convert-";
+// What the converters' work folders are for. They make none: nothing carries their prefix but
+// what another program of the system may make under it one day, and that only when its
+// process is gone.
+constexpr std::string_view kWorkFolderUse = "convert";
 
 [[noreturn]] void EndLocked(const char* program, const std::string& why) {
     std::fprintf(stderr, "%s: %s: nothing was converted.\n", program, why.c_str());
@@ -55,7 +56,7 @@ void TakeCommandLineAndLock(int argc, char** argv, const char* program, const ch
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT remove this run's temporaries; what a kill that
     // cannot be caught left is removed here, under the lock.
     platform::InstallSignalCleanup();
-    platform::RemoveStaleWork(".", kWorkFolderPrefix);
+    platform::RemoveStaleWork(".", platform::WorkFolderPrefix(kWorkFolderUse));
 }
 
 void Start() {

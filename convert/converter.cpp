@@ -137,10 +137,11 @@ void BeginNewFile(platform::FileReplacement& file, const char* name) {
 }
 
 void WriteNewFile(const char* name, const uint8_t* bytes, uint32_t size) {
-    platform::FileReplacement file;
-    BeginNewFile(file, name);
-    platform::CheckReplacementIo(file, platform::DosWrite(file.file, bytes, size));
-    CheckIo(platform::CommitReplacement(file));
+    platform::ReplaceStep failed{};
+    const int error = platform::ReplaceFile(name, platform::BytesOf(bytes, size), &failed);
+    if (error == platform::kErrNone) return;
+    if (failed == platform::ReplaceStep::Begin) ReportIoError(error);  // as BeginNewFile does
+    platform::RuntimeError(error);
 }
 
 }  // namespace converter

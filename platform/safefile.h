@@ -73,6 +73,11 @@ int ReplaceFile(std::string_view path, std::string_view bytes, ReplaceStep* fail
 int ReplaceHostFile(const std::string& host, std::string_view bytes,
                     ReplaceStep* failed = nullptr);
 
+// The Size bytes at Data (a record, a buffer) as ReplaceFile takes them.
+inline std::string_view BytesOf(const void* data, size_t size) {
+    return {static_cast<const char*>(data), size};
+}
+
 // Copies the bytes of From from Position to its end (nothing when it is shorter) to the
 // temporary at its current position: how a replacement keeps what writing fewer bytes over
 // the start of a longer file in place would have left. 100 for a failed read, else the

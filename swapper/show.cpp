@@ -28,6 +28,7 @@
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "platform/folders.h"
+#include "platform/pc_text.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/copy.h"
@@ -109,7 +110,7 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t c = static_cast<uint8_t>(bytes[i]);
-        if (c == 0x1a) break;
+        if (c == platform::kDosEndOfFile) break;
         if (c == kEscape && i + 1 < bytes.size() && bytes[i + 1] == '[') {
             size_t end = i + 2;
             while (end < bytes.size() && (static_cast<uint8_t>(bytes[end]) < 0x40 ||

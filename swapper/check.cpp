@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/isodate.h"
 #include "data/names.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -431,9 +432,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             if (plan.Handed < shown && flaggedOn == 0) {
                 ++daysUnshown;
             } else if (plan.Handed < shown) {
-                char iso[32];
-                std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
-                problems.push_back(std::string(iso) + ": " + std::to_string(shown) +
+                problems.push_back(IsoDateText(day.Year, day.Month, day.Day) + ": " +
+                                   std::to_string(shown) +
                                    " holidays and " + std::to_string(flaggedOn) +
                                    " flagged switched-on targets: some holiday is not shown");
             }

@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/isodate.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -53,10 +54,9 @@ constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // "YYYY-MM-DD HH:MM:SS ": every line of a run in a log carries when the run started.
 std::string RunStamp(const platform::DosDate& date, const platform::DosTime& time) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", date.year, date.month,
-                  date.day, time.hour, time.minute, time.second);
-    return stamp;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, " %02u:%02u:%02u ", time.hour, time.minute, time.second);
+    return IsoDateText(date.year, date.month, date.day) + clock;
 }
 
 // In archive mode the extractor must be there and runnable before anything is changed.

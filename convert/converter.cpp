@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "common/startup.h"
 #include "common/text.h"
+#include "data/lock_refusal.h"
 #include "platform/cleanup.h"
 #include "platform/cmdline.h"
 #include "platform/folders.h"
@@ -31,27 +32,17 @@ namespace {
 // process is gone.
 constexpr std::string_view kWorkFolderUse = "convert";
 
-[[noreturn]] void EndLocked(const char* program, const std::string& why) {
-    std::fprintf(stderr, "%s: %s: nothing was converted.\n", program, why.c_str());
-    std::fflush(stderr);
-    std::exit(kExitLocked);
-}
 
 }  // namespace
 
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about) {
     platform::TakeNoArguments(argc, argv, program, about, kExitUsage);
-    switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
-        case platform::LockResult::Held:
-            break;
-        case platform::LockResult::Busy:
-            EndLocked(program, "another program is at work in this folder (it holds " +
-                                   std::string(platform::kLockFileName) + ")");
-        case platform::LockResult::BadFile:
-            EndLocked(program, platform::LockFileTrouble());
-        case platform::LockResult::Error:
-            EndLocked(program, "cannot lock this folder (" + std::string(platform::kLockFileName) +
-                                   ", error " + std::to_string(platform::LastLockError()) + ")");
+    const platform::LockResult lock = platform::LockDataFolder(platform::kDataWriteWaitMs);
+    if (lock != platform::LockResult::Held) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     LockRefusalText(lock, LockSpeaker::Converter).c_str());
+        std::fflush(stderr);
+        std::exit(kExitLocked);
     }
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT remove this run's temporaries; what a kill that
     // cannot be caught left is removed here, under the lock.

@@ -12,6 +12,7 @@
 #include "data/calendar.h"
 #include "data/config.h"
 #include "data/isodate.h"
+#include "data/lock_refusal.h"
 #include "data/reports.h"
 #include "data/screens.h"
 #include "platform/cleanup.h"
@@ -310,16 +311,10 @@ int ReadBoard(BoardData& board) {
     // The lock only while reading, and only when a lock file is there to take: none is made.
     bool locked = false;
     if (platform::HostEntryKind(platform::kLockFileName) != platform::EntryKind::None) {
-        switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
-            case platform::LockResult::Held:
-                break;
-            case platform::LockResult::BadFile:
-                std::cerr << platform::LockFileTrouble() << ".\n";
-                return kRunBadLockFile;
-            case platform::LockResult::Busy:
-            case platform::LockResult::Error:
-                std::cerr << "Another swapper run is at work in this folder: try again later.\n";
-                return kRunLocked;
+        const platform::LockResult lock = platform::LockDataFolder(platform::kDataWriteWaitMs);
+        if (lock != platform::LockResult::Held) {
+            std::cerr << LockRefusalText(lock, LockSpeaker::SwapperReader) << "\n";
+            return lock == platform::LockResult::BadFile ? kRunBadLockFile : kRunLocked;
         }
         locked = true;
     }

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "data/isodate.h"
+#include "data/lock_refusal.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -160,18 +161,10 @@ void StartSwapper() {
         EndRun(settingError + ": this run changes nothing!", kRunWorkUndone);
     }
 
-    switch (platform::LockDataFolder(0)) {
-        case platform::LockResult::Held:
-            break;
-        case platform::LockResult::Busy:
-            EndRun("Another swapper run is at work in this folder: this run changes nothing!",
-                   kRunLocked);
-        case platform::LockResult::BadFile:
-            EndRun(platform::LockFileTrouble() + ". This run changes nothing!", kRunBadLockFile);
-        case platform::LockResult::Error:
-            EndRun("Cannot lock this folder (" + std::string(platform::kLockFileName) +
-                       "): this run changes nothing!",
-                   kRunLocked);
+    if (const platform::LockResult lock = platform::LockDataFolder(0);
+        lock != platform::LockResult::Held) {
+        EndRun(LockRefusalText(lock, LockSpeaker::SwapperRun),
+               lock == platform::LockResult::BadFile ? kRunBadLockFile : kRunLocked);
     }
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.

@@ -36,13 +36,13 @@ constexpr std::string_view kWorkFolderUse = "convert";
 }  // namespace
 
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about) {
-    platform::TakeNoArguments(argc, argv, program, about, kExitUsage);
+    platform::TakeNoArguments(argc, argv, program, about, platform::kExitConverterUsage);
     const platform::LockResult lock = platform::LockDataFolder(platform::kDataWriteWaitMs);
     if (lock != platform::LockResult::Held) {
         std::fprintf(stderr, "%s: %s\n", program,
                      LockRefusalText(lock, LockSpeaker::Converter).c_str());
         std::fflush(stderr);
-        std::exit(kExitLocked);
+        std::exit(platform::kExitLocked);
     }
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT remove this run's temporaries; what a kill that
     // cannot be caught left is removed here, under the lock.

@@ -39,7 +39,7 @@
 namespace {
 
 constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-constexpr int kExitProblems = 10;
+constexpr int kExitProblems = platform::kExitWorkUndone;
 
 constexpr char kHelp[] =
     "Usage: jubilo-swapper --check\n"

@@ -32,7 +32,7 @@ namespace {
 // The longest preview: three years.
 constexpr int kMaxPreviewDays = 3 * 365 + 1;
 constexpr int kDefaultPreviewDays = 15;
-constexpr int kExitMissing = 10;
+constexpr int kExitMissing = platform::kExitWorkUndone;
 
 constexpr char kHelp[] =
     "Usage: jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv|html]\n"

@@ -46,8 +46,8 @@ namespace {
 constexpr const char* kShowFolderPrefix = "jubilo-show-";
 constexpr char kEscape = 0x1b;
 
-constexpr int kShowDone = 0;
-constexpr int kShowNothing = 10;  // no data files, or no screen to show
+constexpr int kShowDone = platform::kExitDone;
+constexpr int kShowNothing = platform::kExitWorkUndone;  // no data files, or no screen to show
 
 constexpr char kShowHelp[] =
     "Usage: jubilo-swapper --show TARGET [--date YYYY-MM-DD] [--png FILE]\n"

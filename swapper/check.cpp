@@ -29,6 +29,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/copy.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/plan.h"
 #include "swapper/preview.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 constexpr int kExitProblems = platform::kExitWorkUndone;
 
 constexpr char kHelp[] =
@@ -175,13 +175,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                                LocaleText(archive) + " is missing or not a readable ZIP archive");
         }
         std::string path;
-        std::vector<std::string> passedOver;
-        if (platform::FindProgram(kExtractorProgram, path, &passedOver) != platform::kErrNone) {
-            std::string why = "not found beside the swapper or on PATH";
-            if (!passedOver.empty()) {
-                why = "not a program this system can run:";
-                for (const std::string& candidate : passedOver) why += " " + candidate;
-            }
+        if (std::string why; !FindExtractor(path, why)) {
             problems.push_back("The extractor " + std::string(kExtractorProgram) + " " + why);
         } else if (const std::string refused = platform::ProgramRefusal(path); !refused.empty()) {
             problems.push_back("The extractor " + std::string(kExtractorProgram) +

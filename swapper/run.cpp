@@ -24,6 +24,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/boardcodes.h"
+#include "swapper/extract.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
 #include "swapper/swap.h"
@@ -43,8 +44,6 @@ namespace {
 
 constexpr uint8_t kFirstLineRow = 6;
 
-constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-
 constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // Ends the run in order after a last console line.
@@ -63,13 +62,8 @@ std::string RunStamp(const platform::DosDate& date, const platform::DosTime& tim
 // In archive mode the extractor must be there and runnable before anything is changed.
 void CheckExtractor() {
     std::string path;
-    std::vector<std::string> passedOver;
-    if (platform::FindProgram(kExtractorProgram, path, &passedOver) == platform::kErrNone) return;
-    std::string why = "not found beside the swapper or on PATH";
-    if (!passedOver.empty()) {
-        why = "not a program this system can run:";
-        for (const std::string& candidate : passedOver) why += " " + candidate;
-    }
+    std::string why;
+    if (FindExtractor(path, why)) return;
     EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
                "): nothing changed!",
            kRunNoExtractor);

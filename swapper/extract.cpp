@@ -4,6 +4,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/child.h"
+#include "platform/cleanup.h"
 #include "platform/dosfile.h"
 #include "platform/settings.h"
 
@@ -22,6 +23,10 @@ std::string SwapFileName() {
         const std::string name = "TempSwap." + Num2Str(&n, kLongInt);
         if (!FileExists(name)) return name;
     }
+}
+
+std::string ExtractFolderPrefix() {
+    return platform::WorkFolderPrefix("extract");
 }
 
 bool FindExtractor(std::string& path, std::string& why) {

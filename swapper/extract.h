@@ -21,6 +21,10 @@ constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 // program this system can run:" and the files passed over, each after a blank.
 bool FindExtractor(std::string& path, std::string& why);
 
+// The prefix of the work folders the extractor writes into in the display folder:
+// ".jubilo-extract-". The run removes those a killed run left there and in the data folder.
+std::string ExtractFolderPrefix();
+
 // The name of the first free swap file in the current directory: "TempSwap.1", "TempSwap.2",
 // ... (the DOS extractor run needed one; here it stays a name and no file is made).
 std::string SwapFileName();

@@ -162,7 +162,7 @@ void StartSwapper() {
     }
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.
-    platform::RemoveStaleWork(".", ".jubilo-extract-");
+    platform::RemoveStaleWork(".", ExtractFolderPrefix());
     // Earlier versions kept folder listings from one run to the next in this file; no run
     // reads it any more.
     platform::DosErase(kOldFolderNamesFileName);

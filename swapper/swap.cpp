@@ -13,6 +13,7 @@
 #include "platform/safefile.h"
 #include "swapper/copy.h"
 #include "swapper/dressing.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/state.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr const char* kMissingArchive =
     "You are missing HOLISCRN.ZIP from the JUBILO screens directory.    Error!";
-// The folder inside the display folder that the extractor writes into.
-constexpr const char* kExtractFolderPrefix = ".jubilo-extract-";
 
 std::string BaseName(const std::string& hostPath) {
     return hostPath.substr(hostPath.rfind('/') + 1);
@@ -343,10 +342,10 @@ SwapTally SwapTargets(const DayPlan& plan) {
     SwapTally tally;
     const std::string targetFolder = FolderPath(Config.TargetPath.Text());
     ScreenFetch fetch;
-    fetch.prefix = kExtractFolderPrefix;
+    fetch.prefix = ExtractFolderPrefix();
     if (!plan.Targets.empty() && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
                                                           fetch.parentHost) == platform::kErrNone) {
-        platform::RemoveStaleWork(fetch.parentHost, kExtractFolderPrefix);
+        platform::RemoveStaleWork(fetch.parentHost, fetch.prefix);
     }
     for (const TargetPlan& line : plan.Targets) {
         const SwapTarget& target = plan.TargetOf(line);

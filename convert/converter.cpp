@@ -32,7 +32,6 @@ namespace {
 // process is gone.
 constexpr std::string_view kWorkFolderUse = "convert";
 
-
 }  // namespace
 
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about) {

@@ -18,10 +18,11 @@ namespace converter {
 // holds them to that), so a script can tell them apart.
 
 // The command line of a converter (no arguments: --help writes About and the statuses; any
-// other argument is a usage line and kExitConverterUsage), then the data folder's lock for the whole
-// run, waiting a few seconds for another holder (a swapper run) to let go. A lock that cannot
-// be had is one line on standard error and the exit status kExitLocked, with nothing drawn
-// and nothing changed. Then the temporaries of runs that were killed are removed.
+// other argument is a usage line and kExitConverterUsage), then the data folder's lock for the
+// whole run, waiting a few seconds for another holder (a swapper run) to let go. A lock that
+// cannot be had is one line on standard error (LockRefusalText) and the exit status
+// kExitLocked, with nothing drawn and nothing changed. Then the temporaries of runs that
+// were killed are removed.
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about);
 // The library's start (no mouse); a terminal too small for the screen counts as none.
 void Start();

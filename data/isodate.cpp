@@ -20,7 +20,9 @@ bool ReadIsoDate(std::string_view text, CalendarDate& date) {
     }
     const auto number = [&text](size_t at, size_t digits) {
         uint16_t n = 0;
-        for (size_t i = at; i < at + digits; ++i) n = static_cast<uint16_t>(n * 10 + (text[i] - '0'));
+        for (size_t i = at; i < at + digits; ++i) {
+            n = static_cast<uint16_t>(n * 10 + (text[i] - '0'));
+        }
         return n;
     };
     const uint16_t year = number(0, 4);

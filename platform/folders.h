@@ -27,7 +27,8 @@ void RemoveWorkFolder(const std::string& hostPath);
 
 // Removes what an earlier run that was killed left in the folder ParentHost: work folders
 // named Prefix + pid + "-..." and temporary files named kTemporaryPrefix + pid + "-..."
-// (platform/cleanup.h) whose process no longer exists. Only the caller that holds the folder's lock may call it.
+// (platform/cleanup.h) whose process no longer exists. Only the caller that holds the
+// folder's lock may call it.
 void RemoveStaleWork(const std::string& parentHost, const std::string& prefix);
 
 }  // namespace platform

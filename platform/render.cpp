@@ -11,7 +11,6 @@
 namespace platform {
 namespace {
 
-
 // Unchanged cells shorter than this between two changed ones are sent again rather than
 // jumped over: a cursor move costs about as much.
 constexpr int kJoinGap = 4;

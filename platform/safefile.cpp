@@ -101,8 +101,8 @@ int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     int fd = -1;
     std::string temp;
     const int error = MakeTemporaryFile(FolderOf(finalHost), temp, [&fd](const std::string& name) {
-        fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                  0666);
+        fd =
+            open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         return fd >= 0 ? 0 : errno;
     });
     if (error == EEXIST) return kErrAccessDenied;
@@ -443,9 +443,8 @@ int ReplaceFile(std::string_view path, std::string_view bytes, ReplaceStep* fail
 }
 
 int ReplaceHostFile(const std::string& host, std::string_view bytes, ReplaceStep* failed) {
-    return ReplaceWhole(bytes, failed, [&host](FileReplacement& file) {
-        return BeginReplacementHost(file, host);
-    });
+    return ReplaceWhole(
+        bytes, failed, [&host](FileReplacement& file) { return BeginReplacementHost(file, host); });
 }
 
 }  // namespace platform

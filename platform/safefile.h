@@ -28,9 +28,9 @@ struct FileReplacement {
 
 // Begins replacing the file at host path FinalHost: creates a new, empty temporary file in
 // the same folder (exclusively, never through a link; its name is a NextTemporaryFileName,
-// which no file of the programs or of a user takes) and registers it. 5 when FinalHost names a folder or anything
-// but a regular file, a symbolic link (which will be replaced, never followed) or nothing;
-// otherwise the DOS error of creating the temporary.
+// which no file of the programs or of a user takes) and registers it. 5 when FinalHost names a
+// folder or anything but a regular file, a symbolic link (which will be replaced, never followed)
+// or nothing; otherwise the DOS error of creating the temporary.
 int BeginReplacementHost(FileReplacement& r, const std::string& finalHost);
 
 // Whether BeginReplacementHost could make its temporary in the folder FolderHost, told
@@ -70,8 +70,7 @@ enum class ReplaceStep { Begin, WriteAndCommit };
 // written whole in one go is written so. On a failure the temporary is removed, the old file
 // stays as it was, the DOS error is returned and Failed (when given) says at which step.
 int ReplaceFile(std::string_view path, std::string_view bytes, ReplaceStep* failed = nullptr);
-int ReplaceHostFile(const std::string& host, std::string_view bytes,
-                    ReplaceStep* failed = nullptr);
+int ReplaceHostFile(const std::string& host, std::string_view bytes, ReplaceStep* failed = nullptr);
 
 // The Size bytes at Data (a record, a buffer) as ReplaceFile takes them.
 inline std::string_view BytesOf(const void* data, size_t size) {

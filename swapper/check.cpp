@@ -427,8 +427,8 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                 ++daysUnshown;
             } else if (plan.Handed < shown) {
                 problems.push_back(IsoDateText(day.Year, day.Month, day.Day) + ": " +
-                                   std::to_string(shown) +
-                                   " holidays and " + std::to_string(flaggedOn) +
+                                   std::to_string(shown) + " holidays and " +
+                                   std::to_string(flaggedOn) +
                                    " flagged switched-on targets: some holiday is not shown");
             }
             AddDays(date, 1);

@@ -303,8 +303,8 @@ TEST_F(SafeFileTest, AFailedReplaceFileChangesNothingAndSaysWhereItFailed) {
         {Host("DATA"), 1000, kErrDiskWrite, ReplaceStep::WriteAndCommit},  // a full disk
     };
     for (const Case& c : cases) {
-        ReplaceStep step = c.step == ReplaceStep::Begin ? ReplaceStep::WriteAndCommit
-                                                        : ReplaceStep::Begin;
+        ReplaceStep step =
+            c.step == ReplaceStep::Begin ? ReplaceStep::WriteAndCommit : ReplaceStep::Begin;
         int error = kErrNone;
         {
             FileSizeLimit limit(c.sizeLimit);

@@ -779,11 +779,7 @@ void PrepareProcess() {
     }
     signal(SIGPIPE, SIG_IGN);
     platform::InstallSignalCleanup();  // and SIGXFSZ ignored
-    // Signals a starter held back stay no longer so: they end the extraction as they come.
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
-    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+    platform::LetEndingSignalsThrough();
 }
 
 int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -58,6 +58,13 @@ unsigned g_counter = 0;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
+sigset_t EndingSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    return ending;
+}
+
 void OnEndingSignal(int sig) {
     StopRunningChild();
     RemoveTemporaries();
@@ -101,8 +108,7 @@ std::string NextTemporaryFileName(const std::string& folder) {
 void InstallSignalCleanup() {
     struct sigaction sa {};
     sa.sa_handler = OnEndingSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);
+    sa.sa_mask = EndingSignals();  // one handler at a time
     for (int sig : kEndingSignals) {
         // A signal the program was started with ignored (nohup, a background job) stays so.
         struct sigaction old {};
@@ -112,10 +118,13 @@ void InstallSignalCleanup() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
+void LetEndingSignalsThrough() {
+    const sigset_t ending = EndingSignals();
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
 EndingSignalsHeld::EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    const sigset_t ending = EndingSignals();
     sigprocmask(SIG_BLOCK, &ending, &previous_);
 }
 

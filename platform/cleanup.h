@@ -39,6 +39,10 @@ std::string NextTemporaryFileName(const std::string& folder);
 // ending the program half-way.
 void InstallSignalCleanup();
 
+// Lets SIGTERM, SIGINT, SIGHUP and SIGQUIT through where the program was started with them
+// held back (a child inherits its starter's signal mask), so that they end it as they come.
+void LetEndingSignalsThrough();
+
 // The registry. Temporary files that must not outlive the program are registered while they
 // exist; RemoveTemporaries unlinks all registered files and uses only async-signal-safe
 // calls, so a signal handler may call it before the program ends. The registry has room for

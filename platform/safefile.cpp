@@ -98,11 +98,11 @@ int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     AbandonReplacement(r);
     if (finalHost.empty()) return kErrFileNotFound;
     if (int err = CheckFinalName(finalHost); err != kErrNone) return err;
+    constexpr int kNew = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
     int fd = -1;
     std::string temp;
     const int error = MakeTemporaryFile(FolderOf(finalHost), temp, [&fd](const std::string& name) {
-        fd =
-            open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = open(name.c_str(), kNew, 0666);
         return fd >= 0 ? 0 : errno;
     });
     if (error == EEXIST) return kErrAccessDenied;

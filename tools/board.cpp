@@ -13,6 +13,7 @@
 #include "data/calendar.h"
 #include "data/config.h"
 #include "data/holidays.h"
+#include "data/lock_refusal.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -392,18 +393,8 @@ int Import(const std::string& file, bool checkOnly) {
     std::optional<platform::DataWriteLock> lock;
     if (!checkOnly) {
         lock.emplace();
-        if (lock->Result() == platform::LockResult::Busy) {
-            Message("another program is at work in this folder (it holds " +
-                    std::string(platform::kLockFileName) + "): nothing written");
-            return 1;
-        }
-        if (lock->Result() == platform::LockResult::BadFile) {
-            Message(platform::LockFileTrouble() + "; nothing written");
-            return 1;
-        }
         if (lock->Result() != platform::LockResult::Held) {
-            Message("cannot lock this folder (" + std::string(platform::kLockFileName) +
-                    "): " + IoErrorText(lock->DosError()));
+            Message(LockRefusalText(lock->Result(), LockSpeaker::BoardTool));
             return 1;
         }
     }

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/isodate.h"
 #include "data/names.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -28,6 +29,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/copy.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/plan.h"
 #include "swapper/preview.h"
@@ -36,8 +38,7 @@
 
 namespace {
 
-constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-constexpr int kExitProblems = 10;
+constexpr int kExitProblems = platform::kExitWorkUndone;
 
 constexpr char kHelp[] =
     "Usage: jubilo-swapper --check\n"
@@ -175,13 +176,7 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
                                " is missing or not a readable ZIP archive");
         }
         std::string path;
-        std::vector<std::string> passedOver;
-        if (platform::FindProgram(kExtractorProgram, path, &passedOver) != platform::kErrNone) {
-            std::string why = "not found beside the swapper or on PATH";
-            if (!passedOver.empty()) {
-                why = "not a program this system can run:";
-                for (const std::string& candidate : passedOver) why += " " + candidate;
-            }
+        if (std::string why; !FindExtractor(path, why)) {
             problems.push_back("The extractor " + std::string(kExtractorProgram) + " " + why);
         } else if (const std::string refused = platform::ProgramRefusal(path); !refused.empty()) {
             problems.push_back("The extractor " + std::string(kExtractorProgram) +
@@ -448,10 +443,9 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
             if (plan.Handed < shown && flaggedOn == 0) {
                 ++daysUnshown;
             } else if (plan.Handed < shown) {
-                char iso[32];
-                std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
-                problems.push_back(std::string(iso) + ": " + std::to_string(shown) +
-                                   " holidays and " + std::to_string(flaggedOn) +
+                problems.push_back(IsoDateText(day.Year, day.Month, day.Day) + ": " +
+                                   std::to_string(shown) + " holidays and " +
+                                   std::to_string(flaggedOn) +
                                    " flagged switched-on targets: some holiday is not shown");
             }
             AddDays(date, 1);

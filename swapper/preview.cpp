@@ -2,7 +2,6 @@
 #include "swapper/preview.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +11,8 @@
 #include "common/text.h"
 #include "data/calendar.h"
 #include "data/config.h"
+#include "data/isodate.h"
+#include "data/lock_refusal.h"
 #include "data/reports.h"
 #include "data/screens.h"
 #include "platform/cleanup.h"
@@ -31,7 +32,7 @@ namespace {
 // The longest preview: three years.
 constexpr int kMaxPreviewDays = 3 * 365 + 1;
 constexpr int kDefaultPreviewDays = 15;
-constexpr int kExitMissing = 10;
+constexpr int kExitMissing = platform::kExitWorkUndone;
 
 constexpr char kHelp[] =
     "Usage: jubilo-swapper --preview [--from YYYY-MM-DD] [--days N] [--format text|tsv|html]\n"
@@ -281,23 +282,13 @@ std::string PreviewTsv(const std::vector<PreviewDay>& days, const SwapList& list
 }
 
 std::string IsoDate(const SwapperToday& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", date.Year, date.Month, date.Day);
-    return text;
+    return IsoDateText(date.Year, date.Month, date.Day);
 }
 
 bool ParseIsoDate(const std::string& text, SwapperToday& date) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    const auto year = static_cast<uint16_t>(std::stoi(text.substr(0, 4)));
-    const auto month = static_cast<uint16_t>(std::stoi(text.substr(5, 2)));
-    const auto day = static_cast<uint16_t>(std::stoi(text.substr(8, 2)));
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > MonthLength(month, year)) {
-        return false;
-    }
-    date = SwapperToday{year, month, day, DayOfWeek(CalendarDate{year, month, day})};
+    CalendarDate read;
+    if (!ReadIsoDate(text, read)) return false;
+    date = SwapperToday{read.Year, read.Month, read.Day, DayOfWeek(read)};
     return true;
 }
 
@@ -338,16 +329,10 @@ int ReadBoard(BoardData& board) {
     // The lock only while reading, and only when a lock file is there to take: none is made.
     bool locked = false;
     if (platform::HostEntryKind(platform::kLockFileName) != platform::EntryKind::None) {
-        switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
-            case platform::LockResult::Held:
-                break;
-            case platform::LockResult::BadFile:
-                std::cerr << platform::LockFileTrouble() << ".\n";
-                return kRunBadLockFile;
-            case platform::LockResult::Busy:
-            case platform::LockResult::Error:
-                std::cerr << "Another swapper run is at work in this folder: try again later.\n";
-                return kRunLocked;
+        const platform::LockResult lock = platform::LockDataFolder(platform::kDataWriteWaitMs);
+        if (lock != platform::LockResult::Held) {
+            std::cerr << LockRefusalText(lock, LockSpeaker::SwapperReader) << "\n";
+            return lock == platform::LockResult::BadFile ? kRunBadLockFile : kRunLocked;
         }
         locked = true;
     }

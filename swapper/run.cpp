@@ -9,6 +9,8 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/isodate.h"
+#include "data/lock_refusal.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -22,6 +24,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/boardcodes.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
@@ -40,8 +43,6 @@ namespace {
 
 constexpr uint8_t kFirstLineRow = 6;
 
-constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-
 constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // Ends the run in order after a last console line.
@@ -52,22 +53,16 @@ constexpr const char* kOldFolderNamesFileName = "JUBILO.NAM";
 
 // "YYYY-MM-DD HH:MM:SS ": every line of a run in a log carries when the run started.
 std::string RunStamp(const platform::DosDate& date, const platform::DosTime& time) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", date.year, date.month,
-                  date.day, time.hour, time.minute, time.second);
-    return stamp;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, " %02u:%02u:%02u ", time.hour, time.minute, time.second);
+    return IsoDateText(date.year, date.month, date.day) + clock;
 }
 
 // In archive mode the extractor must be there and runnable before anything is changed.
 void CheckExtractor() {
     std::string path;
-    std::vector<std::string> passedOver;
-    if (platform::FindProgram(kExtractorProgram, path, &passedOver) == platform::kErrNone) return;
-    std::string why = "not found beside the swapper or on PATH";
-    if (!passedOver.empty()) {
-        why = "not a program this system can run:";
-        for (const std::string& candidate : passedOver) why += " " + candidate;
-    }
+    std::string why;
+    if (FindExtractor(path, why)) return;
     EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
                "): nothing changed!",
            kRunNoExtractor);
@@ -158,22 +153,14 @@ void StartSwapper() {
         EndRun(settingError + ": this run changes nothing!", kRunWorkUndone);
     }
 
-    switch (platform::LockDataFolder(0)) {
-        case platform::LockResult::Held:
-            break;
-        case platform::LockResult::Busy:
-            EndRun("Another swapper run is at work in this folder: this run changes nothing!",
-                   kRunLocked);
-        case platform::LockResult::BadFile:
-            EndRun(platform::LockFileTrouble() + ". This run changes nothing!", kRunBadLockFile);
-        case platform::LockResult::Error:
-            EndRun("Cannot lock this folder (" + std::string(platform::kLockFileName) +
-                       "): this run changes nothing!",
-                   kRunLocked);
+    if (const platform::LockResult lock = platform::LockDataFolder(0);
+        lock != platform::LockResult::Held) {
+        EndRun(LockRefusalText(lock, LockSpeaker::SwapperRun),
+               lock == platform::LockResult::BadFile ? kRunBadLockFile : kRunLocked);
     }
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.
-    platform::RemoveStaleWork(".", ".jubilo-extract-");
+    platform::RemoveStaleWork(".", ExtractFolderPrefix());
     // Earlier versions kept folder listings from one run to the next in this file; no run
     // reads it any more.
     platform::DosErase(kOldFolderNamesFileName);

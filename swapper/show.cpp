@@ -28,6 +28,7 @@
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 #include "platform/folders.h"
+#include "platform/pc_text.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/boardcodes.h"
@@ -47,8 +48,8 @@ namespace {
 constexpr const char* kShowFolderPrefix = "jubilo-show-";
 constexpr char kEscape = 0x1b;
 
-constexpr int kShowDone = 0;
-constexpr int kShowNothing = 10;  // no data files, or no screen to show
+constexpr int kShowDone = platform::kExitDone;
+constexpr int kShowNothing = platform::kExitWorkUndone;  // no data files, or no screen to show
 
 constexpr char kShowHelp[] =
     "Usage: jubilo-swapper --show TARGET [--date YYYY-MM-DD] [--png FILE]\n"
@@ -113,7 +114,7 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t c = static_cast<uint8_t>(bytes[i]);
-        if (c == 0x1a) break;
+        if (c == platform::kDosEndOfFile) break;
         if (c == kEscape && i + 1 < bytes.size() && bytes[i + 1] == '[') {
             size_t end = i + 2;
             while (end < bytes.size() && (static_cast<uint8_t>(bytes[end]) < 0x40 ||

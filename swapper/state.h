@@ -12,6 +12,7 @@
 #include "data/config.h"
 #include "data/holidays.h"
 #include "data/swaplist.h"
+#include "platform/exit_status.h"
 
 // A day as the operating system gives it when the run starts.
 struct SwapperToday {
@@ -40,11 +41,15 @@ extern std::mt19937 RandomGenerator;     // seeded once from the time of day
 
 // The exit statuses of a run.
 enum RunStatus : int {
-    kRunDone = 0,          // the run did its work
-    kRunWorkUndone = 10,   // an error line left work undone (a screen, the holidays, ...)
-    kRunNoExtractor = 11,  // archive mode, and no extractor can be run: nothing touched
-    kRunLocked = 12,       // another run holds the data folder: nothing touched
-    kRunBadLockFile = 13,  // JUBILO.LCK is no lock file (a folder, a link, ...): nothing touched
+    kRunDone = platform::kExitDone,                // the run did its work
+    kRunWorkUndone = platform::kExitWorkUndone,    // an error line left work undone (a screen,
+                                                   // the holidays, ...)
+    kRunNoExtractor = platform::kExitNoExtractor,  // archive mode, and no extractor can be
+                                                   // run: nothing touched
+    kRunLocked = platform::kExitLocked,            // another run holds the data folder:
+                                                   // nothing touched
+    kRunBadLockFile = platform::kExitBadLockFile,  // JUBILO.LCK is no lock file (a folder, a
+                                                   // link, ...): nothing touched
 };
 // The status the run ends with; NoteUndoneWork turns kRunDone into kRunWorkUndone.
 extern int RunExitStatus;

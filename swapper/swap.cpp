@@ -14,6 +14,7 @@
 #include "platform/safefile.h"
 #include "swapper/copy.h"
 #include "swapper/dressing.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/state.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr const char* kMissingArchive =
     "You are missing HOLISCRN.ZIP from the JUBILO screens directory.    Error!";
-// The folder inside the display folder that the extractor writes into.
-constexpr const char* kExtractFolderPrefix = ".jubilo-extract-";
 
 std::string BaseName(const std::string& hostPath) {
     return hostPath.substr(hostPath.rfind('/') + 1);
@@ -456,10 +455,10 @@ SwapTally SwapTargets(const DayPlan& plan, SpellingMemory& memory) {
     SwapTally tally;
     const std::string targetFolder = FolderPath(Config.TargetPath.Text());
     ScreenFetch fetch;
-    fetch.prefix = kExtractFolderPrefix;
+    fetch.prefix = ExtractFolderPrefix();
     if (!plan.Targets.empty() && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
                                                           fetch.parentHost) == platform::kErrNone) {
-        platform::RemoveStaleWork(fetch.parentHost, kExtractFolderPrefix);
+        platform::RemoveStaleWork(fetch.parentHost, fetch.prefix);
         memory.folderHost = fetch.parentHost;
     }
     for (const TargetPlan& line : plan.Targets) {

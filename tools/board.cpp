@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "data/config.h"
 #include "data/holidays.h"
+#include "data/lock_refusal.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -293,7 +294,7 @@ std::string HolidaysWithoutScreens(const ConfigRecord& config, ScreenIndex& inde
     for (uint16_t n = 1; n <= database.count; ++n) {
         const HolidayRecord record = GetHoliday(database, n);
         if (record.OnOffSwitch != 1 ||
-            LookUpScreen(index, record.ScreenTitle.Text()) != ScreenState::Missing)
+            FindBoardScreen(index, record.ScreenTitle.Text()).state != ScreenState::Missing)
             continue;
         without.push_back(board::ToUtf8(record.HolidayName.Text()) + " (" +
                           board::ToUtf8(record.ScreenTitle.Text()) + ")");
@@ -393,18 +394,8 @@ int Import(const std::string& file, bool checkOnly) {
     std::optional<platform::DataWriteLock> lock;
     if (!checkOnly) {
         lock.emplace();
-        if (lock->Result() == platform::LockResult::Busy) {
-            Message("another program is at work in this folder (it holds " +
-                    std::string(platform::kLockFileName) + "): nothing written");
-            return 1;
-        }
-        if (lock->Result() == platform::LockResult::BadFile) {
-            Message(platform::LockFileTrouble() + "; nothing written");
-            return 1;
-        }
         if (lock->Result() != platform::LockResult::Held) {
-            Message("cannot lock this folder (" + std::string(platform::kLockFileName) +
-                    "): " + IoErrorText(lock->DosError()));
+            Message(LockRefusalText(lock->Result(), LockSpeaker::BoardTool));
             return 1;
         }
     }

@@ -269,6 +269,12 @@ check_eq "$(run "$dir" --check "$T/halloween.txt")" 0 "a holiday without its scr
 check_eq "$(cat "$T/out")" "no problems" "a holiday without its screen: --check's line"
 check_eq "$(cat "$T/err")" 'jubilo-board: warning: 1 switched-on holiday has no screen in the screen folder, so the swapper passes it over: Halloween (HALLOWEN.SCR); add the screen, or switch on only the holidays whose screens are there with the line "holidays with-screens"' \
     "a holiday without its screen: the warning"
+# On a board whose ANSI type is not the holidays' SCR, a screen there in the board's own type
+# is the holiday's screen: no warning for it.
+touch "$dir/SCREENS/hallowen.ans" "$dir/SCREENS/xmas.ans" "$dir/SCREENS/easter.asc"
+printf 'types ascii=ASC ansi=ANS graphic=RIP\nholiday "Halloween" on\n' >"$T/own-types.txt"
+check_eq "$(run "$dir" --check "$T/own-types.txt")" 0 "a holiday screen in the board's type: status"
+check_eq "$(cat "$T/err")" "" "a holiday screen in the board's type: the warning"
 
 # A new board from the package's files with only its folders set: swapper --check tells each
 # cause in one line, not a line for every shipped holiday.

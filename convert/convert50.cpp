@@ -130,10 +130,8 @@ uint16_t ReadPackageNumber() {
     }
     ShowMessage("Unable to find BBSTYPE.DAT, creating one now!");
     PutU16(number.data(), kWildcat);
-    platform::FileReplacement file;
-    int error = platform::BeginReplacement(file, convert50::kPackageFileName);
-    if (error == platform::kErrNone) error = platform::DosWrite(file.file, number.data(), 2);
-    if (error == platform::kErrNone) error = platform::CommitReplacement(file);
+    const int error = platform::ReplaceFile(convert50::kPackageFileName,
+                                            platform::BytesOf(number.data(), number.size()));
     if (error != platform::kErrNone) ReportIoError(error);
     return kWildcat;
 }

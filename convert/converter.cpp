@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "common/startup.h"
 #include "common/text.h"
+#include "data/lock_refusal.h"
 #include "platform/cleanup.h"
 #include "platform/cmdline.h"
 #include "platform/folders.h"
@@ -26,36 +27,26 @@ using platform::OpenMode;
 
 namespace {
 
-// The converters make no work folders: nothing carries this prefix but what another program
-// of the system may make under it one day, and that only when its process is gone.
-constexpr const char* kWorkFolderPrefix = ".jubilo-convert-";
-
-[[noreturn]] void EndLocked(const char* program, const std::string& why) {
-    std::fprintf(stderr, "%s: %s: nothing was converted.\n", program, why.c_str());
-    std::fflush(stderr);
-    std::exit(kExitLocked);
-}
+// What the converters' work folders are for. They make none: nothing carries their prefix but
+// what another program of the system may make under it one day, and that only when its
+// process is gone.
+constexpr std::string_view kWorkFolderUse = "convert";
 
 }  // namespace
 
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about) {
-    platform::TakeNoArguments(argc, argv, program, about, kExitUsage);
-    switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
-        case platform::LockResult::Held:
-            break;
-        case platform::LockResult::Busy:
-            EndLocked(program, "another program is at work in this folder (it holds " +
-                                   std::string(platform::kLockFileName) + ")");
-        case platform::LockResult::BadFile:
-            EndLocked(program, platform::LockFileTrouble());
-        case platform::LockResult::Error:
-            EndLocked(program, "cannot lock this folder (" + std::string(platform::kLockFileName) +
-                                   ", error " + std::to_string(platform::LastLockError()) + ")");
+    platform::TakeNoArguments(argc, argv, program, about, platform::kExitConverterUsage);
+    const platform::LockResult lock = platform::LockDataFolder(platform::kDataWriteWaitMs);
+    if (lock != platform::LockResult::Held) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     LockRefusalText(lock, LockSpeaker::Converter).c_str());
+        std::fflush(stderr);
+        std::exit(platform::kExitLocked);
     }
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT remove this run's temporaries; what a kill that
     // cannot be caught left is removed here, under the lock.
     platform::InstallSignalCleanup();
-    platform::RemoveStaleWork(".", kWorkFolderPrefix);
+    platform::RemoveStaleWork(".", platform::WorkFolderPrefix(kWorkFolderUse));
 }
 
 void Start() {
@@ -136,10 +127,11 @@ void BeginNewFile(platform::FileReplacement& file, const char* name) {
 }
 
 void WriteNewFile(const char* name, const uint8_t* bytes, uint32_t size) {
-    platform::FileReplacement file;
-    BeginNewFile(file, name);
-    platform::CheckReplacementIo(file, platform::DosWrite(file.file, bytes, size));
-    CheckIo(platform::CommitReplacement(file));
+    platform::ReplaceStep failed{};
+    const int error = platform::ReplaceFile(name, platform::BytesOf(bytes, size), &failed);
+    if (error == platform::kErrNone) return;
+    if (failed == platform::ReplaceStep::Begin) ReportIoError(error);  // as BeginNewFile does
+    platform::RuntimeError(error);
 }
 
 }  // namespace converter

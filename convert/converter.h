@@ -13,16 +13,16 @@
 
 namespace converter {
 
-// The exit statuses beside 0 and the N of "Runtime error N": none is a DOS error number the
-// file services give (a test holds them to that), so a script can tell them apart.
-constexpr int kExitLocked = 12;  // another program holds the folder's lock: nothing changed
-constexpr int kExitUsage = 64;   // an argument the converters do not take: nothing done
+// The exit statuses beside 0 and the N of "Runtime error N" are platform::kExitLocked and
+// platform::kExitConverterUsage: neither is a DOS error number the file services give (a test
+// holds them to that), so a script can tell them apart.
 
 // The command line of a converter (no arguments: --help writes About and the statuses; any
-// other argument is a usage line and kExitUsage), then the data folder's lock for the whole
-// run, waiting a few seconds for another holder (a swapper run) to let go. A lock that cannot
-// be had is one line on standard error and the exit status kExitLocked, with nothing drawn
-// and nothing changed. Then the temporaries of runs that were killed are removed.
+// other argument is a usage line and kExitConverterUsage), then the data folder's lock for the
+// whole run, waiting a few seconds for another holder (a swapper run) to let go. A lock that
+// cannot be had is one line on standard error (LockRefusalText) and the exit status
+// kExitLocked, with nothing drawn and nothing changed. Then the temporaries of runs that
+// were killed are removed.
 void TakeCommandLineAndLock(int argc, char** argv, const char* program, const char* about);
 // The library's start (no mouse); a terminal too small for the screen counts as none.
 void Start();

@@ -111,9 +111,10 @@ void CreateConfigFile(ConfigRecord& record) {
     platform::DataWriteLock lock;
     CheckLock(lock);
     ApplyConfigDefaults(record);
-    platform::FileReplacement file;
-    platform::CheckReplacementIo(file, BeginConfigFile(file, record));
-    platform::CheckIo(platform::CommitReplacement(file));
+    uint8_t bytes[kConfigRecordSize] = {};
+    EncodeConfigRecord(record, bytes);
+    platform::CheckIo(
+        platform::ReplaceFile(kConfigFileName, platform::BytesOf(bytes, kConfigRecordSize)));
 }
 
 }  // namespace

@@ -193,11 +193,9 @@ void WriteNewHolidayFile(const HolidayArray& holidays, uint32_t keep,
                          platform::CodePosition where = platform::CodePosition::current()) {
     platform::DataWriteLock lock;
     CheckLock(lock, where);
-    platform::FileReplacement file;
-    platform::CheckIo(platform::BeginReplacement(file, kHolidayFileName), where);
-    platform::CheckReplacementIo(file, platform::DosWrite(file.file, holidays.bytes.data(), keep),
-                                 where);
-    platform::CheckIo(platform::CommitReplacement(file), where);
+    platform::CheckIo(
+        platform::ReplaceFile(kHolidayFileName, platform::BytesOf(holidays.bytes.data(), keep)),
+        where);
 }
 
 }  // namespace

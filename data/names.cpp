@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/cleanup.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 
@@ -20,7 +21,10 @@ bool IsDataFolderFileName(const std::string& name) {
         return name.size() >= head.size() &&
                platform::EqualIgnoringCase(std::string_view(name).substr(0, head.size()), head);
     };
-    if (startsWith("JUBILO.") || startsWith("JubilOld.") || startsWith(".jubilo-")) return true;
+    if (startsWith("JUBILO.") || startsWith("JubilOld.") ||
+        startsWith(platform::kTemporaryPrefix)) {
+        return true;
+    }
     for (std::string_view file : {"Printer.Dft", "Printer.Nme", "Printer.Cde", "cPrint.WIN",
                                   "Print.Tmp", "Swap.Dat", "BBSTYPE.DAT"}) {
         if (platform::EqualIgnoringCase(name, file)) return true;

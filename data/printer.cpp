@@ -117,10 +117,8 @@ void WritePrinterDefaults(const PrinterDefaultsRecord& record) {
     platform::CheckIo(lock.DosError());
     uint8_t bytes[kPrinterDefaultsSize] = {};
     EncodePrinterDefaults(record, bytes);
-    platform::FileReplacement file;
-    platform::CheckIo(platform::BeginReplacement(file, kPrinterDefaultsFileName));
-    platform::CheckReplacementIo(file, platform::DosWrite(file.file, bytes, kPrinterDefaultsSize));
-    platform::CheckIo(platform::CommitReplacement(file));
+    platform::CheckIo(platform::ReplaceFile(kPrinterDefaultsFileName,
+                                            platform::BytesOf(bytes, kPrinterDefaultsSize)));
 }
 
 }  // namespace

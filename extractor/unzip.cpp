@@ -23,6 +23,7 @@
 
 #include "data/zipdir.h"
 #include "extractor/methods.h"
+#include "platform/cleanup.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
 
@@ -199,45 +200,10 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-sigset_t EndingSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kEndingSignals) sigaddset(&set, sig);
-    return set;
-}
-
-// The temporary file being written, for the signal handler: a signal must not leave it.
-// Invariant: while g_tempSet is 1, g_tempPath is the temporary file's path, or a path that no
-// longer exists (the file was renamed or removed and the flag is cleared next).
-char g_tempPath[4096];
-volatile sig_atomic_t g_tempSet = 0;
-
-// Async-signal-safe: removes the temporary file, then ends the program by the same signal.
-void RemoveTempAndDie(int sig) {
-    if (g_tempSet) unlink(g_tempPath);
-    signal(sig, SIG_DFL);
-    raise(sig);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the raised signal is delivered here
-}
-
-// Holds the ending signals back while alive.
-struct SignalsHeld {
-    sigset_t previous{};
-    SignalsHeld() {
-        const sigset_t ending = EndingSignals();
-        pthread_sigmask(SIG_BLOCK, &ending, &previous);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
-};
-
-// A temporary file beside the target; removed on every way out unless it was renamed.
+// A temporary file beside the target; removed on every way out unless it was renamed. While
+// it exists it is registered for the signal clean-up (platform/cleanup.h): a signal must not
+// leave it. Its path is forgotten only after it is gone (renamed or removed), so a signal
+// before that finds the file, or nothing.
 struct TempFile {
     int fd = -1;
     std::string path;
@@ -245,24 +211,21 @@ struct TempFile {
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    // Creates the file in Folder and makes it known to the signal handler, with the signals
-    // held back in between so that no signal finds it unknown. 0, or the errno value.
+    // Creates the file in Folder and registers it, with the signals held back in between so
+    // that no signal finds it unknown. 0, or the errno value.
     int Create(const std::string& folder) {
-        std::string name = folder + "/" + kTempPrefix + std::to_string(getpid()) + "-XXXXXX";
-        const SignalsHeld held;
+        std::string name = folder + "/" + platform::TemporaryNameStart(kTempPrefix) + "XXXXXX";
+        const platform::EndingSignalsHeld held;
         fd = mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) return errno;
         path = std::move(name);
-        if (path.size() < sizeof g_tempPath) {
-            std::memcpy(g_tempPath, path.c_str(), path.size() + 1);
-            g_tempSet = 1;
-        }
+        platform::RegisterTemporary(path);
         return 0;
     }
     ~TempFile() {
         if (fd >= 0) close(fd);
         if (!path.empty() && !renamed) unlink(path.c_str());
-        g_tempSet = 0;  // only now: a signal before this finds the file, or nothing
+        if (!path.empty()) platform::UnregisterTemporary(path);
     }
 };
 
@@ -815,17 +778,8 @@ void PrepareProcess() {
         }
     }
     signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
-    struct sigaction handler {};
-    handler.sa_handler = RemoveTempAndDie;
-    handler.sa_mask = EndingSignals();  // one handler at a time
-    for (int sig : kEndingSignals) {
-        struct sigaction before {};
-        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &handler, nullptr);
-    }
-    const sigset_t ending = EndingSignals();
-    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+    platform::InstallSignalCleanup();  // and SIGXFSZ ignored
+    platform::LetEndingSignalsThrough();
 }
 
 int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -19,7 +19,7 @@ namespace {
 // be written (a full disk, a closed standard output).
 [[noreturn]] void Answer(const std::string& text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    std::exit(std::fflush(stdout) == 0 && written ? 0 : 1);
+    std::exit(std::fflush(stdout) == 0 && written ? kExitDone : kExitUnwritten);
 }
 
 }  // namespace

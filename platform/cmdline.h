@@ -5,10 +5,9 @@
 
 #include <string>
 
-namespace platform {
+#include "platform/exit_status.h"
 
-// The exit code of a command line the program does not take.
-inline constexpr int kExitUsage = 2;
+namespace platform {
 
 // The version line of Command, the name the program is installed under, whatever name it
 // was started by: "jubilo-swapper (Jubilo) 5.2".

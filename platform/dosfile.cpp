@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cleanup.h"
 #include "platform/dosname.h"
 
 namespace platform {
@@ -487,7 +488,7 @@ void NoteFolderEntry(const std::string& hostPath) {
     // (its temporaries) sits at the end of the list. A temporary is made once (exclusively):
     // it is never listed before it is made, and the first found from the end is the one that
     // goes; any other name that goes goes in every place it is listed.
-    const bool temporary = name.substr(0, 8) == ".jubilo-";
+    const bool temporary = name.starts_with(kTemporaryPrefix);
     struct stat entry {};
     if (lstat(hostPath.c_str(), &entry) == 0) {
         listing.emplace_back(name);

@@ -19,22 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".jubilo-";
-
-// The process id that a name beginning with Prefix carries right after it ("PID-..."); 0
-// when there is none.
-pid_t PidAfter(std::string_view name, std::string_view prefix) {
-    if (name.substr(0, prefix.size()) != prefix) return 0;
-    name.remove_prefix(prefix.size());
-    pid_t pid = 0;
-    size_t i = 0;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000) {
-        pid = pid * 10 + (name[i] - '0');
-        ++i;
-    }
-    return i > 0 && i < name.size() && name[i] == '-' ? pid : 0;
-}
-
 bool ProcessGone(pid_t pid) {
     return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
 }
@@ -87,7 +71,7 @@ bool ReadsEntry(const std::string& readHost, const std::string& entryHost) {
 }
 
 int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std::string& made) {
-    std::string pattern = Join(parentHost, prefix + std::to_string(getpid()) + "-XXXXXX");
+    std::string pattern = Join(parentHost, TemporaryNameStart(prefix) + "XXXXXX");
     {
         const EndingSignalsHeld held;
         if (mkdtemp(pattern.data()) == nullptr) return DosErrorFromErrno(errno, IoDirection::Write);
@@ -125,9 +109,9 @@ void RemoveStaleWork(const std::string& parentHost, const std::string& prefix) {
     }
     for (const std::string& name : names) {
         const std::string path = Join(parentHost, name);
-        if (const pid_t pid = PidAfter(name, prefix); pid > 0 && ProcessGone(pid)) {
+        if (const pid_t pid = TemporaryOwner(name, prefix); pid > 0 && ProcessGone(pid)) {
             if (HostEntryKind(path) == EntryKind::Folder) RemoveWorkFolder(path);
-        } else if (const pid_t owner = PidAfter(name, kTemporaryPrefix);
+        } else if (const pid_t owner = TemporaryOwner(name, kTemporaryPrefix);
                    owner > 0 && ProcessGone(owner)) {
             if (HostEntryKind(path) == EntryKind::File && unlink(path.c_str()) == 0) {
                 NoteFolderEntry(path);

@@ -18,7 +18,7 @@ bool SameFolder(const std::string& hostA, const std::string& hostB);
 bool ReadsEntry(const std::string& readHost, const std::string& entryHost);
 
 // Makes a new folder, readable by this user only, inside the folder ParentHost, named
-// Prefix + the process id + "-" + six random characters; registers it for the signal
+// TemporaryNameStart(Prefix) + six random characters; registers it for the signal
 // clean-up. 0 and its host path in Made, or the DOS error.
 int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std::string& made);
 
@@ -26,8 +26,9 @@ int MakeWorkFolder(const std::string& parentHost, const std::string& prefix, std
 void RemoveWorkFolder(const std::string& hostPath);
 
 // Removes what an earlier run that was killed left in the folder ParentHost: work folders
-// named Prefix + pid + "-..." and temporary files named ".jubilo-" + pid + "-..." whose
-// process no longer exists. Only the caller that holds the folder's lock may call it.
+// named Prefix + pid + "-..." and temporary files named kTemporaryPrefix + pid + "-..."
+// (platform/cleanup.h) whose process no longer exists. Only the caller that holds the
+// folder's lock may call it.
 void RemoveStaleWork(const std::string& parentHost, const std::string& prefix);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/ansiscan.h"
 #include "platform/loaded_library.h"
+#include "platform/pc_text.h"
 
 namespace platform {
 
@@ -179,7 +180,7 @@ PictureText PreparePictureText(std::string_view ansi, const PictureOptions& opti
         return (mostDrawn + kCharacterBlock - 1) / kCharacterBlock * kCharacterBlock *
                kCharacterRecordBytes;
     };
-    const std::string_view text = ansi.substr(0, std::min(ansi.find('\x1a'), ansi.size()));
+    const std::string_view text = ansi.substr(0, std::min(ansi.find(kDosEndOfFile), ansi.size()));
     for (size_t at = 0; at < text.size() && !beyond && !overBudget;) {
         const AnsiPiece piece = ScanAnsiPiece(text, at);
         const std::string_view p = piece.parameters;

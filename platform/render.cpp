@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/pc_text.h"
 #include "platform/terminal_internal.h"
 
 namespace platform {
 namespace {
-
-// DOS colour number to ANSI colour number.
-constexpr uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Unchanged cells shorter than this between two changed ones are sent again rather than
 // jumped over: a cursor move costs about as much.
@@ -81,9 +79,9 @@ std::string AttributeSgr(uint8_t attr, bool linuxConsole) {
     } else {
         s += ";3";
     }
-    s += static_cast<char>('0' + kAnsiColour[fg & 7]);
+    s += static_cast<char>('0' + AnsiColourOfPc(fg));
     s += ";4";
-    s += static_cast<char>('0' + kAnsiColour[bg]);
+    s += static_cast<char>('0' + AnsiColourOfPc(bg));
     s += 'm';
     return s;
 }

@@ -1,9 +1,7 @@
-// Replacement of whole files: a temporary beside the final name, flushed and renamed over it,
-// and the registry of live temporaries that a signal handler removes.
+// Replacement of whole files: a temporary beside the final name, flushed and renamed over it.
 #include "platform/safefile.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,15 +21,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int kTemporarySlots = 16;
-// Fixed buffers, so that a signal handler reads them without allocating. A slot is in use
-// while its first byte is not 0; that byte is written last when a path is registered and
-// first when it is forgotten, so the handler never sees half a path.
-char g_temporaries[kTemporarySlots][PATH_MAX];
-
-// Tells temporaries of one process apart; with the pid in the name, apart from other runs.
-unsigned g_counter = 0;
 
 // The folder part of a host path, with its closing '/' ("" for the current directory).
 std::string FolderOf(const std::string& host) {
@@ -54,9 +42,8 @@ int CheckFinalName(const std::string& finalHost) {
 // Flushes the folder of Host, so that a rename in it survives a crash. A file system that
 // cannot flush folders is passed over: the file itself is on disk already.
 void FlushFolder(const std::string& host) {
-    std::string folder = FolderOf(host);
-    if (folder.empty()) folder = ".";
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder = FolderOf(host);
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
@@ -79,43 +66,53 @@ int TakeOverOwnership(int fd, const std::string& finalHost) {
     return kErrNone;
 }
 
+// Makes a new temporary file in Folder by Make, which creates it exclusively at the name it
+// is given and returns 0 or the errno value, and registers it, the ending signals held in
+// between. A name that is taken (left by a run with the same pid, or made by someone else)
+// is never opened: the next is tried. 0 and the name in Made; else the errno value of the
+// failure, EEXIST when a hundred names were taken.
+template <typename Make>
+int MakeTemporaryFile(const std::string& folder, std::string& made, Make make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = NextTemporaryFileName(folder);
+        int error = 0;
+        {
+            const EndingSignalsHeld held;
+            error = make(temp);
+            if (error == 0) RegisterTemporary(temp);
+        }
+        if (error == EEXIST || error == EINTR) continue;
+        if (error == 0) made = std::move(temp);
+        return error;
+    }
+    return EEXIST;
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() {
     AbandonReplacement(*this);
 }
 
-// The name is ".jubilo-<pid>-<counter>.tmp"; one that exists already (left by a run with the
-// same pid, or made by someone else) is never opened: the next counter is tried.
 int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     AbandonReplacement(r);
     if (finalHost.empty()) return kErrFileNotFound;
     if (int err = CheckFinalName(finalHost); err != kErrNone) return err;
-    const std::string folder = FolderOf(finalHost);
-    const std::string prefix = folder + ".jubilo-" + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = prefix + std::to_string(++g_counter) + ".tmp";
-        int fd = -1;
-        int openError = 0;
-        {
-            const EndingSignalsHeld held;
-            fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                      0666);
-            openError = errno;
-            if (fd >= 0) RegisterTemporary(temp);
-        }
-        if (fd < 0) {
-            if (openError == EEXIST || openError == EINTR) continue;
-            return DosErrorFromErrno(openError);
-        }
-        NoteFolderEntry(temp);
-        r.file.fd = fd;
-        r.file.hostPath = temp;
-        r.tempHost = std::move(temp);
-        r.finalHost = finalHost;
-        return kErrNone;
-    }
-    return kErrAccessDenied;
+    constexpr int kNew = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int fd = -1;
+    std::string temp;
+    const int error = MakeTemporaryFile(FolderOf(finalHost), temp, [&fd](const std::string& name) {
+        fd = open(name.c_str(), kNew, 0666);
+        return fd >= 0 ? 0 : errno;
+    });
+    if (error == EEXIST) return kErrAccessDenied;
+    if (error != 0) return DosErrorFromErrno(error);
+    NoteFolderEntry(temp);
+    r.file.fd = fd;
+    r.file.hostPath = temp;
+    r.tempHost = std::move(temp);
+    r.finalHost = finalHost;
+    return kErrNone;
 }
 
 int ReplacementPossibleIn(const std::string& folderHost) {
@@ -357,13 +354,7 @@ int WriteNamedOutput(const std::string& host, std::string_view bytes, OutputWay*
         case OutputWay::Replaced:
             break;
     }
-    if (bytes.size() > UINT32_MAX) return kErrDiskWrite;
-    FileReplacement file;
-    int err = BeginReplacementHost(file, host);
-    if (err == kErrNone) err = DosWrite(file.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    if (err == kErrNone) err = CommitReplacement(file);
-    if (err != kErrNone) AbandonReplacement(file);
-    return err;
+    return ReplaceHostFile(host, bytes);
 }
 
 int CopyTailInto(FileReplacement& r, DosFile& from, uint32_t position) {
@@ -395,31 +386,20 @@ int ReplaceWithCopyOf(std::string_view to, std::string_view from) {
     if (int err = CheckFinalName(toHost); err != kErrNone) return err;
     struct stat source {};
     if (lstat(fromHost.c_str(), &source) != 0) return DosErrorFromErrno(errno);
-    if (S_ISREG(source.st_mode)) {
-        const std::string prefix = FolderOf(toHost) + ".jubilo-" + std::to_string(getpid()) + "-";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string temp = prefix + std::to_string(++g_counter) + ".tmp";
-            bool linked = false;
-            int linkError = 0;
-            {
-                const EndingSignalsHeld held;
-                linked = link(fromHost.c_str(), temp.c_str()) == 0;
-                linkError = errno;
-                if (linked) RegisterTemporary(temp);
-            }
-            if (!linked) {
-                if (linkError == EEXIST || linkError == EINTR) continue;
-                break;  // no second name to be had here (another file system's rules): copy
-            }
-            const bool moved = rename(temp.c_str(), toHost.c_str()) == 0;
-            const int err = moved ? kErrNone : DosErrorFromErrno(errno, IoDirection::Write);
-            unlink(temp.c_str());
-            UnregisterTemporary(temp);
-            NoteFolderEntry(temp);
-            NoteFolderEntry(toHost);
-            if (moved) FlushFolder(toHost);
-            return err;
-        }
+    std::string temp;
+    // Where no second name is to be had (another file system's rules), the bytes are copied.
+    if (S_ISREG(source.st_mode) &&
+        MakeTemporaryFile(FolderOf(toHost), temp, [&fromHost](const std::string& name) {
+            return link(fromHost.c_str(), name.c_str()) == 0 ? 0 : errno;
+        }) == 0) {
+        const bool moved = rename(temp.c_str(), toHost.c_str()) == 0;
+        const int err = moved ? kErrNone : DosErrorFromErrno(errno, IoDirection::Write);
+        unlink(temp.c_str());
+        UnregisterTemporary(temp);
+        NoteFolderEntry(temp);
+        NoteFolderEntry(toHost);
+        if (moved) FlushFolder(toHost);
+        return err;
     }
     DosFile file;
     if (int err = DosOpen(file, from, OpenMode::Read); err != kErrNone) return err;
@@ -439,32 +419,32 @@ int ReplaceWithCopyOf(std::string_view to, std::string_view from) {
     return CommitReplacement(r);
 }
 
-void RegisterTemporary(const std::string& hostPath) {
-    if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
-    for (auto& slot : g_temporaries) {
-        if (slot[0] != '\0') continue;
-        std::memcpy(slot + 1, hostPath.c_str() + 1, hostPath.size());
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        slot[0] = hostPath[0];
-        return;
-    }
+namespace {
+
+// The whole of a replacement, begun by Begin: nothing is made for bytes that no DosWrite takes.
+template <typename Begin>
+int ReplaceWhole(std::string_view bytes, ReplaceStep* failed, Begin begin) {
+    if (failed != nullptr) *failed = ReplaceStep::Begin;
+    if (bytes.size() > UINT32_MAX) return kErrDiskWrite;
+    FileReplacement file;
+    if (int err = begin(file); err != kErrNone) return err;
+    if (failed != nullptr) *failed = ReplaceStep::WriteAndCommit;
+    int err = DosWrite(file.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (err == kErrNone) err = CommitReplacement(file);
+    if (err != kErrNone) AbandonReplacement(file);
+    return err;
 }
 
-void UnregisterTemporary(const std::string& hostPath) {
-    for (auto& slot : g_temporaries) {
-        if (slot[0] != '\0' && hostPath == slot) {
-            slot[0] = '\0';
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-        }
-    }
+}  // namespace
+
+int ReplaceFile(std::string_view path, std::string_view bytes, ReplaceStep* failed) {
+    return ReplaceWhole(bytes, failed,
+                        [path](FileReplacement& file) { return BeginReplacement(file, path); });
 }
 
-// Only unlink: a handler may run while the registry is being changed, and each slot it sees
-// in use holds a whole path.
-void RemoveTemporaries() {
-    for (auto& slot : g_temporaries) {
-        if (slot[0] != '\0') unlink(slot);
-    }
+int ReplaceHostFile(const std::string& host, std::string_view bytes, ReplaceStep* failed) {
+    return ReplaceWhole(
+        bytes, failed, [&host](FileReplacement& file) { return BeginReplacementHost(file, host); });
 }
 
 }  // namespace platform

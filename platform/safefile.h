@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cleanup.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
 namespace platform {
 
 // A new version of one file, being written. The temporary is removed when the replacement
-// goes out of scope uncommitted (and by RemoveTemporaries when a signal ends the program).
+// goes out of scope uncommitted (and by RemoveTemporaries when a signal ends the program: it
+// is registered while it exists).
 struct FileReplacement {
     DosFile file;           // the temporary, open for reading and writing
     std::string tempHost;   // its host path (empty when none was made)
@@ -25,10 +27,10 @@ struct FileReplacement {
 };
 
 // Begins replacing the file at host path FinalHost: creates a new, empty temporary file in
-// the same folder (exclusively, never through a link; its name begins with ".jubilo-" and is
-// not a name the programs use) and registers it. 5 when FinalHost names a folder or anything
-// but a regular file, a symbolic link (which will be replaced, never followed) or nothing;
-// otherwise the DOS error of creating the temporary.
+// the same folder (exclusively, never through a link; its name is a NextTemporaryFileName,
+// which no file of the programs or of a user takes) and registers it. 5 when FinalHost names a
+// folder or anything but a regular file, a symbolic link (which will be replaced, never followed)
+// or nothing; otherwise the DOS error of creating the temporary.
 int BeginReplacementHost(FileReplacement& r, const std::string& finalHost);
 
 // Whether BeginReplacementHost could make its temporary in the folder FolderHost, told
@@ -58,6 +60,22 @@ int CommitReplacements(const std::vector<FileReplacement*>& all, std::vector<int
 
 // Removes the temporary, if any, and forgets it; the old file stays as it was.
 void AbandonReplacement(FileReplacement& r);
+
+// The step of ReplaceFile that failed: making the temporary (nothing was written), or writing
+// the bytes and putting them in place (CommitReplacement).
+enum class ReplaceStep { Begin, WriteAndCommit };
+
+// The whole of a replacement: Bytes as the new contents of the file at DOS path Path
+// (BeginReplacement, the write, CommitReplacement), or at host path Host. Every file that is
+// written whole in one go is written so. On a failure the temporary is removed, the old file
+// stays as it was, the DOS error is returned and Failed (when given) says at which step.
+int ReplaceFile(std::string_view path, std::string_view bytes, ReplaceStep* failed = nullptr);
+int ReplaceHostFile(const std::string& host, std::string_view bytes, ReplaceStep* failed = nullptr);
+
+// The Size bytes at Data (a record, a buffer) as ReplaceFile takes them.
+inline std::string_view BytesOf(const void* data, size_t size) {
+    return {static_cast<const char*>(data), size};
+}
 
 // Copies the bytes of From from Position to its end (nothing when it is shorter) to the
 // temporary at its current position: how a replacement keeps what writing fewer bytes over
@@ -107,15 +125,5 @@ inline void CheckReplacementIo(FileReplacement& r, int code,
     AbandonReplacement(r);
     RuntimeError(code, where);
 }
-
-// Temporary files that must not outlive the program: every temporary of a FileReplacement is
-// registered while it exists. RemoveTemporaries unlinks all registered files and uses only
-// async-signal-safe calls, so a signal handler may call it before the program ends. The
-// registry has room for 16 paths shorter than PATH_MAX (a path beyond that is still removed
-// by its FileReplacement, only not by a signal); a relative path is taken relative to the
-// current directory when it is removed (the programs never change it).
-void RegisterTemporary(const std::string& hostPath);
-void UnregisterTemporary(const std::string& hostPath);
-void RemoveTemporaries();
 
 }  // namespace platform

@@ -1,14 +1,15 @@
 // The board's one loader.
 #include "swapper/board.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "common/text.h"
+#include "data/lock_refusal.h"
 #include "platform/dosfile.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "platform/settings.h"
+#include "swapper/extract.h"
 #include "swapper/plan.h"
 #include "swapper/usage.h"
 
@@ -58,30 +59,25 @@ bool LoadOrMake(const char* name, Load load) {
     return !there;
 }
 
-// The daily run's lock on the data folder, taken at once and kept to the end of the run.
-BoardLoading LockForTheRun() {
-    switch (platform::LockDataFolder(0)) {
-        case platform::LockResult::Held:
-            break;
-        case platform::LockResult::Busy:
-            return Stop(BoardLoad::Locked, kRunLocked,
-                        "Another swapper run is at work in this folder: this run changes nothing!");
-        case platform::LockResult::BadFile:
-            return Stop(BoardLoad::BadLockFile, kRunBadLockFile,
-                        platform::LockFileTrouble() + ". This run changes nothing!");
-        case platform::LockResult::Error:
-            return Stop(BoardLoad::Locked, kRunLocked,
-                        "Cannot lock this folder (" + std::string(platform::kLockFileName) +
-                            "): this run changes nothing!");
-    }
-    return {};
+// The folder's lock as Access takes it; Held, or the stop with its line.
+BoardLoading Lock(BoardAccess access) {
+    const bool run = access == BoardAccess::Creating;
+    const platform::LockResult lock =
+        platform::LockDataFolder(run ? 0 : platform::kDataWriteWaitMs);
+    if (lock == platform::LockResult::Held) return {};
+    return Stop(
+        lock == platform::LockResult::BadFile ? BoardLoad::BadLockFile : BoardLoad::Locked,
+        lock == platform::LockResult::BadFile ? platform::kExitBadLockFile : platform::kExitLocked,
+        LockRefusalText(lock, run ? LockSpeaker::SwapperRun : LockSpeaker::SwapperReader));
 }
 
 BoardLoading LoadCreating(Board& board, const BoardNote& note) {
-    if (BoardLoading locked = LockForTheRun(); locked.result != BoardLoad::Loaded) return locked;
+    if (BoardLoading locked = Lock(BoardAccess::Creating); locked.result != BoardLoad::Loaded) {
+        return locked;
+    }
     // What a killed run left in the data folder (the new JUBILO.SWP or JUBILO.RUN it was
     // writing), now that no other run can be at work here.
-    platform::RemoveStaleWork(".", ".jubilo-extract-");
+    platform::RemoveStaleWork(".", ExtractFolderPrefix());
     // Earlier versions kept folder listings from one run to the next in this file; no run
     // reads it any more.
     platform::DosErase(kOldFolderNamesFileName);
@@ -107,21 +103,14 @@ BoardLoading LoadCreating(Board& board, const BoardNote& note) {
 BoardLoading LoadReadOnly(Board& board) {
     // Nothing is made: a missing file is named, not created with defaults.
     if (!FileExists(kConfigFileName))
-        return Stop(BoardLoad::NoConfig, kRunWorkUndone, NoBoardText());
-    if (!FileExists(kSwapFileName)) return Stop(BoardLoad::NoSwapList, kRunWorkUndone, "");
+        return Stop(BoardLoad::NoConfig, platform::kExitWorkUndone, NoBoardText());
+    if (!FileExists(kSwapFileName))
+        return Stop(BoardLoad::NoSwapList, platform::kExitWorkUndone, "");
     // The lock only while reading, and only when a lock file is there to take: none is made.
     bool locked = false;
     if (platform::HostEntryKind(platform::kLockFileName) != platform::EntryKind::None) {
-        switch (platform::LockDataFolder(platform::kDataWriteWaitMs)) {
-            case platform::LockResult::Held:
-                break;
-            case platform::LockResult::BadFile:
-                return Stop(BoardLoad::BadLockFile, kRunBadLockFile,
-                            platform::LockFileTrouble() + ".");
-            case platform::LockResult::Busy:
-            case platform::LockResult::Error:
-                return Stop(BoardLoad::Locked, kRunLocked,
-                            "Another swapper run is at work in this folder: try again later.");
+        if (BoardLoading lock = Lock(BoardAccess::ReadOnly); lock.result != BoardLoad::Loaded) {
+            return lock;
         }
         locked = true;
     }
@@ -159,9 +148,4 @@ std::string RunWouldStop(const Board& board) {
                ", needed for the targets flagged for holidays) and swap nothing.";
     }
     return "";
-}
-
-bool AnyTargetOn(const SwapList& list) {
-    return std::any_of(list.begin(), list.end(),
-                       [](const SwapTarget& target) { return target.OnOffSwitch == 1; });
 }

@@ -56,7 +56,7 @@ enum class BoardLoad {
 
 struct BoardLoading {
     BoardLoad result = BoardLoad::Loaded;
-    int status = kRunDone;  // the exit status when it is not Loaded
+    int status = platform::kExitDone;  // the exit status when it is not Loaded
     // What stopped it, in the words of the access: the lock's line, NoBoardText; empty for
     // NoSwapList, which each mode words itself.
     std::string line;
@@ -85,6 +85,3 @@ std::string NoBoardText();
 // The reason the daily run on Board would stop before changing anything, or empty: the
 // holiday database needed (RunNeedsHolidays) and not loaded.
 std::string RunWouldStop(const Board& board);
-
-// Whether some target of List is switched on: else a run has nothing to swap.
-bool AnyTargetOn(const SwapList& list);

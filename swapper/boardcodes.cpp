@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/pc_text.h"
+
 namespace {
 
 constexpr char kEscape = 0x1b;
@@ -21,9 +23,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-// PC colour numbers (1 blue, 4 red) to ANSI ones (4 blue, 1 red) and back.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -32,8 +31,8 @@ std::string Sgr(const TextColours& colours) {
     std::string out = "\x1b[0;";
     if (colours.foreground >= 8) out += "1;";
     if (colours.background >= 8) out += "5;";
-    out += "3" + std::to_string(kAnsiOfPc[colours.foreground & 7]) + ";4" +
-           std::to_string(kAnsiOfPc[colours.background & 7]) + "m";
+    out += "3" + std::to_string(platform::AnsiColourOfPc(colours.foreground)) + ";4" +
+           std::to_string(platform::AnsiColourOfPc(colours.background)) + "m";
     return out;
 }
 
@@ -61,11 +60,11 @@ void FollowSgr(std::string_view params, TextColours& colours) {
         } else if (n == 25) {
             colours.background &= 7;
         } else if (n >= 30 && n <= 37) {
-            colours.foreground = (colours.foreground & 8) | kAnsiOfPc[n - 30];
+            colours.foreground = (colours.foreground & 8) | platform::PcColourOfAnsi(n - 30);
         } else if (n == 39) {
             colours.foreground = (colours.foreground & 8) | 7;
         } else if (n >= 40 && n <= 47) {
-            colours.background = (colours.background & 8) | kAnsiOfPc[n - 40];
+            colours.background = (colours.background & 8) | platform::PcColourOfAnsi(n - 40);
         } else if (n == 49) {
             colours.background &= 8;
         }

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/isodate.h"
 #include "data/names.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -28,16 +29,14 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/copy.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/plan.h"
 #include "swapper/preview.h"
-#include "swapper/run.h"
 #include "swapper/swap.h"
 #include "swapper/usage.h"
 
 namespace {
-
-constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 
 // Data-file text (code page 437) in the locale's character set.
 std::string LocaleText(const std::string& cp437) {
@@ -191,13 +190,7 @@ class BoardCheck {
                                 " is missing or not a readable ZIP archive");
         }
         std::string path;
-        std::vector<std::string> passedOver;
-        if (platform::FindProgram(kExtractorProgram, path, &passedOver) != platform::kErrNone) {
-            std::string why = "not found beside the swapper or on PATH";
-            if (!passedOver.empty()) {
-                why = "not a program this system can run:";
-                for (const std::string& candidate : passedOver) why += " " + candidate;
-            }
+        if (std::string why; !FindExtractor(path, why)) {
             problems_.push_back("The extractor " + std::string(kExtractorProgram) + " " + why);
         } else if (const std::string refused = platform::ProgramRefusal(path); !refused.empty()) {
             problems_.push_back("The extractor " + std::string(kExtractorProgram) +
@@ -404,18 +397,9 @@ class BoardCheck {
 
     // The holiday database resolved for the year checked and the next.
     void ResolveYears() {
-        const HolidayArray& database = board_.holidays;
-        const uint16_t year = year_;
-        const uint16_t savedYear = CurrentYear;
-        std::vector<HolidayArray> resolved;
-        for (uint16_t y : {year, static_cast<uint16_t>(year + 1)}) {
-            HolidayArray copy = database;
-            CurrentYear = y;
-            if (copy.count > 0) ResolveHolidayDates(copy);
-            resolved.push_back(std::move(copy));
+        for (uint16_t y : {year_, static_cast<uint16_t>(year_ + 1)}) {
+            resolved_.push_back(ResolveHolidayDates(board_.holidays, y));
         }
-        CurrentYear = savedYear;
-        resolved_ = std::move(resolved);
     }
 
     // Holiday N, when it is switched on: its screens, where the run would put them, its week
@@ -476,21 +460,21 @@ class BoardCheck {
     // flagged target switched on, no day shows a holiday: one cause, one line.
     void CheckDaysShown() {
         int daysUnshown = 0;
+        RunCalendar calendar{board_.holidays, {}};
         for (size_t k = 0; k < resolved_.size(); ++k) {
             CalendarDate date{static_cast<uint16_t>(year_ + k), 1, 1};
             while (date.Year == year_ + k) {
                 const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
                 // The day as the run will hand its holidays out.
-                const DayPlan plan = PlanDay(board_.list, HolidaysOn(resolved_[k], day),
+                const DayPlan plan = PlanDay(board_.list, HolidaysOfDay(calendar, day),
                                              ScreenLookupOf(index_), nullptr, PlanMode::Run);
                 const int shown = static_cast<int>(plan.Holidays.size());
                 if (plan.Handed < shown && flaggedOn_ == 0) {
                     ++daysUnshown;
                 } else if (plan.Handed < shown) {
-                    char iso[32];
-                    std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", day.Year, day.Month, day.Day);
-                    problems_.push_back(std::string(iso) + ": " + std::to_string(shown) +
-                                        " holidays and " + std::to_string(flaggedOn_) +
+                    problems_.push_back(IsoDateText(day.Year, day.Month, day.Day) + ": " +
+                                        std::to_string(shown) + " holidays and " +
+                                        std::to_string(flaggedOn_) +
                                         " flagged switched-on targets: some holiday is not shown");
                 }
                 AddDays(date, 1);
@@ -556,7 +540,7 @@ int RunCheck() {
     }
     if (!problems.empty()) {
         for (const std::string& line : problems) std::cout << line << "\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     if (const std::string stop = RunWouldStop(board); !stop.empty()) problems.push_back(stop);
     if (!board.limits.error.empty()) {
@@ -567,5 +551,5 @@ int RunCheck() {
     for (const std::string& line : problems) std::cout << line << "\n";
     if (problems.empty()) std::cout << "No problems found.\n";
     std::cout.flush();
-    return problems.empty() ? kRunDone : kRunWorkUndone;
+    return problems.empty() ? platform::kExitDone : platform::kExitWorkUndone;
 }

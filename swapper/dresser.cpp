@@ -3,10 +3,10 @@
 
 #include "data/paths.h"
 #include "platform/dosname.h"
+#include "platform/pc_text.h"
 
 namespace {
 
-constexpr char kEndOfFile = 26;
 // The attribute reset in front of an ANSI screen: all attributes off, then bold.
 constexpr const char* kAnsiReset = "\x1b[0;1m";
 
@@ -17,7 +17,7 @@ void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
     while (i < chunk.size()) {
         if (ended_) return;
         const char ch = chunk[i];
-        if (ch == kEndOfFile) {
+        if (ch == platform::kDosEndOfFile) {
             ended_ = true;
             return;
         }
@@ -47,7 +47,7 @@ void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
             // A run of plain text goes out whole, up to the next byte that means something.
             size_t end = i + 1;
             while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n' &&
-                   chunk[end] != kEndOfFile) {
+                   chunk[end] != platform::kDosEndOfFile) {
                 ++end;
             }
             out.append(chunk.data() + i, end - i);

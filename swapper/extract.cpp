@@ -4,6 +4,8 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/child.h"
+#include "platform/cleanup.h"
+#include "platform/dosfile.h"
 #include "platform/settings.h"
 
 namespace {
@@ -21,6 +23,23 @@ std::string SwapFileName() {
         const std::string name = "TempSwap." + Num2Str(&n, kLongInt);
         if (!FileExists(name)) return name;
     }
+}
+
+std::string ExtractFolderPrefix() {
+    return platform::WorkFolderPrefix("extract");
+}
+
+bool FindExtractor(std::string& path, std::string& why) {
+    std::vector<std::string> passedOver;
+    if (platform::FindProgram(kExtractorProgram, path, &passedOver) == platform::kErrNone) {
+        return true;
+    }
+    why = "not found beside the swapper or on PATH";
+    if (!passedOver.empty()) {
+        why = "not a program this system can run:";
+        for (const std::string& candidate : passedOver) why += " " + candidate;
+    }
+    return false;
 }
 
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,

@@ -13,6 +13,18 @@ constexpr int kExtractorNotInArchive = 4;
 // Its exit code for an entry larger than the size limit (JUBILO_MAX_SCREEN_BYTES).
 constexpr int kExtractorTooLarge = 6;
 
+// The extractor of archive mode, found beside the swapper or along PATH.
+constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
+
+// Looks for the extractor (platform::FindProgram). True with its host path in Path; false
+// with why it cannot be had in Why: "not found beside the swapper or on PATH", or "not a
+// program this system can run:" and the files passed over, each after a blank.
+bool FindExtractor(std::string& path, std::string& why);
+
+// The prefix of the work folders the extractor writes into in the display folder:
+// ".jubilo-extract-". The run removes those a killed run left there and in the data folder.
+std::string ExtractFolderPrefix();
+
 // The name of the first free swap file in the current directory: "TempSwap.1", "TempSwap.2",
 // ... (the DOS extractor run needed one; here it stays a name and no file is made).
 std::string SwapFileName();

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kExtractor = "PKUNZIP.Exe";
 constexpr const char* kMissingArchive =
     "You are missing HOLISCRN.ZIP from the JUBILO screens directory.    Error!";
 
@@ -49,7 +48,7 @@ std::string ExtractorPath(const std::string& path) {
 // lines too carry the run's date and time; in a terminal it shows as the extractor writes it.
 int16_t Run(const std::vector<std::string>& arguments, bool quiet, platform::ChildStatus& child) {
     const bool toLog = !quiet && platform::ConsoleStreamOn() && !platform::ConsoleToTerminal();
-    if (!quiet && !toLog) return RunExtractor(kExtractor, arguments, child);
+    if (!quiet && !toLog) return RunExtractor(kExtractorProgram, arguments, child);
     std::fflush(stdout);
     std::cout.flush();
     std::cerr.flush();
@@ -62,7 +61,7 @@ int16_t Run(const std::vector<std::string>& arguments, bool quiet, platform::Chi
         dup2(into, STDOUT_FILENO);
         if (quiet) dup2(into, STDERR_FILENO);  // in a log its complaints stay on standard error
     }
-    const int16_t err = RunExtractor(kExtractor, arguments, child);
+    const int16_t err = RunExtractor(kExtractorProgram, arguments, child);
     if (redirected) {
         dup2(savedOut, STDOUT_FILENO);
         dup2(savedErr, STDERR_FILENO);
@@ -166,7 +165,7 @@ ScreenSource ExtractScreen(const ConfigRecord& config, ScreenFetch& fetch,
     }
     if (!child.refused.empty()) return Failed("the extractor is not started: " + child.refused);
     if (err != platform::kErrNone) {
-        return Failed("the extractor " + std::string(kExtractor) +
+        return Failed("the extractor " + std::string(kExtractorProgram) +
                       " could not be started: " + IoErrorText(err));
     }
     if (child.timedOut) {

@@ -1,10 +1,10 @@
 // The record of the swapper's last run.
 #include "swapper/lastrun.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "data/isodate.h"
 #include "data/names.h"
 #include "platform/dosfile.h"
 #include "platform/safefile.h"
@@ -39,19 +39,7 @@ bool ReadRecord(std::string& text) {
 bool ReadLastRun(CalendarDate& date) {
     std::string text;
     if (!ReadRecord(text) || text.size() < 10) return false;
-    text.resize(std::min<size_t>(text.size(), 11));
-    unsigned year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%4u-%2u-%2u%c", &year, &month, &day, &end) < 3) return false;
-    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > MonthLength(static_cast<uint16_t>(month), static_cast<uint16_t>(year))) {
-        return false;
-    }
-    date = CalendarDate{static_cast<uint16_t>(year), static_cast<uint16_t>(month),
-                        static_cast<uint16_t>(day)};
-    return true;
+    return ReadIsoDate(std::string_view(text).substr(0, 10), date);
 }
 
 std::vector<std::string> LastWrittenOf(const std::string& text) {
@@ -75,9 +63,7 @@ std::vector<std::string> ReadLastWritten() {
 }
 
 std::string LastRunText(const CalendarDate& date, const std::vector<std::string>& written) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%04u-%02u-%02u\n", date.Year, date.Month, date.Day);
-    std::string text = line;
+    std::string text = IsoDateText(date) + "\n";
     for (const std::string& name : written) {
         if (DisplayFileName(name)) text += name + "\n";
     }
@@ -85,17 +71,7 @@ std::string LastRunText(const CalendarDate& date, const std::vector<std::string>
 }
 
 int RecordLastRun(const CalendarDate& date, const std::vector<std::string>& written) {
-    const std::string text = LastRunText(date, written);
-    platform::FileReplacement file;
-    if (int err = platform::BeginReplacement(file, kLastRunFileName); err != platform::kErrNone) {
-        return err;
-    }
-    if (int err = platform::DosWrite(file.file, text.data(), static_cast<uint32_t>(text.size()));
-        err != platform::kErrNone) {
-        platform::AbandonReplacement(file);
-        return err;
-    }
-    return platform::CommitReplacement(file);
+    return platform::ReplaceFile(kLastRunFileName, LastRunText(date, written));
 }
 
 bool TodaysRunDone(const CalendarDate& today) {

@@ -1,7 +1,7 @@
 // The swapper's command line: one table of its modes (the daily run, --preview, --check,
 // --show) with the options each takes and its help, read by one parser. Every mode answers
 // --help and --version first; a command line a mode does not take is one line and the one
-// usage text (kSwapperUsage) on standard error, exit status 2 (kRunUsage).
+// usage text (kSwapperUsage) on standard error, exit status 2 (platform::kExitUsage).
 #pragma once
 
 #include <map>

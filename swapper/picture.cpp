@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/messages.h"
+#include "platform/pc_text.h"
 #include "platform/safefile.h"
 #include "swapper/boardcodes.h"
 #include "swapper/dresser.h"
@@ -121,7 +122,7 @@ platform::PictureResult ScreenPicture(std::string bytes, const std::string& name
             return result;
         }
     }
-    const size_t end = std::min(drawing.ansi.find('\x1a'), drawing.ansi.size());
+    const size_t end = std::min(drawing.ansi.find(platform::kDosEndOfFile), drawing.ansi.size());
     return platform::DrawAnsiPicture(drawing.ansi.substr(0, end) + rowsFilled, drawing.options, png,
                                      error);
 }

@@ -229,9 +229,9 @@ int LoadPreviewBoard(Board& board) {
     }
     if (const std::string stop = RunWouldStop(board); !stop.empty()) {
         std::cerr << stop << "\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
-    return kRunDone;
+    return platform::kExitDone;
 }
 
 // The page of the preview, each screen fetched as the daily run would fetch it and drawn.
@@ -266,10 +266,10 @@ int RunPreview(const SwapperCommand& command) {
     const PreviewRequest request = PreviewRequestOf(command);
     if (std::string why; request.format == "html" && !platform::PictureLibraryLoads(why)) {
         std::cerr << why << "\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     Board board;
-    if (const int status = LoadPreviewBoard(board); status != kRunDone) return status;
+    if (const int status = LoadPreviewBoard(board); status != platform::kExitDone) return status;
     ScreenIndex screens = IndexScreens(board.config);
     const ScreenLookup lookup = ScreenLookupOf(screens);
     const CalendarDate today{request.today.Year, request.today.Month, request.today.Day};
@@ -280,11 +280,11 @@ int RunPreview(const SwapperCommand& command) {
     if (!request.output.empty()) {
         if (const std::string trouble = WriteOutputFile(request.output, text); !trouble.empty()) {
             std::cerr << trouble << "\n";
-            return kRunWorkUndone;
+            return platform::kExitWorkUndone;
         }
-        return kRunDone;
+        return platform::kExitDone;
     }
     std::cout << text;
     std::cout.flush();
-    return std::cout ? kRunDone : kRunUnwritten;
+    return std::cout ? platform::kExitDone : platform::kExitUnwritten;
 }

@@ -2,10 +2,10 @@
 #include "swapper/preview_rows.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "data/calendar.h"
+#include "data/isodate.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -163,22 +163,12 @@ std::string HolidayColumn(const PreviewDayRows& day, bool utf8) {
 }
 
 std::string IsoDate(const SwapperToday& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", date.Year, date.Month, date.Day);
-    return text;
+    return IsoDateText(date.Year, date.Month, date.Day);
 }
 
 bool ParseIsoDate(const std::string& text, SwapperToday& date) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    const auto year = static_cast<uint16_t>(std::stoi(text.substr(0, 4)));
-    const auto month = static_cast<uint16_t>(std::stoi(text.substr(5, 2)));
-    const auto day = static_cast<uint16_t>(std::stoi(text.substr(8, 2)));
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > MonthLength(month, year)) {
-        return false;
-    }
-    date = SwapperToday{year, month, day, DayOfWeek(CalendarDate{year, month, day})};
+    CalendarDate read;
+    if (!ReadIsoDate(text, read)) return false;
+    date = SwapperToday{read.Year, read.Month, read.Day, DayOfWeek(read)};
     return true;
 }

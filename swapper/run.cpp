@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "data/calendar.h"
+#include "data/isodate.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -22,6 +23,7 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/boardcodes.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
@@ -32,8 +34,6 @@ namespace {
 
 constexpr uint8_t kFirstLineRow = 6;
 
-constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
-
 // Ends the run in order after a last console line.
 [[noreturn]] void EndRun(const std::string& line, int status) {
     ConsoleLine(line);
@@ -42,25 +42,19 @@ constexpr const char* kExtractorProgram = "PKUNZIP.Exe";
 
 // "YYYY-MM-DD HH:MM:SS ": every line of a run in a log carries when the run started.
 std::string RunStamp(const platform::DosDate& date, const platform::DosTime& time) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", date.year, date.month,
-                  date.day, time.hour, time.minute, time.second);
-    return stamp;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, " %02u:%02u:%02u ", time.hour, time.minute, time.second);
+    return IsoDateText(date.year, date.month, date.day) + clock;
 }
 
 // In archive mode the extractor must be there and runnable before anything is changed.
 void CheckExtractor() {
     std::string path;
-    std::vector<std::string> passedOver;
-    if (platform::FindProgram(kExtractorProgram, path, &passedOver) == platform::kErrNone) return;
-    std::string why = "not found beside the swapper or on PATH";
-    if (!passedOver.empty()) {
-        why = "not a program this system can run:";
-        for (const std::string& candidate : passedOver) why += " " + candidate;
-    }
+    std::string why;
+    if (FindExtractor(path, why)) return;
     EndRun("Cannot run the extractor " + std::string(kExtractorProgram) + " (" + why +
                "): nothing changed!",
-           kRunNoExtractor);
+           platform::kExitNoExtractor);
 }
 
 // Two boards may share one display folder: their runs take turns in it, each holding the
@@ -78,7 +72,7 @@ void LockDisplayFolder(const ConfigRecord& config) {
         case platform::LockResult::Busy:
             EndRun("Another swapper run is at work in the display folder " + shown +
                        ": this run changes nothing!",
-                   kRunLocked);
+                   platform::kExitLocked);
         case platform::LockResult::BadFile:
         case platform::LockResult::Error:
             break;
@@ -102,7 +96,6 @@ std::unique_ptr<Board> StartSwapper(SwapperRun& run) {
                     time.second * 100u + time.hundredths);
     const platform::DosDate date = platform::GetDate();
     run.today = SwapperToday{date.year, date.month, date.day, date.dayOfWeek};
-    CurrentYear = run.today.Year;
 
     ApplyColourScheme();
     FillRect(1, 1, 80, 25, ' ', 0x07);
@@ -118,9 +111,10 @@ std::unique_ptr<Board> StartSwapper(SwapperRun& run) {
     platform::ShowConsoleTitle(TrimRight(title));
 
     const ScreenLimits limits = ReadScreenLimits();
-    if (!limits.error.empty()) EndRun(limits.error + ": this run changes nothing!", kRunWorkUndone);
+    if (!limits.error.empty())
+        EndRun(limits.error + ": this run changes nothing!", platform::kExitWorkUndone);
     std::unique_ptr<Board> board(new (std::nothrow) Board{});
-    if (!board) EndRun("Not enough memory for swap list!", kRunWorkUndone);
+    if (!board) EndRun("Not enough memory for swap list!", platform::kExitWorkUndone);
     const BoardLoading loading = LoadBoard(BoardAccess::Creating, limits, *board, ConsoleLine);
     if (loading.result != BoardLoad::Loaded) EndRun(loading.line, loading.status);
     if (loading.madeConfig) run.NoteUndoneWork();
@@ -129,25 +123,10 @@ std::unique_ptr<Board> StartSwapper(SwapperRun& run) {
 
 std::vector<HolidayRecord> FindTodaysHolidays(Board& board, const SwapperToday& today) {
     if (!board.haveHolidays && !LoadBoardHolidays(board, BoardAccess::Creating)) {
-        EndRun("Unable load holiday array!", kRunWorkUndone);
+        EndRun("Unable load holiday array!", platform::kExitWorkUndone);
     }
-    HolidayArray holidays = board.holidays;
-    ResolveHolidayDates(holidays);
-    std::vector<HolidayRecord> found = HolidaysOn(holidays, today);
-    FreeHolidays(holidays);
-    return found;
-}
-std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const SwapperToday& day) {
-    std::vector<HolidayRecord> found;
-    const bool fridayThirteenth = day.Day == 13 && day.DayOfWeek == 5;
-    for (uint16_t n = 1; n <= resolved.count; ++n) {
-        const HolidayRecord record = GetHoliday(resolved, n);
-        if (record.OnOffSwitch != 1) continue;
-        const bool falls = (HasFridayThirteenthCode(record) && fridayThirteenth) ||
-                           (record.Month == day.Month && record.Day == day.Day);
-        if (falls) found.push_back(record);
-    }
-    return found;
+    RunCalendar calendar{board.holidays, {}};
+    return HolidaysOfDay(calendar, today);
 }
 
 namespace {

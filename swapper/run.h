@@ -19,16 +19,12 @@ std::unique_ptr<Board> StartSwapper(SwapperRun& run);
 
 // With some target switched on: locks the display folder, in archive mode checks that the
 // extractor can be run (else ends the program, nothing changed), looks up today's holidays
-// when needed, makes today's plan, saves the swap list and the date of this run, swaps the
-// targets; then writes the closing line.
+// when needed (RunNeedsHolidays), makes today's plan, saves the swap list and the date of this run,
+// swaps the targets; then writes the closing line.
 void RunSwapper(Board& board, SwapperRun& run);
 
-// Loads Board's holiday database when it is not loaded yet, gives every holiday its date in
-// the current year and returns every switched-on one that falls on Today, in file order
-// (every Friday-the-13th holiday on a Friday the 13th). Ends the program when the database
-// cannot be loaded.
+// Loads Board's holiday database when it is not loaded yet and returns the holidays of Today
+// (HolidaysOfDay): every switched-on one that falls on today by the calendar of today's year,
+// in file order (every Friday-the-13th holiday on a Friday the 13th). Ends the program when
+// the database cannot be loaded.
 std::vector<HolidayRecord> FindTodaysHolidays(Board& board, const SwapperToday& today);
-
-// The switched-on holidays of Resolved (dates already given by ResolveHolidayDates for Day's
-// year) that fall on Day, in file order: every Friday-the-13th holiday on a Friday the 13th.
-std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const SwapperToday& day);

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dosname.h"
+#include "platform/pc_text.h"
 #include "platform/picture.h"
 #include "platform/safefile.h"
 #include "swapper/board.h"
@@ -56,7 +57,7 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t c = static_cast<uint8_t>(bytes[i]);
-        if (c == 0x1a) break;
+        if (c == platform::kDosEndOfFile) break;
         if (c == kEscape && i + 1 < bytes.size() && bytes[i + 1] == '[') {
             size_t end = i + 2;
             while (end < bytes.size() && (static_cast<uint8_t>(bytes[end]) < 0x40 ||
@@ -153,7 +154,7 @@ int LoadShowBoard(const ScreenLimits& limits, Board& board) {
         std::cerr << loading.line << "\n";
         return loading.status;
     }
-    return kRunDone;
+    return platform::kExitDone;
 }
 
 // What the target shows on the day: each screen as the board takes it.
@@ -178,14 +179,14 @@ int PlanShow(const Board& board, const ShowRequest& request, const CalendarDate&
     }
     if (const std::string stop = RunWouldStop(board); !stop.empty()) {
         std::cerr << stop << "\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     const SwapTarget& target = board.list[static_cast<size_t>(shown.t - 1)];
     shown.targetName = target.TargetFileName.Empty() ? "#" + std::to_string(shown.t)
                                                      : target.TargetFileName.Text();
     if (target.OnOffSwitch != 1) {
         std::cerr << "Target " << shown.targetName << " is switched off: its display files stay.\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     const std::vector<PreviewDay> days =
         PreviewDays(board.list, board.holidays, lookup, DayOf(today), doneToday, DayOf(date), 1);
@@ -209,7 +210,7 @@ int PlanShow(const Board& board, const ShowRequest& request, const CalendarDate&
     if (shown.names.empty()) {
         std::cerr << "Target " << shown.targetName
                   << " has no screen that day: the run removes its display files.\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     if (line.Missing) {
         std::cerr << NotThereText(board.config, line.Screen) << "\n"
@@ -223,7 +224,7 @@ int PlanShow(const Board& board, const ShowRequest& request, const CalendarDate&
                           " is random, one picture for each of its screens numbered in the "
                           "file's name: give a file name");
     }
-    return kRunDone;
+    return platform::kExitDone;
 }
 
 // Screen Bytes, the Nth of Shown, as a PNG picture into the file asked for (numbered for a
@@ -268,7 +269,7 @@ void ShowText(const Board& board, const std::string& name, const std::string& by
 int RenderShow(const Board& board, const ShowRequest& request, const ShownScreens& shown) {
     ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    int status = shown.line.Missing ? kRunWorkUndone : kRunDone;
+    int status = shown.line.Missing ? platform::kExitWorkUndone : platform::kExitDone;
     for (size_t n = 0; n < shown.names.size(); ++n) {
         const std::string& name = shown.names[n];
         const std::string heading = shown.random
@@ -277,24 +278,24 @@ int RenderShow(const Board& board, const ShowRequest& request, const ShownScreen
                                         : name;
         if (shown.random && !request.png) std::cout << heading << "\n";
         if (shown.line.Missing) {
-            status = kRunWorkUndone;
+            status = platform::kExitWorkUndone;
             continue;
         }
         if (!shown.there[n]) {
             std::cerr << NotThereText(board.config, name) << "\n";
-            status = kRunWorkUndone;
+            status = platform::kExitWorkUndone;
             continue;
         }
         std::string bytes;
         std::string why;
         if (!ReadFetchedScreen(board.config, fetch, name, bytes, why)) {
             std::cerr << why << "\n";
-            status = kRunWorkUndone;
+            status = platform::kExitWorkUndone;
             continue;
         }
         if (request.png) {
             if (!ShowPicture(board, request, shown, n, heading, std::move(bytes))) {
-                status = kRunWorkUndone;
+                status = platform::kExitWorkUndone;
             }
             continue;
         }
@@ -302,7 +303,7 @@ int RenderShow(const Board& board, const ShowRequest& request, const ShownScreen
     }
     EndFetch(fetch);
     std::cout.flush();
-    return std::cout ? status : kRunUnwritten;
+    return std::cout ? status : platform::kExitUnwritten;
 }
 
 }  // namespace
@@ -313,13 +314,13 @@ int RunShow(const SwapperCommand& command) {
     platform::InstallSignalCleanup();
     if (std::string why; request.png && !platform::PictureLibraryLoads(why)) {
         std::cerr << why << "\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     // The settings that bound the extraction, read as the run reads them.
     const ScreenLimits limits = ReadScreenLimits();
     if (!limits.error.empty()) {
         std::cerr << limits.error << "\n";
-        return kRunWorkUndone;
+        return platform::kExitWorkUndone;
     }
     const platform::DosDate now = platform::GetDate();
     const CalendarDate today{now.year, now.month, now.day};
@@ -327,12 +328,13 @@ int RunShow(const SwapperCommand& command) {
     const CalendarDate date = ShowDay(request, today, doneToday);
 
     Board board;
-    if (const int status = LoadShowBoard(limits, board); status != kRunDone) return status;
+    if (const int status = LoadShowBoard(limits, board); status != platform::kExitDone)
+        return status;
     ScreenIndex screens = IndexScreens(board.config);
     const ScreenLookup lookup = ScreenLookupOf(screens);
     ShownScreens shown;
     if (const int status = PlanShow(board, request, today, doneToday, date, lookup, shown);
-        status != kRunDone) {
+        status != platform::kExitDone) {
         return status;
     }
     return RenderShow(board, request, shown);

@@ -15,13 +15,11 @@
 #include "swapper/copy.h"
 #include "swapper/dresser.h"
 #include "swapper/dressing.h"
+#include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/state.h"
 
 namespace {
-
-// The folder inside the display folder that the extractor writes into.
-constexpr const char* kExtractFolderPrefix = ".jubilo-extract-";
 
 std::string BaseName(const std::string& hostPath) {
     return hostPath.substr(hostPath.rfind('/') + 1);
@@ -444,10 +442,10 @@ SwapTally SwapTargets(const Board& board, const DayPlan& plan, SpellingMemory& m
     SwapTally tally;
     const std::string targetFolder = FolderPath(board.config.TargetPath.Text());
     ScreenFetch fetch;
-    fetch.prefix = kExtractFolderPrefix;
+    fetch.prefix = ExtractFolderPrefix();
     if (!plan.Targets.empty() && platform::ResolveDosPath(targetFolder.empty() ? "." : targetFolder,
                                                           fetch.parentHost) == platform::kErrNone) {
-        platform::RemoveStaleWork(fetch.parentHost, kExtractFolderPrefix);
+        platform::RemoveStaleWork(fetch.parentHost, fetch.prefix);
         memory.folderHost = fetch.parentHost;
     }
     for (const TargetPlan& line : plan.Targets) {

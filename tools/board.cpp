@@ -10,9 +10,9 @@
 
 #include "common/messages.h"
 #include "common/text.h"
-#include "data/calendar.h"
 #include "data/config.h"
 #include "data/holidays.h"
+#include "data/lock_refusal.h"
 #include "data/paths.h"
 #include "data/reports.h"
 #include "data/screens.h"
@@ -380,7 +380,9 @@ int Import(const std::string& file, bool checkOnly) {
     }
     std::vector<board::Problem> problems;
     std::istream& source = file == "-" ? std::cin : in;
-    const board::Description text = board::ReadDescription(source, problems);
+    // A holiday's day is checked against the current year, as the holiday editor checks it.
+    const board::Description text =
+        board::ReadDescription(source, platform::GetDate().year, problems);
     if (source.bad()) {
         Message("cannot read " + (file == "-" ? std::string("standard input") : file));
         return 2;
@@ -392,18 +394,8 @@ int Import(const std::string& file, bool checkOnly) {
     std::optional<platform::DataWriteLock> lock;
     if (!checkOnly) {
         lock.emplace();
-        if (lock->Result() == platform::LockResult::Busy) {
-            Message("another program is at work in this folder (it holds " +
-                    std::string(platform::kLockFileName) + "): nothing written");
-            return 1;
-        }
-        if (lock->Result() == platform::LockResult::BadFile) {
-            Message(platform::LockFileTrouble() + "; nothing written");
-            return 1;
-        }
         if (lock->Result() != platform::LockResult::Held) {
-            Message("cannot lock this folder (" + std::string(platform::kLockFileName) +
-                    "): " + IoErrorText(lock->DosError()));
+            Message(LockRefusalText(lock->Result(), LockSpeaker::BoardTool));
             return 1;
         }
     }
@@ -495,8 +487,6 @@ int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
     platform::SetErrorExplainer(IoErrorText);
     SetDataReports(DataReports{Message, WriteFailure});
-    // A holiday's day is checked against the current year, as the holiday editor checks it.
-    CurrentYear = platform::GetDate().year;
     const std::vector<std::string> args(argv + 1, argv + argc);
     platform::AnswerHelpAndVersion(argc, argv, kCommand, std::string(kUsage) + kAbout);
     if (args.size() == 1 && args[0] == "--export") return Export();

@@ -26,7 +26,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -35,6 +34,7 @@
 
 #include "data/calendar.h"
 #include "data/holidays.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -274,14 +274,9 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < records.size(); ++i) {
         EncodeHolidayRecord(records[i], bytes.data() + i * kHolidayRecordSize);
     }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
+    if (platform::ReplaceHostFile(argv[2], platform::BytesOf(bytes.data(), bytes.size())) !=
+        platform::kErrNone) {
         std::fprintf(stderr, "make_holidays: cannot write %s\n", argv[2]);
-        out.close();
-        std::error_code ec;
-        std::filesystem::remove(argv[2], ec);
         return 1;
     }
     return 0;

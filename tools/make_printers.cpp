@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "data/printer.h"
+#include "platform/safefile.h"
 #include "tools/source_text.h"
 
 namespace {
@@ -159,10 +160,8 @@ std::string Lower(std::string s) {
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    if (platform::ReplaceHostFile(path, platform::BytesOf(bytes.data(), bytes.size())) !=
+        platform::kErrNone) {
         std::fprintf(stderr, "make_printers: cannot write %s\n", path.c_str());
         std::exit(1);
     }

@@ -27,6 +27,7 @@
 
 #include "common/screen.h"
 #include "common/window.h"
+#include "platform/safefile.h"
 #include "tools/source_text.h"
 
 namespace {
@@ -204,10 +205,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<uint8_t> bytes = builder.Bytes();
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
+    if (platform::ReplaceHostFile(argv[2], platform::BytesOf(bytes.data(), bytes.size())) !=
+        platform::kErrNone) {
         std::fprintf(stderr, "make_window: cannot write %s\n", argv[2]);
         return 1;
     }

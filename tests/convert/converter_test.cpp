@@ -17,8 +17,8 @@
 
 namespace {
 
-using converter::kExitLocked;
-using converter::kExitUsage;
+using platform::kExitLocked;
+constexpr int kExitUsage = platform::kExitConverterUsage;
 
 // Every errno the file services can meet maps to a DOS error number that a script cannot take
 // for the lock or the usage status, whatever the direction of the operation.

@@ -268,6 +268,56 @@ TEST_F(SafeFileTest, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_TRUE(Temporaries().empty());
 }
 
+TEST_F(SafeFileTest, ReplaceFileWritesTheWholeFileInOneStep) {
+    Write("Data.Bin", "old contents, longer than the new");
+    ASSERT_EQ(chmod(Host("Data.Bin").c_str(), 0640), 0);
+    setenv("JUBILO_DRIVE_C", root_.c_str(), 1);
+    ReplaceStep step = ReplaceStep::Begin;
+    const std::string bytes("new\0\x1a\xff", 6);
+    EXPECT_EQ(ReplaceFile("C:\\DATA.BIN", bytes, &step), kErrNone);  // the spelling on disk
+    EXPECT_EQ(ReplaceFile("C:\\NEW.BIN", ""), kErrNone);
+    unsetenv("JUBILO_DRIVE_C");
+    EXPECT_EQ(Contents("Data.Bin"), bytes);
+    EXPECT_EQ(ModeOf(Host("Data.Bin")), S_IFREG | 0640);
+    EXPECT_EQ(ModeOf(Host("NEW.BIN")), S_IFREG | 0644);
+    EXPECT_EQ(Contents("NEW.BIN"), "");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// Every failure leaves what stood at the name as it was, and no temporary; the step says
+// whether the temporary could be made at all.
+TEST_F(SafeFileTest, AFailedReplaceFileChangesNothingAndSaysWhereItFailed) {
+    const std::string old(3000, 'o');
+    Write("DATA", old);
+    std::filesystem::create_directory(Host("FOLDER"));
+    struct Case {
+        std::string host;
+        rlim_t sizeLimit;
+        int error;
+        ReplaceStep step;
+    };
+    const Case cases[] = {
+        {Host("FOLDER"), RLIM_INFINITY, kErrAccessDenied, ReplaceStep::Begin},
+        {Host("NOWHERE/DATA"), RLIM_INFINITY, kErrFileNotFound, ReplaceStep::Begin},
+        {"", RLIM_INFINITY, kErrFileNotFound, ReplaceStep::Begin},
+        {Host("DATA"), 1000, kErrDiskWrite, ReplaceStep::WriteAndCommit},  // a full disk
+    };
+    for (const Case& c : cases) {
+        ReplaceStep step =
+            c.step == ReplaceStep::Begin ? ReplaceStep::WriteAndCommit : ReplaceStep::Begin;
+        int error = kErrNone;
+        {
+            FileSizeLimit limit(c.sizeLimit);
+            error = ReplaceHostFile(c.host, std::string(2000, 'n'), &step);
+        }
+        EXPECT_EQ(error, c.error) << c.host;
+        EXPECT_EQ(step, c.step) << c.host;
+        EXPECT_EQ(Contents("DATA"), old) << c.host;
+        EXPECT_TRUE(Temporaries().empty()) << c.host;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Host("FOLDER")));
+}
+
 TEST_F(SafeFileTest, CopyTailIntoKeepsTheBytesBeyondAPosition) {
     std::string old(200000, '\0');  // more than one buffer of the copy
     for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 13 + i / 256);

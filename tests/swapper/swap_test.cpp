@@ -84,7 +84,7 @@ TEST_F(SwapperTest, RefusedScreenNameKeepsTheOldDisplayFiles) {
                            "WELCOME keeps its old display files: refused name."}));
     EXPECT_EQ(Listing("DST"), (std::vector<std::string>{"WELCOME.BBS", "WELCOME.RIP", "WELCOME.SCR",
                                                         "WELCOME.TXT"}));
-    EXPECT_EQ(run_.status, kRunWorkUndone);
+    EXPECT_EQ(run_.status, platform::kExitWorkUndone);
 }
 
 TEST_F(SwapperTest, RefusedTargetNameTouchesNothing) {

@@ -314,6 +314,16 @@ TEST_F(SwapperTest, PlanDaysCountsTheRunsFromTheNextOne) {
     EXPECT_TRUE(screens(false, CalendarDate{2026, 12, 29}, 1).empty());
 }
 
+TEST(SwapperRunDays, TodaysRunDoneAndTheDayOfTheNextRun) {
+    const CalendarDate today{2026, 12, 31};
+    EXPECT_TRUE(RunDoneOn(today, today, true));
+    EXPECT_FALSE(RunDoneOn(today, today, false));
+    EXPECT_FALSE(RunDoneOn(CalendarDate{2027, 1, 1}, today, true));
+    EXPECT_FALSE(RunDoneOn(CalendarDate{2025, 12, 31}, today, true));
+    EXPECT_EQ(NextRunDay(today, false), today);
+    EXPECT_EQ(NextRunDay(today, true), (CalendarDate{2027, 1, 1}));
+}
+
 TEST_F(SwapperTest, RandomNeverRepeatsTheLastScreen) {
     Target(1, "TWO", {"A.BBS", "B.BBS"}, 0, 1);
     Target(2, "THREE", {"A.BBS", "B.BBS", "C.BBS"}, 0, 0);

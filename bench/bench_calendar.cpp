@@ -1,5 +1,5 @@
 // Calendar cost on a full holiday database of 700 records: every record's date worked out for
-// the year, and the swapper's search of the resolved records for today's holidays.
+// the year, and the swapper's search of the resolved year for a day's holidays.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "data/calendar.h"
 #include "data/holidays.h"
+#include "swapper/plan.h"
 
 namespace {
 
@@ -59,54 +60,39 @@ HolidayArray FullDatabase() {
 }
 
 // ResolveHolidayDates over the database for the year of the argument: 1996 reads the printed
-// table of movable feasts, 2026 works them out. Each pass starts from the stored records
-// again (a copy of the 44,800 bytes), since resolving overwrites Month and Day.
+// table of movable feasts, 2026 works them out. Each pass gives back a resolved copy of the
+// 44,800 bytes, the stored records left as they are.
 void BM_ResolveHolidayDates(benchmark::State& state) {
     const HolidayArray stored = FullDatabase();
-    CurrentYear = static_cast<uint16_t>(state.range(0));
-    HolidayArray work = stored;
+    const uint16_t year = static_cast<uint16_t>(state.range(0));
     for (auto _ : state) {
-        work.bytes = stored.bytes;
-        ResolveHolidayDates(work);
-        benchmark::DoNotOptimize(work.bytes.data());
+        HolidayArray resolved = ResolveHolidayDates(stored, year);
+        benchmark::DoNotOptimize(resolved.bytes.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * stored.count);
 }
 BENCHMARK(BM_ResolveHolidayDates)->Arg(1996)->Arg(2026)->Unit(benchmark::kMicrosecond);
 
-// The search of the resolved database for today's holidays, the loop of the swapper's
-// FindTodaysHolidays: records in file order, at most ten kept; a Friday-the-13th record is
-// taken on any Friday the 13th, the others when their month and day are today's. The
-// arguments are today's month, day and weekday: an ordinary Wednesday (2026-07-15) and a
-// Friday the 13th (2026-02-13).
-void BM_FindTodaysHolidays(benchmark::State& state) {
-    CurrentYear = 2026;
-    HolidayArray holidays = FullDatabase();
-    ResolveHolidayDates(holidays);
-    const uint16_t todayMonth = static_cast<uint16_t>(state.range(0));
-    const uint16_t todayDay = static_cast<uint16_t>(state.range(1));
-    const uint16_t todayWeekday = static_cast<uint16_t>(state.range(2));
-    std::vector<HolidayRecord> todays;
-    todays.reserve(10);
+// The holidays of one day once its year is resolved (HolidaysOfDay, as the swapper's run and
+// its previews ask for them): the records whose month and day are the day's, in file order,
+// and on a Friday the 13th every Friday-the-13th record too. The first day of a year also pays
+// for resolving it (above). The arguments are the day's month, day and weekday: an ordinary
+// Wednesday (2026-07-15) and a Friday the 13th (2026-02-13).
+void BM_HolidaysOfDay(benchmark::State& state) {
+    RunCalendar calendar;
+    calendar.database = FullDatabase();
+    const SwapperToday day{2026, static_cast<uint16_t>(state.range(0)),
+                           static_cast<uint16_t>(state.range(1)),
+                           static_cast<uint8_t>(state.range(2))};
+    std::vector<HolidayRecord> found = HolidaysOfDay(calendar, day);
     for (auto _ : state) {
-        todays.clear();
-        for (uint16_t n = 1; n <= holidays.count; ++n) {
-            if (todays.size() >= 10) continue;
-            const HolidayRecord r = GetHoliday(holidays, n);
-            if (HasFridayThirteenthCode(r) && r.OnOffSwitch == 1 && todayDay == 13 &&
-                todayWeekday == 5) {
-                todays.push_back(r);
-            } else if (r.Month == todayMonth && r.Day == todayDay && r.OnOffSwitch == 1) {
-                todays.push_back(r);
-            }
-        }
-        benchmark::DoNotOptimize(todays.data());
+        found = HolidaysOfDay(calendar, day);
+        benchmark::DoNotOptimize(found.data());
         benchmark::ClobberMemory();
     }
-    state.counters["found"] = static_cast<double>(todays.size());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * holidays.count);
+    state.counters["found"] = static_cast<double>(found.size());
 }
-BENCHMARK(BM_FindTodaysHolidays)->Args({7, 15, 3})->Args({2, 13, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HolidaysOfDay)->Args({7, 15, 3})->Args({2, 13, 5})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -85,7 +85,7 @@ class BoardFolder {
         std::ofstream(kHolidayFileName, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        CurrentYear = 2026;
+        manager.Today.Year = 2026;
     }
     ~BoardFolder() {
         std::filesystem::current_path(old_);

@@ -3,11 +3,6 @@
 
 #include "common/records.h"
 
-uint16_t CurrentYear = 0;
-CalendarDate WorkDate;
-uint8_t TableCursor = 0;
-FridayListRecord FridayList;
-
 // clang-format off
 const uint8_t InternalDateTable[kLastTableYear - kFirstTableYear + 1][kTableRowBytes] = {
     // 1993
@@ -54,11 +49,11 @@ uint16_t ReadTwoDigits(std::string_view text, size_t at) {
     return static_cast<uint16_t>((hi - '0') * 10 + (lo - '0'));
 }
 
-// WorkDate as "no date" and its text.
-std::string NoDate() {
-    WorkDate.Month = 0;
-    WorkDate.Day = 0;
-    return std::string(kNoDateText);
+// A rule's result without a date in the year: five blanks, Month and Day 0.
+RuleDate NoDate(CalendarDate workDate) {
+    workDate.Month = 0;
+    workDate.Day = 0;
+    return RuleDate{std::string(kNoDateText), workDate};
 }
 
 void ApplyShift(CalendarDate& date, int8_t shift) {
@@ -66,12 +61,12 @@ void ApplyShift(CalendarDate& date, int8_t shift) {
     if (shift < 0) SubtractDays(date, static_cast<uint16_t>(-static_cast<int>(shift)));
 }
 
-// WorkDate.Day := Day when it exists in WorkDate's month, then the shift; the date text.
-std::string SettleWorkDate(int32_t day, int8_t shift) {
-    if (day < 1 || day > MonthLength(WorkDate.Month, WorkDate.Year)) return NoDate();
-    WorkDate.Day = static_cast<uint16_t>(day);
-    ApplyShift(WorkDate, shift);
-    return DateText(WorkDate.Month, WorkDate.Day);
+// WorkDate.Day := Day when it exists in WorkDate's month, then the shift; the date and its text.
+RuleDate SettleWorkDate(CalendarDate workDate, int32_t day, int8_t shift) {
+    if (day < 1 || day > MonthLength(workDate.Month, workDate.Year)) return NoDate(workDate);
+    workDate.Day = static_cast<uint16_t>(day);
+    ApplyShift(workDate, shift);
+    return RuleDate{DateText(workDate.Month, workDate.Day), workDate};
 }
 
 // ---- Day numbers: day 1 is 1 January of the year 1 of the proleptic Gregorian calendar.
@@ -291,24 +286,21 @@ void SubtractDays(CalendarDate& date, uint16_t n) {
     }
 }
 
-std::string ConstantDate(uint16_t month, uint16_t day, int8_t shift) {
-    WorkDate = CalendarDate{};
-    WorkDate.Year = CurrentYear;
-    WorkDate.Month = month;
-    if (!ValidMonth(month)) return NoDate();
-    return SettleWorkDate(day, shift);
+RuleDate ConstantDate(uint16_t year, uint16_t month, uint16_t day, int8_t shift) {
+    const CalendarDate workDate{year, month, 0, 0, 0, 0};
+    if (!ValidMonth(month)) return NoDate(workDate);
+    return SettleWorkDate(workDate, day, shift);
 }
 
-std::string VariableDate(uint16_t month, uint16_t weekday, uint16_t week, int8_t shift) {
-    WorkDate = CalendarDate{};
-    WorkDate.Year = CurrentYear;
-    WorkDate.Month = month;
-    if (!ValidMonth(month)) return NoDate();
+RuleDate VariableDate(uint16_t year, uint16_t month, uint16_t weekday, uint16_t week,
+                      int8_t shift) {
+    CalendarDate workDate{year, month, 0, 0, 0, 0};
+    if (!ValidMonth(month)) return NoDate(workDate);
     const int32_t wd = weekday;
     int32_t day;
     if (week >= 1 && week <= 4) {
-        WorkDate.Day = 1;
-        const int32_t f = DayOfWeek(WorkDate);
+        workDate.Day = 1;
+        const int32_t f = DayOfWeek(workDate);
         const int32_t base = (week - 1) * 7;
         if (f == wd) {
             day = base + 1;
@@ -318,9 +310,9 @@ std::string VariableDate(uint16_t month, uint16_t weekday, uint16_t week, int8_t
             day = base + (wd + 7 - f) + 1;
         }
     } else if (week == 5) {
-        const int32_t last = MonthLength(month, CurrentYear);
-        WorkDate.Day = static_cast<uint16_t>(last);
-        const int32_t g = DayOfWeek(WorkDate);
+        const int32_t last = MonthLength(month, year);
+        workDate.Day = static_cast<uint16_t>(last);
+        const int32_t g = DayOfWeek(workDate);
         if (g == wd) {
             day = last;
         } else if (g < wd) {
@@ -331,34 +323,32 @@ std::string VariableDate(uint16_t month, uint16_t weekday, uint16_t week, int8_t
     } else {
         day = wd;
     }
-    return SettleWorkDate(day, shift);
+    return SettleWorkDate(workDate, day, shift);
 }
 
-void FridayThirteenths(const HolidayArray& holidays) {
-    FridayList = FridayListRecord{};
+FridayListRecord FridayThirteenths(const HolidayArray& holidays, uint16_t year) {
+    FridayListRecord fridayList;
     const size_t whole = holidays.bytes.size() / kHolidayRecordSize;
     const uint16_t count = static_cast<uint16_t>(holidays.count < whole ? holidays.count : whole);
     bool found = false;
     for (uint16_t n = count; n >= 1 && !found; --n) {
         found = HasFridayThirteenthCode(GetHoliday(holidays, n));
     }
-    if (!found) return;
+    if (!found) return fridayList;
     for (uint16_t month = 1; month <= 12; ++month) {
-        const CalendarDate thirteenth{CurrentYear, month, 13, 0, 0, 0};
-        if (DayOfWeek(thirteenth) == 5 && FridayList.Count < FridayList.Entries.size()) {
-            FridayList.Entries[FridayList.Count++] = TwoDigits(month) + "/13";
+        const CalendarDate thirteenth{year, month, 13, 0, 0, 0};
+        if (DayOfWeek(thirteenth) == 5 && fridayList.Count < fridayList.Entries.size()) {
+            fridayList.Entries[fridayList.Count++] = TwoDigits(month) + "/13";
         }
     }
+    return fridayList;
 }
 
-std::string AprilWednesday() {
-    WorkDate = CalendarDate{};
-    WorkDate.Year = CurrentYear;
-    WorkDate.Month = 4;
-    WorkDate.Day = 30;
-    const uint8_t w = DayOfWeek(WorkDate);
-    WorkDate.Day = static_cast<uint16_t>(w == 6 ? 27 : 26 - w);
-    return "04/" + TwoDigits(WorkDate.Day);
+RuleDate AprilWednesday(uint16_t year) {
+    CalendarDate workDate{year, 4, 30, 0, 0, 0};
+    const uint8_t w = DayOfWeek(workDate);
+    workDate.Day = static_cast<uint16_t>(w == 6 ? 27 : 26 - w);
+    return RuleDate{"04/" + TwoDigits(workDate.Day), workDate};
 }
 
 bool InternalDateRow(uint16_t year, std::array<uint8_t, kTableRowBytes>& row) {
@@ -372,31 +362,37 @@ bool InternalDateRow(uint16_t year, std::array<uint8_t, kTableRowBytes>& row) {
     return true;
 }
 
-std::string NextTableDate() {
+std::string NextTableDate(uint16_t year, uint8_t& tableCursor) {
     std::array<uint8_t, kTableRowBytes> row{};
-    if (!InternalDateRow(CurrentYear, row)) return std::string(kNoDateText);
+    if (!InternalDateRow(year, row)) return std::string(kNoDateText);
     // Past the last column there is no pair to take; the cursor stays put rather than wrapping.
-    if (TableCursor + 1 >= kTableRowBytes) return std::string(kNoDateText);
-    const uint8_t month = row[TableCursor];
-    const uint8_t day = row[TableCursor + 1];
-    TableCursor = static_cast<uint8_t>(TableCursor + 2);
+    if (tableCursor + 1 >= kTableRowBytes) return std::string(kNoDateText);
+    const uint8_t month = row[tableCursor];
+    const uint8_t day = row[tableCursor + 1];
+    tableCursor = static_cast<uint8_t>(tableCursor + 2);
     return DateText(month, day);
 }
 
-std::string HolidayDateText(const HolidayRecord& record) {
+HolidayPass StartHolidayPass(const HolidayArray& holidays, uint16_t year) {
+    return HolidayPass{year, FridayThirteenths(holidays, year), 0};
+}
+
+std::string HolidayDateText(const HolidayRecord& record, HolidayPass& pass) {
     switch (record.HolidayType) {
         case kHolidayConstant:
-            return ConstantDate(record.Month, record.Day, record.Shift);
+            return ConstantDate(pass.Year, record.Month, record.Day, record.Shift).Text;
         case kHolidayVariable:
-            return VariableDate(record.Month, record.Day, record.Week, record.Shift);
+            return VariableDate(pass.Year, record.Month, record.Day, record.Week, record.Shift)
+                .Text;
         case kHolidayInternal:
             switch (InternalRuleOf(record)) {
                 case InternalRule::FridayThirteenth:
-                    return FridayList.Count > 0 ? FridayList.Entries[0] : std::string(kNoDateText);
+                    return pass.FridayList.Count > 0 ? pass.FridayList.Entries[0]
+                                                     : std::string(kNoDateText);
                 case InternalRule::AprilWednesday:
-                    return AprilWednesday();
+                    return AprilWednesday(pass.Year).Text;
                 case InternalRule::Table:
-                    return NextTableDate();
+                    return NextTableDate(pass.Year, pass.TableCursor);
             }
             break;
         default:
@@ -405,16 +401,17 @@ std::string HolidayDateText(const HolidayRecord& record) {
     return std::string(kNoDateText);
 }
 
-void ResolveHolidayDates(HolidayArray& holidays) {
-    FridayThirteenths(holidays);
-    TableCursor = 0;
-    const size_t whole = holidays.bytes.size() / kHolidayRecordSize;
-    const uint16_t count = static_cast<uint16_t>(holidays.count < whole ? holidays.count : whole);
+HolidayArray ResolveHolidayDates(const HolidayArray& holidays, uint16_t year) {
+    HolidayArray resolved = holidays;
+    HolidayPass pass = StartHolidayPass(holidays, year);
+    const size_t whole = resolved.bytes.size() / kHolidayRecordSize;
+    const uint16_t count = static_cast<uint16_t>(resolved.count < whole ? resolved.count : whole);
     for (uint16_t n = 1; n <= count; ++n) {
         uint16_t month = 0, day = 0;
-        ReadDateText(HolidayDateText(GetHoliday(holidays, n)), month, day);
-        uint8_t* bytes = HolidayBytes(holidays, n);
+        ReadDateText(HolidayDateText(GetHoliday(resolved, n), pass), month, day);
+        uint8_t* bytes = HolidayBytes(resolved, n);
         PutU16(bytes + holiday_layout::kMonth, month);
         PutU16(bytes + holiday_layout::kDay, day);
     }
+    return resolved;
 }

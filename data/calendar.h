@@ -1,5 +1,7 @@
-// The holiday calendar: Gregorian date arithmetic, the date of every kind of holiday in the
-// current year, the table of movable feasts, and the month, weekday and week names.
+// The holiday calendar: Gregorian date arithmetic, the date of every kind of holiday in a
+// given year, the table of movable feasts, and the month, weekday and week names. Every
+// operation is handed the year it works in and returns what it works out; nothing here keeps
+// state from one call to the next.
 #pragma once
 
 #include <array>
@@ -21,25 +23,19 @@ struct CalendarDate {
     bool operator==(const CalendarDate&) const = default;
 };
 
-// The year every holiday date is worked out for. The program sets it once at start-up from
-// today's date and never changes it during the run.
-extern uint16_t CurrentYear;
-
-// The date the holiday rules build their result in. VariableDate, ConstantDate and
-// AprilWednesday leave their date here (Month and Day 0 when no date can be formed).
-extern CalendarDate WorkDate;
-
-// Bytes of the current year's row of movable feasts already taken by NextTableDate in this
-// pass (0, 2, 4, ... at most 28). Set it to 0 before every pass over the holidays.
-extern uint8_t TableCursor;
-
-// The Friday-the-13th dates of the current year, found by FridayThirteenths: Count texts
-// "MM/13" in month order; the entries behind Count are empty.
+// The Friday-the-13th dates of a year, found by FridayThirteenths: Count texts "MM/13" in
+// month order; the entries behind Count are empty.
 struct FridayListRecord {
     std::array<std::string, 4> Entries;
     uint8_t Count = 0;
 };
-extern FridayListRecord FridayList;
+
+// What a holiday rule gives: the date text, and the date it built it from (WorkDate: Year,
+// Month and Day, Month and Day 0 when the rule forms no date in the year).
+struct RuleDate {
+    std::string Text;
+    CalendarDate WorkDate;
+};
 
 // Month names and the lengths of a common year, months 1 to 12 at index 0 to 11.
 struct MonthEntry {
@@ -100,24 +96,23 @@ uint8_t DayOfWeek(const CalendarDate& date);
 void AddDays(CalendarDate& date, uint16_t n);
 void SubtractDays(CalendarDate& date, uint16_t n);
 
-// A Constant holiday: Month and Day of the current year moved by Shift. The date text; the
-// date stays in WorkDate. A month or day that does not exist in the current year (February 29
-// of a common year included) gives no date: five blanks, WorkDate.Month and Day 0.
-std::string ConstantDate(uint16_t month, uint16_t day, int8_t shift);
+// A Constant holiday: Month and Day of Year moved by Shift. A month or day that does not
+// exist in Year (February 29 of a common year included) gives no date: five blanks, WorkDate's
+// Month and Day 0.
+RuleDate ConstantDate(uint16_t year, uint16_t month, uint16_t day, int8_t shift);
 
-// A Variable holiday: the Week-th (1 to 4) or last (5) Weekday of Month in the current year, or
-// for any other Week the day of the month numbered Weekday, then moved by Shift. The date text;
-// the date stays in WorkDate. A weekday above 6 is used as the rule gives it; a month outside
-// 1..12, or a rule day outside the month, gives no date as for ConstantDate.
-std::string VariableDate(uint16_t month, uint16_t weekday, uint16_t week, int8_t shift);
+// A Variable holiday: the Week-th (1 to 4) or last (5) Weekday of Month in Year, or for any
+// other Week the day of the month numbered Weekday, then moved by Shift. A weekday above 6 is
+// used as the rule gives it; a month outside 1..12, or a rule day outside the month, gives no
+// date as for ConstantDate.
+RuleDate VariableDate(uint16_t year, uint16_t month, uint16_t weekday, uint16_t week, int8_t shift);
 
-// Fills FridayList with the Fridays the 13th of the current year when some record's
-// ScreenTitle begins with the Friday-the-13th code; otherwise leaves it empty.
-void FridayThirteenths(const HolidayArray& holidays);
+// The Fridays the 13th of Year when some record's ScreenTitle begins with the Friday-the-13th
+// code; otherwise an empty list.
+FridayListRecord FridayThirteenths(const HolidayArray& holidays, uint16_t year);
 
-// The Wednesday of the last full Sunday-to-Saturday week of April of the current year: "04/DD";
-// the date stays in WorkDate.
-std::string AprilWednesday();
+// The Wednesday of the last full Sunday-to-Saturday week of April of Year: "04/DD".
+RuleDate AprilWednesday(uint16_t year);
 
 // First and last year of the printed table of movable feasts; later years are computed.
 constexpr uint16_t kFirstTableYear = 1993;
@@ -137,17 +132,28 @@ extern const uint8_t InternalDateTable[kLastTableYear - kFirstTableYear + 1][kTa
 // feast with no occurrence in Year (far in the future) is (0, 0).
 bool InternalDateRow(uint16_t year, std::array<uint8_t, kTableRowBytes>& row);
 
-// The next pair of the current year's row as a date text ("00/00" for an empty pair), moving
-// TableCursor on by 2. Five blanks, with TableCursor unchanged, for a year without a row or
-// once all 14 columns have been taken.
-std::string NextTableDate();
+// The next pair of Year's row as a date text ("00/00" for an empty pair), moving TableCursor
+// (the bytes of the row already taken: 0, 2, 4, ... at most 28) on by 2. Five blanks, with
+// TableCursor unchanged, for a year without a row or once all 14 columns have been taken.
+std::string NextTableDate(uint16_t year, uint8_t& tableCursor);
 
-// The date text of Record in the current year by its type and rule; five blanks for a
-// Default record or an unknown type. Table-driven internal records take the next table pair
-// (TableCursor moves); the Friday-the-13th record takes the first FridayList entry (five
+// One pass over the holidays of a year in file order (each build of the manager's holiday
+// menu, each ResolveHolidayDates): what a record's date depends on besides the record.
+struct HolidayPass {
+    uint16_t Year = 0;
+    FridayListRecord FridayList;  // the year's Fridays the 13th, for the coded record
+    uint8_t TableCursor = 0;      // table bytes taken so far in the pass
+};
+
+// The start of a pass over Holidays in Year: its FridayList found, TableCursor 0.
+HolidayPass StartHolidayPass(const HolidayArray& holidays, uint16_t year);
+
+// The date text of Record in the pass's year by its type and rule; five blanks for a Default
+// record or an unknown type. Table-driven internal records take the next table pair (the
+// pass's TableCursor moves); the Friday-the-13th record takes the first FridayList entry (five
 // blanks when the list is empty).
-std::string HolidayDateText(const HolidayRecord& record);
+std::string HolidayDateText(const HolidayRecord& record, HolidayPass& pass);
 
-// For the swapper: FridayThirteenths, TableCursor 0, then every record's Month and Day
-// replaced, in memory, by its date in the current year (0 and 0 for no date).
-void ResolveHolidayDates(HolidayArray& holidays);
+// For the swapper: Holidays with every record's Month and Day replaced by its date in Year (0
+// and 0 for no date), in one pass over them in file order. The records are otherwise as given.
+HolidayArray ResolveHolidayDates(const HolidayArray& holidays, uint16_t year);

@@ -11,7 +11,7 @@
 // then the bytes of the records.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
-    CurrentYear = GetU16(data);
+    const uint16_t year = GetU16(data);
     const uint8_t extra = data[2] & 3;
     data += 3;
     size -= 3;
@@ -24,17 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t whole = static_cast<uint16_t>(size / kHolidayRecordSize);
 
     // The manager's way: one date text per record.
-    FridayThirteenths(holidays);
-    TableCursor = 0;
+    HolidayPass pass = StartHolidayPass(holidays, year);
     for (uint16_t n = 1; n <= whole; ++n) {
-        const std::string text = HolidayDateText(GetHoliday(holidays, n));
-        if (text.size() != 5 || TableCursor > kTableRowBytes) __builtin_trap();
+        const std::string text = HolidayDateText(GetHoliday(holidays, n), pass);
+        if (text.size() != 5 || pass.TableCursor > kTableRowBytes) __builtin_trap();
     }
 
     // The swapper's way: every record's Month and Day replaced.
-    ResolveHolidayDates(holidays);
+    const HolidayArray resolved = ResolveHolidayDates(holidays, year);
     for (uint16_t n = 1; n <= whole; ++n) {
-        const HolidayRecord r = GetHoliday(holidays, n);
+        const HolidayRecord r = GetHoliday(resolved, n);
         if (r.Month > 12 || r.Day > 31 || (r.Month == 0) != (r.Day == 0)) __builtin_trap();
     }
     return 0;

@@ -11,7 +11,6 @@
 #include "common/screen.h"
 #include "common/startup.h"
 #include "common/text.h"
-#include "data/calendar.h"
 #include "manager/editors.h"
 #include "manager/save_turn.h"
 #include "manager/keys.h"
@@ -97,7 +96,6 @@ void StartManager(ManagerState& state) {
     SetMouseTextPointer();
     const platform::DosDate date = platform::GetDate();
     state.Today = TodayDate{date.year, date.month, date.day, date.dayOfWeek};
-    CurrentYear = state.Today.Year;
     ApplyColourScheme(true);
     FillScreen(kShade, kPlainAttr);
     DrawTitleBar(state.Config);

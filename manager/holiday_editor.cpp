@@ -47,9 +47,9 @@ bool ReserveHolidayMenu(std::vector<PickItem>& menu, size_t count) {
     return true;
 }
 
-// The lines of JUBILO.DAT's records, read one after another, into Menu. False after the file
-// error or the message that refuses the file.
-bool ReadHolidayLines(std::vector<PickItem>& menu) {
+// The lines of JUBILO.DAT's records, read one after another and dated in Pass, into Menu.
+// False after the file error or the message that refuses the file.
+bool ReadHolidayLines(std::vector<PickItem>& menu, HolidayPass& pass) {
     platform::DosFile file;
     int rc = platform::DosOpen(file, kHolidayFileName, platform::OpenMode::Read);
     uint32_t size = 0;
@@ -81,7 +81,7 @@ bool ReadHolidayLines(std::vector<PickItem>& menu) {
     }
     for (uint32_t n = 1; n <= got / kHolidayRecordSize; ++n) {  // fewer if cut meanwhile
         const uint8_t* record = bytes.data() + (n - 1) * kHolidayRecordSize;
-        AddHolidayLines(menu, DecodeHolidayRecord(record), static_cast<int32_t>(n));
+        AddHolidayLines(menu, DecodeHolidayRecord(record), static_cast<int32_t>(n), pass);
         if (menu.size() > kMaxHolidayLines) {
             ShowMessage("Unable to edit JUBILO.DAT: it needs more than 762 holiday lines!");
             return false;
@@ -170,8 +170,8 @@ void ChooseWeek(const ManagerState& state, HolidayRecord& record) {
 
 // The day of the month, asked until it is one the month has or the prompt is left with Esc
 // (which keeps the day the record had). The field edits the low byte of Day.
-void AskDayOfMonth(HolidayRecord& record) {
-    const uint8_t last = LastValidDay(record.Month, CurrentYear);
+void AskDayOfMonth(const ManagerState& state, HolidayRecord& record) {
+    const uint8_t last = LastValidDay(record.Month, state.Today.Year);
     auto day = static_cast<int8_t>(record.Day & 0xFF);
     for (;;) {
         KeyCode key = 0;
@@ -181,7 +181,7 @@ void AskDayOfMonth(HolidayRecord& record) {
             SetDayOfMonth(record, static_cast<uint8_t>(day));
             return;
         }
-        ShowMessage(ValidDaysMessage(record.Month, CurrentYear));
+        ShowMessage(ValidDaysMessage(record.Month, state.Today.Year));
     }
 }
 
@@ -195,15 +195,14 @@ void FreeHolidayMenu(ManagerState& state) {
 bool BuildHolidayMenu(ManagerState& state) {
     FreeHolidayMenu(state);
     if (!LoadHolidays(state.Holidays)) return false;
-    FridayThirteenths(state.Holidays);
-    const size_t extra = FridayList.Count > 0 ? FridayList.Count - 1u : 0;
+    HolidayPass pass = StartHolidayPass(state.Holidays, state.Today.Year);
+    const size_t extra = pass.FridayList.Count > 0 ? pass.FridayList.Count - 1u : 0;
     if (!ReserveHolidayMenu(state.HolidayMenu, state.Holidays.count + extra)) {
         ShowMessage("Unable to get enough memory for holiday menu!");
         FreeHolidayMenu(state);
         return false;
     }
-    TableCursor = 0;
-    if (!ReadHolidayLines(state.HolidayMenu) || state.HolidayMenu.empty()) {
+    if (!ReadHolidayLines(state.HolidayMenu, pass) || state.HolidayMenu.empty()) {
         FreeHolidayMenu(state);
         return false;
     }
@@ -241,7 +240,7 @@ void EditHolidayItem(const ManagerState& state, HolidayRecord& record, uint8_t i
             ChooseMonth(state, record);
             break;
         case 7:
-            AskDayOfMonth(record);
+            AskDayOfMonth(state, record);
             break;
         case 8:
             if (record.HolidayType == kHolidayVariable) ChooseWeek(state, record);

@@ -78,13 +78,15 @@ std::string HolidayLineText(const std::string& dateText, const HolidayRecord& re
            SwitchText(record.OnOffSwitch);
 }
 
-void AddHolidayLines(std::vector<PickItem>& lines, const HolidayRecord& record, int32_t number) {
+void AddHolidayLines(std::vector<PickItem>& lines, const HolidayRecord& record, int32_t number,
+                     HolidayPass& pass) {
     if (record.HolidayType == kHolidayInternal && HasFridayThirteenthCode(record)) {
-        for (uint8_t k = 1; k < FridayList.Count && k < FridayList.Entries.size(); ++k) {
-            lines.push_back(Line(FridayList.Entries[k], record, number));
+        const FridayListRecord& fridays = pass.FridayList;
+        for (uint8_t k = 1; k < fridays.Count && k < fridays.Entries.size(); ++k) {
+            lines.push_back(Line(fridays.Entries[k], record, number));
         }
     }
-    lines.push_back(Line(HolidayDateText(record), record, number));
+    lines.push_back(Line(HolidayDateText(record, pass), record, number));
 }
 
 std::array<std::string, kFormItems> HolidayFormTexts(const HolidayRecord& record,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/pickmenu.h"
+#include "data/calendar.h"
 #include "data/holiday_edits.h"
 #include "data/holidays.h"
 
@@ -31,10 +32,11 @@ std::string TypeText(uint8_t holidayType);
 std::string HolidayLineText(const std::string& dateText, const HolidayRecord& record);
 
 // Adds the lines of Record, number Number in file order, to Lines: one line with its date in
-// the current year, and before it, for the Friday-the-13th holiday, one line for each further
-// entry of FridayList. FridayList must have been filled and TableCursor set to 0 before the
-// first record of the pass; table-driven internal records move TableCursor on.
-void AddHolidayLines(std::vector<PickItem>& lines, const HolidayRecord& record, int32_t number);
+// the year of Pass, and before it, for the Friday-the-13th holiday, one line for each further
+// entry of the pass's FridayList. Pass is started (StartHolidayPass) before the first record;
+// table-driven internal records move its TableCursor on.
+void AddHolidayLines(std::vector<PickItem>& lines, const HolidayRecord& record, int32_t number,
+                     HolidayPass& pass);
 
 // The items of the edit form, in order: nine labelled values, a line as long as the longest
 // of them, "CANCEL" and "OK" centred in that length. LineDate is the date text of the line the

@@ -3,7 +3,6 @@
 #include "manager/print_list.h"
 
 #include "common/text.h"
-#include "data/calendar.h"
 #include "data/config.h"
 #include "manager/holiday_menu.h"
 #include "manager/manager_state.h"
@@ -70,7 +69,7 @@ std::vector<std::string> HolidayListLines(const std::vector<PickItem>& menu,
 void PrintHolidayList(const ManagerState& state) {
     if (!StartPrintJob()) return;
     for (const std::string& line :
-         HolidayListLines(state.HolidayMenu, state.Holidays, CurrentYear, state.Config)) {
+         HolidayListLines(state.HolidayMenu, state.Holidays, state.Today.Year, state.Config)) {
         WritePrintLine(line);
     }
     FinishPrintJob();

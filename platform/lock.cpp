@@ -47,6 +47,20 @@ LockFileKind KindOf(mode_t mode) {
     return LockFileKind::Special;
 }
 
+// Takes the lock of the file open as Fd, trying again for WaitMs; Held, or Busy or Error
+// with the descriptor closed.
+LockResult TakeLock(int fd, unsigned waitMs) {
+    const uint64_t deadline = MonotonicMs() + waitMs;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Refused(fd, LockResult::Error, DosErrorFromErrno(errno));
+        const uint64_t now = MonotonicMs();
+        if (now >= deadline) return Refused(fd, LockResult::Busy, kErrAccessDenied);
+        SleepMs(static_cast<unsigned>(deadline - now < kPollMs ? deadline - now : kPollMs));
+    }
+    return LockResult::Held;
+}
+
 }  // namespace
 
 // What is at the name is looked at first (lstat), so that a link is never followed and a
@@ -80,14 +94,7 @@ LockResult LockDataFolder(unsigned waitMs) {
     }
     if (fstat(fd, &st) != 0) return Refused(fd, LockResult::Error, DosErrorFromErrno(errno));
     if (!S_ISREG(st.st_mode)) return BadLockFile(fd, KindOf(st.st_mode));
-    const uint64_t deadline = MonotonicMs() + waitMs;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return Refused(fd, LockResult::Error, DosErrorFromErrno(errno));
-        const uint64_t now = MonotonicMs();
-        if (now >= deadline) return Refused(fd, LockResult::Busy, kErrAccessDenied);
-        SleepMs(static_cast<unsigned>(deadline - now < kPollMs ? deadline - now : kPollMs));
-    }
+    if (const LockResult got = TakeLock(fd, waitMs); got != LockResult::Held) return got;
     g_lockFd = fd;
     g_lastError = kErrNone;
     return LockResult::Held;
@@ -146,14 +153,7 @@ LockResult LockDisplayFolder(const std::string& folderHost, unsigned waitMs) {
     const int fd = open(folderHost.empty() ? "." : folderHost.c_str(),
                         O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return Refused(-1, LockResult::Error, DosErrorFromErrno(errno));
-    const uint64_t deadline = MonotonicMs() + waitMs;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return Refused(fd, LockResult::Error, DosErrorFromErrno(errno));
-        const uint64_t now = MonotonicMs();
-        if (now >= deadline) return Refused(fd, LockResult::Busy, kErrAccessDenied);
-        SleepMs(static_cast<unsigned>(deadline - now < kPollMs ? deadline - now : kPollMs));
-    }
+    if (const LockResult got = TakeLock(fd, waitMs); got != LockResult::Held) return got;
     g_displayFd = fd;
     g_lastError = kErrNone;
     return LockResult::Held;

@@ -33,7 +33,6 @@
 #include "swapper/fetch.h"
 #include "swapper/plan.h"
 #include "swapper/preview.h"
-#include "swapper/run.h"
 #include "swapper/swap.h"
 #include "swapper/usage.h"
 
@@ -378,15 +377,10 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
         if (!any) problems.push_back(named + " is switched on and has no swap screens");
     }
 
-    const uint16_t savedYear = CurrentYear;
     std::vector<HolidayArray> resolved;
     for (uint16_t y : {year, static_cast<uint16_t>(year + 1)}) {
-        HolidayArray copy = database;
-        CurrentYear = y;
-        if (copy.count > 0) ResolveHolidayDates(copy);
-        resolved.push_back(std::move(copy));
+        resolved.push_back(ResolveHolidayDates(database, y));
     }
-    CurrentYear = savedYear;
     for (uint16_t n = 1; n <= database.count; ++n) {
         const HolidayRecord record = GetHoliday(database, n);
         if (record.OnOffSwitch != 1) continue;
@@ -437,12 +431,13 @@ std::vector<std::string> CheckBoard(const ConfigRecord& config, const SwapList& 
     }
     // With no flagged target switched on, no day shows a holiday: one cause, one line.
     int daysUnshown = 0;
+    RunCalendar calendar{database, {}};
     for (size_t k = 0; k < resolved.size(); ++k) {
         CalendarDate date{static_cast<uint16_t>(year + k), 1, 1};
         while (date.Year == year + k) {
             const SwapperToday day{date.Year, date.Month, date.Day, DayOfWeek(date)};
             // The day as the run will hand its holidays out.
-            const DayPlan plan = PlanDay(list, HolidaysOn(resolved[k], day), ScreenLookupOf(index),
+            const DayPlan plan = PlanDay(list, HolidaysOfDay(calendar, day), ScreenLookupOf(index),
                                          nullptr, PlanMode::Run);
             const int shown = static_cast<int>(plan.Holidays.size());
             if (plan.Handed < shown && flaggedOn == 0) {

@@ -36,14 +36,17 @@ void TakeScreen(TargetPlan& line, const std::string& named, const ScreenLookup& 
     line.Sibling = found.sibling;
 }
 
-bool RunNeedsHolidays(const SwapList& list) {
-    bool enabled = false;
-    bool flagged = false;
+bool AnyTargetOn(const SwapList& list) {
     for (const SwapTarget& target : list) {
-        enabled = enabled || target.OnOffSwitch == 1;
-        flagged = flagged || target.FlaggedForHoliday == 1;
+        if (target.OnOffSwitch == 1) return true;
     }
-    return enabled && flagged;
+    return false;
+}
+
+bool RunNeedsHolidays(const SwapList& list) {
+    bool flagged = false;
+    for (const SwapTarget& target : list) flagged = flagged || target.FlaggedForHoliday == 1;
+    return flagged && AnyTargetOn(list);
 }
 
 namespace {
@@ -133,15 +136,11 @@ SwapperToday DayOf(const CalendarDate& date) {
     return SwapperToday{date.Year, date.Month, date.Day, DayOfWeek(date)};
 }
 
-std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDate& date) {
+std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const SwapperToday& date) {
     if (calendar.database.count == 0) return {};
     auto year = calendar.years.find(date.Year);
     if (year == calendar.years.end()) {
-        const uint16_t savedYear = CurrentYear;
-        HolidayArray resolved = calendar.database;
-        CurrentYear = date.Year;
-        ResolveHolidayDates(resolved);
-        CurrentYear = savedYear;
+        const HolidayArray resolved = ResolveHolidayDates(calendar.database, date.Year);
         RunCalendar::Year days;
         for (uint16_t n = 1; n <= resolved.count; ++n) {
             const HolidayRecord record = GetHoliday(resolved, n);
@@ -156,7 +155,7 @@ std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDa
     const auto on = days.byDate.find(date.Month * 32 + date.Day);
     const RunCalendar::Placed& dated = on == days.byDate.end() ? kNone : on->second;
     const RunCalendar::Placed& friday =
-        date.Day == 13 && DayOfWeek(date) == 5 ? days.fridayThirteenth : kNone;
+        date.Day == 13 && date.DayOfWeek == 5 ? days.fridayThirteenth : kNone;
     // The two lists merged in file order, each holiday once.
     std::vector<HolidayRecord> found;
     size_t i = 0;
@@ -190,10 +189,11 @@ std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
         const bool done = doneToday && date == CalendarDate{today.Year, today.Month, today.Day};
         const PlanMode mode = done ? PlanMode::Done : PlanMode::Run;
         if (showing) {
-            plans.push_back(PlanDay(state, HolidaysOfDay(calendar, date), lookup, nullptr, mode));
+            plans.push_back(
+                PlanDay(state, HolidaysOfDay(calendar, DayOf(date)), lookup, nullptr, mode));
             state = plans.back().After;
         } else {
-            PlanDayInto(state, HolidaysOfDay(calendar, date), lookup, nullptr, mode, unseen);
+            PlanDayInto(state, HolidaysOfDay(calendar, DayOf(date)), lookup, nullptr, mode, unseen);
         }
         AddDays(date, 1);
         showing = showing || date == first;

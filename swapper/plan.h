@@ -67,6 +67,9 @@ enum class PlanMode {
 // chosen, and LastCopied is a place among these.
 std::vector<std::string> SwapScreensOf(const SwapTarget& target);
 
+// Whether a run on List has work to do: some target switched on.
+bool AnyTargetOn(const SwapList& list);
+
 // Whether a run on List reads the holiday database: some target switched on and some (even a
 // switched-off one) flagged for holidays.
 bool RunNeedsHolidays(const SwapList& list);
@@ -99,8 +102,11 @@ struct RunCalendar {
     std::map<uint16_t, Year> years;
 };
 
-// The switched-on holidays of Database that fall on Date by the calendar of Date's year.
-std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const CalendarDate& date);
+// The holidays of a day: the switched-on holidays of the calendar's database that fall on
+// Date by the calendar of Date's year, in file order. A holiday falls on the day its date
+// in that year is; a Friday-the-13th holiday on every Friday the 13th too (Date's weekday).
+// The year is resolved the first time one of its days is asked for.
+std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const SwapperToday& date);
 
 // The plans of Count days from From on (not before Today), as the daily runs will make them.
 // List is the swap list as it is now; DoneToday: today's run has happened, so the runs to come

@@ -36,8 +36,6 @@ ConfigRecord Config;
 std::string ClearCode;
 std::string ColourResetCode;
 std::unique_ptr<SwapList> Swaps;
-int16_t EnabledCount = 0;
-int16_t FlaggedCount = 0;
 std::mt19937 RandomGenerator;
 int RunExitStatus = kRunDone;
 
@@ -133,7 +131,6 @@ void StartSwapper() {
                          time.second * 100u + time.hundredths);
     const platform::DosDate date = platform::GetDate();
     Today = SwapperToday{date.year, date.month, date.day, date.dayOfWeek};
-    CurrentYear = Today.Year;
 
     ApplyColourScheme();
     FillRect(1, 1, 80, 25, ' ', 0x07);
@@ -185,44 +182,21 @@ void StartSwapper() {
         ConsoleLine(std::string(kSwapFileName) + " was not here: made with its defaults in " +
                     DataFolder() + ".");
     }
-    EnabledCount = 0;
-    FlaggedCount = 0;
-    for (const SwapTarget& target : *Swaps) {
-        if (target.OnOffSwitch == 1) ++EnabledCount;
-        if (target.FlaggedForHoliday == 1) ++FlaggedCount;
-    }
 }
 
 std::vector<HolidayRecord> FindTodaysHolidays() {
-    HolidayArray holidays;
-    if (!LoadHolidays(holidays)) EndRun("Unable load holiday array!", kRunWorkUndone);
-    ResolveHolidayDates(holidays);
-    std::vector<HolidayRecord> found = HolidaysOn(holidays, Today);
-    FreeHolidays(holidays);
-    return found;
-}
-
-std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const SwapperToday& day) {
-    std::vector<HolidayRecord> found;
-    const bool fridayThirteenth = day.Day == 13 && day.DayOfWeek == 5;
-    for (uint16_t n = 1; n <= resolved.count; ++n) {
-        const HolidayRecord record = GetHoliday(resolved, n);
-        if (record.OnOffSwitch != 1) continue;
-        const bool falls = (HasFridayThirteenthCode(record) && fridayThirteenth) ||
-                           (record.Month == day.Month && record.Day == day.Day);
-        if (falls) found.push_back(record);
-    }
-    return found;
+    RunCalendar calendar;
+    if (!LoadHolidays(calendar.database)) EndRun("Unable load holiday array!", kRunWorkUndone);
+    return HolidaysOfDay(calendar, Today);
 }
 
 void RunSwapper() {
     SwapTally tally;
-    if (EnabledCount > 0) {
+    if (AnyTargetOn(*Swaps)) {
         LockDisplayFolder();
         if (!Config.ArchiveFile.Empty()) CheckExtractor();
-        // The holiday database is read only when some target is flagged.
         const std::vector<HolidayRecord> holidays =
-            FlaggedCount > 0 ? FindTodaysHolidays() : std::vector<HolidayRecord>{};
+            RunNeedsHolidays(*Swaps) ? FindTodaysHolidays() : std::vector<HolidayRecord>{};
         ScreenIndex screens = IndexScreens(Config);
         const DayPlan plan =
             PlanDay(*Swaps, holidays, ScreenLookupOf(screens), &RandomGenerator, PlanMode::Run);

@@ -9,23 +9,19 @@
 #include "swapper/state.h"
 
 // Seeds the generator, reads today's date, draws the title box, takes the data folder's lock,
-// loads the configuration and the swap list (saying which of them it made with defaults) and
-// counts the enabled and flagged targets; the cursor ends on row 6. Ends the program when a
-// bounding setting is bad, another run holds the lock, the lock file is no lock file or the
-// swap list cannot be allocated.
+// loads the configuration and the swap list (saying which of them it made with defaults); the
+// cursor ends on row 6. Ends the program when a bounding setting is bad, another run holds the
+// lock, the lock file is no lock file or the swap list cannot be allocated.
 void StartSwapper();
 
 // In archive mode checks first that the extractor can be run (else ends the program, nothing
-// changed); looks up today's holidays when needed, makes today's plan, saves the swap list
-// and the date of this run, swaps the targets and writes the closing line; frees the swap
-// list.
+// changed); looks up today's holidays when needed (RunNeedsHolidays), makes today's plan,
+// saves the swap list and the date of this run, swaps the targets and writes the closing line;
+// frees the swap list. With no target switched on only the closing line is written.
 void RunSwapper();
 
-// Loads the holiday database, gives every holiday its date in the current year and returns
-// every switched-on one that falls on today, in file order (every Friday-the-13th holiday on
-// a Friday the 13th). Ends the program when the database cannot be loaded.
+// Loads the holiday database and returns the holidays of today (HolidaysOfDay): every
+// switched-on one that falls on today by the calendar of today's year, in file order (every
+// Friday-the-13th holiday on a Friday the 13th). Ends the program when the database cannot be
+// loaded.
 std::vector<HolidayRecord> FindTodaysHolidays();
-
-// The switched-on holidays of Resolved (dates already given by ResolveHolidayDates for Day's
-// year) that fall on Day, in file order: every Friday-the-13th holiday on a Friday the 13th.
-std::vector<HolidayRecord> HolidaysOn(const HolidayArray& resolved, const SwapperToday& day);

@@ -1,7 +1,7 @@
 // The state of one swapper run, set up at start-up and dropped at the end: today's date, the
-// configuration and the board package's codes, the swap list, the counts of its targets, the
-// random generator and the status the run ends with. The run's parts share it; the day's rule
-// itself (swapper/plan.h) takes everything as arguments.
+// configuration and the board package's codes, the swap list, the random generator and the
+// status the run ends with. The run's parts share it; the day's rule itself (swapper/plan.h)
+// takes everything as arguments.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,7 @@ extern ConfigRecord Config;
 extern std::string ClearCode;
 extern std::string ColourResetCode;
 extern std::unique_ptr<SwapList> Swaps;  // allocated at start-up
-extern int16_t EnabledCount;
-extern int16_t FlaggedCount;
-extern std::mt19937 RandomGenerator;  // seeded once from the time of day
+extern std::mt19937 RandomGenerator;     // seeded once from the time of day
 
 // The exit statuses of a run.
 enum RunStatus : int {

@@ -10,7 +10,6 @@
 
 #include "common/messages.h"
 #include "common/text.h"
-#include "data/calendar.h"
 #include "data/config.h"
 #include "data/holidays.h"
 #include "data/lock_refusal.h"
@@ -381,7 +380,9 @@ int Import(const std::string& file, bool checkOnly) {
     }
     std::vector<board::Problem> problems;
     std::istream& source = file == "-" ? std::cin : in;
-    const board::Description text = board::ReadDescription(source, problems);
+    // A holiday's day is checked against the current year, as the holiday editor checks it.
+    const board::Description text =
+        board::ReadDescription(source, platform::GetDate().year, problems);
     if (source.bad()) {
         Message("cannot read " + (file == "-" ? std::string("standard input") : file));
         return 2;
@@ -486,8 +487,6 @@ int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
     platform::SetErrorExplainer(IoErrorText);
     SetDataReports(DataReports{Message, WriteFailure});
-    // A holiday's day is checked against the current year, as the holiday editor checks it.
-    CurrentYear = platform::GetDate().year;
     const std::vector<std::string> args(argv + 1, argv + argc);
     platform::AnswerHelpAndVersion(argc, argv, kCommand, std::string(kUsage) + kAbout);
     if (args.size() == 1 && args[0] == "--export") return Export();

@@ -3,6 +3,7 @@
 // it back byte for byte.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "common/text.h"
@@ -77,9 +78,11 @@ void ReadShift(const Words& args, size_t& i, HolidayRecord& record) {
 }
 
 // The date of a holiday: "constant MM/DD" or "variable MONTH WEEKDAY WEEK", then "shift N",
-// from Args[I] on; I moves past it. Editor: the values the editor offers, the day checked as
-// its day prompt checks it; otherwise (a record line) any 16-bit numbers.
-void ReadDate(const Words& args, size_t& i, HolidayRecord& record, bool editor) {
+// from Args[I] on; I moves past it. With EditorYear: the values the editor offers, the day
+// checked as its day prompt checks it in that year; without (a record line) any 16-bit numbers.
+void ReadDate(const Words& args, size_t& i, HolidayRecord& record,
+              std::optional<uint16_t> editorYear) {
+    const bool editor = editorYear.has_value();
     const std::string kinds = "constant MM/DD or variable MONTH WEEKDAY WEEK";
     const Word& type = At(args, i++, "a holiday's date is " + kinds);
     if (IsWord(type, "constant")) {
@@ -94,8 +97,8 @@ void ReadDate(const Words& args, size_t& i, HolidayRecord& record, bool editor) 
         if (editor) {
             if (month < 1 || month > 12)
                 Fail("\"" + date + "\": there is no month " + std::to_string(month) + " (MM/DD)");
-            if (day < 1 || day > LastValidDay(static_cast<uint16_t>(month), CurrentYear))
-                Fail(ValidDaysMessage(static_cast<uint16_t>(month), CurrentYear));
+            if (day < 1 || day > LastValidDay(static_cast<uint16_t>(month), *editorYear))
+                Fail(ValidDaysMessage(static_cast<uint16_t>(month), *editorYear));
         }
         record.Month = static_cast<uint16_t>(month);
         record.Day = static_cast<uint16_t>(day);
@@ -232,7 +235,7 @@ void ReadHolidaysLine(const Words& args, int line, Description& text) {
     text.holidays.push_back(std::move(statement));
 }
 
-void ReadHolidayLine(const Words& args, int line, Description& text) {
+void ReadHolidayLine(const Words& args, int line, uint16_t year, Description& text) {
     if (args.size() < 2)
         Fail(
             "holiday takes a name and on or off, then for a holiday of its own its date and "
@@ -257,7 +260,7 @@ void ReadHolidayLine(const Words& args, int line, Description& text) {
     record.HolidayName.Assign(statement.name);
     record.OnOffSwitch = statement.on ? 1 : 0;
     size_t i = 2;
-    ReadDate(args, i, record, true);
+    ReadDate(args, i, record, year);
     const Word& screen = At(args, i++, "the holiday's screen is missing after its date");
     if (i != args.size())
         Fail("\"" + args[i].text + "\" after the screen: the screen is the last word");
@@ -284,7 +287,7 @@ void ReadRecordLine(const Words& args, Description& text) {
     record.HolidayName.Assign(!name.quoted && name.text == "-" ? "" : NameOf(name));
     record.OnOffSwitch = Choice(At(args, 1, why), "on", "off", "the switch") ? 1 : 0;
     size_t i = 2;
-    ReadDate(args, i, record, false);
+    ReadDate(args, i, record, std::nullopt);
     const Word& title = At(args, i++, why);
     const std::string stored = !title.quoted && title.text == "-" ? "" : ToCp437(title.text);
     if (stored.size() > kTitleCapacity)

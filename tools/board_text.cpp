@@ -43,7 +43,7 @@ std::string PathWord(const Word& word, const std::string& what) {
 // The statements of one description, with the lines that set each key already.
 class Reader {
   public:
-    explicit Reader(Description& text) : text_(text) {}
+    Reader(Description& text, uint16_t year) : text_(text), year_(year) {}
 
     void Line(const std::string& line, int number) {
         const std::vector<Word> words = SplitWords(line);
@@ -52,7 +52,7 @@ class Reader {
         const std::vector<Word> args(words.begin() + 1, words.end());
         if (key == "slot") return ReadSlot(args, number);
         if (key == "holidays") return ReadHolidaysLine(args, number, text_);
-        if (key == "holiday") return ReadHolidayLine(args, number, text_);
+        if (key == "holiday") return ReadHolidayLine(args, number, year_, text_);
         if (key == "record") return ReadRecordLine(args, text_);
         if (key == "record-tail") return ReadRecordTailLine(args, text_);
         if (key != "sysop" && key != "board" && key != "source" && key != "target" &&
@@ -196,6 +196,7 @@ class Reader {
     }
 
     Description& text_;
+    uint16_t year_;  // the year a holiday's day is checked in
     std::map<std::string, int> lines_;
     std::map<std::string, int> slotLines_;  // the line of each target name
 };
@@ -253,9 +254,9 @@ std::string PackageName(uint8_t number) {
     return TrimRight(BBSPackageTable[number].substr(0, 15));
 }
 
-Description ReadDescription(std::istream& in, std::vector<Problem>& problems) {
+Description ReadDescription(std::istream& in, uint16_t year, std::vector<Problem>& problems) {
     Description text;
-    Reader reader(text);
+    Reader reader(text, year);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -88,8 +88,10 @@ struct Description {
     std::vector<HolidayStatement> holidays;
 };
 
-// Reads a description. Every bad line adds one problem (its first fault) to Problems.
-Description ReadDescription(std::istream& in, std::vector<Problem>& problems);
+// Reads a description; the day of a holiday of one's own is checked in Year, as the holiday
+// editor checks it in the current year. Every bad line adds one problem (its first fault) to
+// Problems.
+Description ReadDescription(std::istream& in, uint16_t year, std::vector<Problem>& problems);
 
 // Puts Text into the records as they were loaded (or as the programs create them). A field
 // keeps its bytes when the text gives it the value it means already (a switch byte of 2 stays

@@ -62,9 +62,10 @@ std::string NameOut(const std::string& cp437);
 void PutSwitch(uint8_t& byte, bool on);
 
 // The readers of the holiday lines (board_holidays.cpp): each puts what its line says into
-// Text. Args are the words after the key.
+// Text. Args are the words after the key. A holiday of one's own has its day checked in Year,
+// as the holiday editor checks it.
 void ReadHolidaysLine(const std::vector<Word>& args, int line, Description& text);
-void ReadHolidayLine(const std::vector<Word>& args, int line, Description& text);
+void ReadHolidayLine(const std::vector<Word>& args, int line, uint16_t year, Description& text);
 void ReadRecordLine(const std::vector<Word>& args, Description& text);
 void ReadRecordTailLine(const std::vector<Word>& args, Description& text);
 

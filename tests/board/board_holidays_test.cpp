@@ -47,12 +47,16 @@ board::HolidayBoard Board(bool fileThere) {
     return board;
 }
 
-// Text put into Database; the problems as "LINE: text".
+// The year the holiday lines' days are checked in, unless a test says otherwise: a common year.
+constexpr uint16_t kYear = 2026;
+
+// Text put into Database, its days checked in Year; the problems as "LINE: text".
 std::vector<std::string> Apply(const std::string& text, Bytes& database,
-                               const board::HolidayBoard& board = Board(true)) {
+                               const board::HolidayBoard& board = Board(true),
+                               uint16_t year = kYear) {
     std::vector<board::Problem> problems;
     std::istringstream in(text);
-    const board::Description d = board::ReadDescription(in, problems);
+    const board::Description d = board::ReadDescription(in, year, problems);
     if (problems.empty()) {
         HolidayArray a = ArrayOf(database);
         board::ApplyHolidays(d, a, board, problems);
@@ -142,7 +146,6 @@ Bytes Switched(Bytes bytes, uint16_t n, uint8_t on) {
 }
 
 TEST(BoardHolidays, SwitchesOneOrAllByNameInAnyCase) {
-    CurrentYear = 2026;
     const Bytes supplied = Supplied();
     const HolidayArray a = ArrayOf(supplied);
     Bytes allOff = supplied;
@@ -175,7 +178,6 @@ TEST(BoardHolidays, SwitchesOneOrAllByNameInAnyCase) {
 }
 
 TEST(BoardHolidays, RefusesWhatTheEditorRefuses) {
-    CurrentYear = 2026;  // not a leap year
     Bytes full;
     for (int i = 0; i < kMaxHolidays; ++i) {
         const Bytes one = holidaytest::Encode(
@@ -229,16 +231,15 @@ TEST(BoardHolidays, RefusesWhatTheEditorRefuses) {
                   std::vector<std::string>{c.problem});
     }
     // The day the current year has: February 29 in a leap year; and the 700th record still goes in.
-    CurrentYear = 2028;
     Bytes database = supplied;
-    EXPECT_TRUE(Apply("holiday Leap on constant 02/29 LEAP.SCR\n", database).empty());
+    EXPECT_TRUE(
+        Apply("holiday Leap on constant 02/29 LEAP.SCR\n", database, Board(true), 2028).empty());
     Bytes almost(full.begin(), full.end() - kHolidayRecordSize);
     EXPECT_TRUE(Apply("holiday H699 on constant 01/01 H.SCR\n", almost).empty());
     EXPECT_EQ(almost.size(), full.size());
 }
 
 TEST(BoardHolidays, RedefinesAHolidayAsTheEditorsFormDoes) {
-    CurrentYear = 2026;
     // An unlocked Variable holiday with a Day whose high byte is set, reserved bytes, and an
     // incomplete record behind it.
     HolidayRecord zulu = holidaytest::Holiday(
@@ -359,7 +360,7 @@ TEST(BoardHolidays, TwoSlotsOfOneDisplayFileAreRefused) {
     std::istringstream in(
         "slot WELCOME on - random\nslot - off - random\nslot - off - random\n"
         "slot welcome off - random\n");
-    board::ReadDescription(in, problems);
+    board::ReadDescription(in, kYear, problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].line, 4);
     EXPECT_EQ(problems[0].text, "target name \"WELCOME\" is given twice (first on line 1)");

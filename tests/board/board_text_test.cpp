@@ -30,7 +30,7 @@ Bytes ListBytes(const SwapList& l) {
 std::vector<board::Problem> Read(const std::string& text, board::Description& out) {
     std::vector<board::Problem> problems;
     std::istringstream in(text);
-    out = board::ReadDescription(in, problems);
+    out = board::ReadDescription(in, 2026, problems);
     return problems;
 }
 

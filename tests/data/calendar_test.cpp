@@ -12,13 +12,6 @@
 
 namespace {
 
-// Starts a pass over the holidays of Year.
-void UseYear(uint16_t year) {
-    CurrentYear = year;
-    TableCursor = 0;
-    FridayList = FridayListRecord{};
-}
-
 HolidayRecord Holiday(uint8_t type, const char* title, uint16_t month = 0, uint16_t day = 0,
                       uint16_t week = 0, int8_t shift = 0) {
     HolidayRecord r;
@@ -179,16 +172,13 @@ TEST(Calendar, ConstantDates) {
                           Case{2026, 2, 29, 0, "     "}, Case{2026, 4, 31, 1, "     "},
                           Case{2026, 0, 1, 0, "     "}, Case{2026, 13, 1, 0, "     "},
                           Case{2026, 1, 0, 1, "     "}, Case{2026, 1, 500, 1, "     "}}) {
-        UseYear(c.year);
-        EXPECT_EQ(ConstantDate(c.month, c.day, c.shift), c.text)
+        EXPECT_EQ(ConstantDate(c.year, c.month, c.day, c.shift).Text, c.text)
             << c.year << " " << c.month << "/" << c.day << " " << int(c.shift);
     }
-    UseYear(2026);
-    ConstantDate(12, 31, 1);
-    EXPECT_EQ(WorkDate, Date(2027, 1, 1));
-    ConstantDate(2, 30, 0);
-    EXPECT_EQ(WorkDate.Month, 0);
-    EXPECT_EQ(WorkDate.Day, 0);
+    EXPECT_EQ(ConstantDate(2026, 12, 31, 1).WorkDate, Date(2027, 1, 1));
+    const RuleDate none = ConstantDate(2026, 2, 30, 0);
+    EXPECT_EQ(none.WorkDate.Month, 0);
+    EXPECT_EQ(none.WorkDate.Day, 0);
 }
 
 TEST(Calendar, VariableDates) {
@@ -224,13 +214,10 @@ TEST(Calendar, VariableDates) {
         {2026, 11, 65535, 5, 0, "     "},
     };
     for (const Case& c : cases) {
-        UseYear(c.year);
-        EXPECT_EQ(VariableDate(c.month, c.weekday, c.week, c.shift), c.text)
+        EXPECT_EQ(VariableDate(c.year, c.month, c.weekday, c.week, c.shift).Text, c.text)
             << c.year << " month " << c.month << " weekday " << c.weekday << " week " << c.week;
     }
-    UseYear(2026);
-    VariableDate(11, 1, 1, 1);
-    EXPECT_EQ(WorkDate, Date(2026, 11, 3));
+    EXPECT_EQ(VariableDate(2026, 11, 1, 1, 1).WorkDate, Date(2026, 11, 3));
 }
 
 TEST(Calendar, FridayThirteenthsNeedTheCodedRecord) {
@@ -243,14 +230,13 @@ TEST(Calendar, FridayThirteenthsNeedTheCodedRecord) {
          {Case{2026, "jb3074.ans", {"02/13", "03/13", "11/13"}},
           Case{1998, "JB3074", {"02/13", "03/13", "11/13"}}, Case{2027, "Jb3074x", {"08/13"}},
           Case{2026, "XJB3074", {}}, Case{2026, "JB307", {}}}) {
-        UseYear(c.year);
-        FridayList.Count = 9;
-        FridayList.Entries[3] = "stale";
-        FridayThirteenths(ArrayOf(
-            {Holiday(kHolidayConstant, "XMAS", 12, 25), Holiday(kHolidayInternal, c.title)}));
-        ASSERT_EQ(FridayList.Count, c.dates.size()) << c.title << " " << c.year;
-        for (size_t i = 0; i < FridayList.Entries.size(); ++i) {
-            EXPECT_EQ(FridayList.Entries[i], i < c.dates.size() ? c.dates[i] : "") << i;
+        const FridayListRecord fridayList =
+            FridayThirteenths(ArrayOf({Holiday(kHolidayConstant, "XMAS", 12, 25),
+                                       Holiday(kHolidayInternal, c.title)}),
+                              c.year);
+        ASSERT_EQ(fridayList.Count, c.dates.size()) << c.title << " " << c.year;
+        for (size_t i = 0; i < fridayList.Entries.size(); ++i) {
+            EXPECT_EQ(fridayList.Entries[i], i < c.dates.size() ? c.dates[i] : "") << i;
         }
     }
 }
@@ -263,10 +249,11 @@ TEST(Calendar, AprilWednesday) {
     // April 30 on: 1994 Saturday, 2000 Sunday, 2025 Wednesday, 2026 Thursday, 2027 Friday.
     for (const Case& c : {Case{1994, "04/27"}, Case{2000, "04/26"}, Case{2025, "04/23"},
                           Case{2026, "04/22"}, Case{2027, "04/21"}}) {
-        UseYear(c.year);
-        EXPECT_EQ(AprilWednesday(), c.text) << c.year;
-        EXPECT_EQ(WorkDate, Date(c.year, 4, static_cast<uint16_t>(std::stoi(c.text.substr(3)))));
-        EXPECT_EQ(DayOfWeek(WorkDate), 3);
+        const RuleDate wednesday = AprilWednesday(c.year);
+        EXPECT_EQ(wednesday.Text, c.text) << c.year;
+        EXPECT_EQ(wednesday.WorkDate,
+                  Date(c.year, 4, static_cast<uint16_t>(std::stoi(c.text.substr(3)))));
+        EXPECT_EQ(DayOfWeek(wednesday.WorkDate), 3);
     }
 }
 
@@ -287,18 +274,20 @@ TEST(Calendar, PrintedTableIsReadBackInColumnOrder) {
           "06/18", "00/00", "00/00", "00/00"}},
     };
     for (const Case& c : cases) {
-        UseYear(c.year);
+        uint8_t tableCursor = 0;
         for (size_t i = 0; i < c.row.size(); ++i) {
-            EXPECT_EQ(NextTableDate(), c.row[i]) << c.year << " column " << i + 1;
-            EXPECT_EQ(TableCursor, 2 * (i + 1));
+            EXPECT_EQ(NextTableDate(c.year, tableCursor), c.row[i])
+                << c.year << " column " << i + 1;
+            EXPECT_EQ(tableCursor, 2 * (i + 1));
         }
-        EXPECT_EQ(NextTableDate(), "     ") << "a fifteenth column in " << c.year;
-        EXPECT_EQ(TableCursor, 28);
+        EXPECT_EQ(NextTableDate(c.year, tableCursor), "     ")
+            << "a fifteenth column in " << c.year;
+        EXPECT_EQ(tableCursor, 28);
     }
     // Before the table there is no row: no date, and the cursor stays.
-    UseYear(1992);
-    EXPECT_EQ(NextTableDate(), "     ");
-    EXPECT_EQ(TableCursor, 0);
+    uint8_t tableCursor = 0;
+    EXPECT_EQ(NextTableDate(1992, tableCursor), "     ");
+    EXPECT_EQ(tableCursor, 0);
     std::array<uint8_t, kTableRowBytes> row{};
     row.fill(0xEE);
     EXPECT_FALSE(InternalDateRow(1992, row));
@@ -322,11 +311,12 @@ TEST(Calendar, ComputedRowsAfterTheTable) {
           "05/23", "10/02", "10/11", "12/25"}},
     };
     for (const Case& c : cases) {
-        UseYear(c.year);
+        uint8_t tableCursor = 0;
         for (size_t i = 0; i < c.row.size(); ++i) {
-            EXPECT_EQ(NextTableDate(), c.row[i]) << c.year << " column " << i + 1;
+            EXPECT_EQ(NextTableDate(c.year, tableCursor), c.row[i])
+                << c.year << " column " << i + 1;
         }
-        EXPECT_EQ(NextTableDate(), "     ");
+        EXPECT_EQ(NextTableDate(c.year, tableCursor), "     ");
     }
 }
 
@@ -364,8 +354,6 @@ TEST(Calendar, JewishFeastsAgreeWithLibhdate) {
 }
 
 TEST(Calendar, ResolveGivesEveryRecordItsDate) {
-    UseYear(2026);
-    TableCursor = 9;  // a stale cursor from an earlier pass
     std::vector<HolidayRecord> records = {
         Holiday(kHolidayConstant, "XMAS", 12, 25),
         Holiday(kHolidayInternal, "SHROVE"),  // column 1
@@ -378,8 +366,8 @@ TEST(Calendar, ResolveGivesEveryRecordItsDate) {
     for (int column = 2; column <= 15; ++column) {
         records.push_back(Holiday(kHolidayInternal, ("T" + std::to_string(column)).c_str()));
     }
-    HolidayArray a = ArrayOf(records);
-    ResolveHolidayDates(a);
+    const HolidayArray stored = ArrayOf(records);
+    const HolidayArray a = ResolveHolidayDates(stored, 2026);
     EXPECT_EQ(ResolvedText(a, 1), "12/25");
     EXPECT_EQ(ResolvedText(a, 2), "02/17");
     EXPECT_EQ(ResolvedText(a, 3), "11/26");
@@ -391,8 +379,9 @@ TEST(Calendar, ResolveGivesEveryRecordItsDate) {
     EXPECT_EQ(ResolvedText(a, 13), "04/05");  // column 7, Easter
     EXPECT_EQ(ResolvedText(a, 20), "12/05");  // column 14, Hanukkah
     EXPECT_EQ(ResolvedText(a, 21), "00/00");  // a fifteenth table-driven record
-    EXPECT_EQ(FridayList.Count, 3);
-    // Only Month and Day change.
+    EXPECT_EQ(StartHolidayPass(stored, 2026).FridayList.Count, 3);
+    // Only Month and Day change, and only in the array given back.
+    EXPECT_EQ(stored.bytes, ArrayOf(records).bytes);
     HolidayRecord before = records[2], after = GetHoliday(a, 3);
     after.Month = before.Month;
     after.Day = before.Day;
@@ -400,7 +389,6 @@ TEST(Calendar, ResolveGivesEveryRecordItsDate) {
 }
 
 TEST(Calendar, ResolveSurvivesHostileRecords) {
-    UseYear(2026);
     HolidayRecord longTitle = Holiday(kHolidayInternal, "JB3074");
     longTitle.ScreenTitle.bytes[0] = 255;  // length byte past the capacity
     std::vector<HolidayRecord> records = {
@@ -414,17 +402,16 @@ TEST(Calendar, ResolveSurvivesHostileRecords) {
         Holiday(kHolidayVariable, "M0", 0, 1, 1),
         longTitle,
     };
-    HolidayArray a = ArrayOf(records);
-    a.count = 20;  // claims more records than the bytes hold
-    ResolveHolidayDates(a);
+    HolidayArray stored = ArrayOf(records);
+    stored.count = 20;  // claims more records than the bytes hold
+    const HolidayArray a = ResolveHolidayDates(stored, 2026);
     const char* expected[] = {"00/00", "00/00", "00/00", "00/00", "08/26",
                               "00/00", "00/00", "00/00", "02/13"};
     for (uint16_t n = 1; n <= records.size(); ++n) {
         EXPECT_EQ(ResolvedText(a, n), expected[n - 1]) << "record " << n;
     }
     // A cursor left anywhere past the row gives no date.
-    TableCursor = 255;
-    EXPECT_EQ(NextTableDate(), "     ");
-    TableCursor = 27;
-    EXPECT_EQ(NextTableDate(), "     ");
+    for (uint8_t tableCursor : {uint8_t{255}, uint8_t{27}}) {
+        EXPECT_EQ(NextTableDate(2026, tableCursor), "     ");
+    }
 }

@@ -122,9 +122,7 @@ TEST_F(SuppliedDatabaseTest, HolidaysFallOnTheirDatesOf2026) {
         {"Election Day", kHolidayVariable, "11/03"},
         {"Thanksgiving", kHolidayVariable, "11/26"},
     };
-    CurrentYear = 2026;
-    HolidayArray resolved = holidays_;
-    ResolveHolidayDates(resolved);
+    const HolidayArray resolved = ResolveHolidayDates(holidays_, 2026);
     for (const Case& c : cases) {
         const HolidayRecord r = Named(resolved, c.name);
         EXPECT_EQ(r.HolidayType, c.type) << c.name;

@@ -22,8 +22,7 @@ namespace {
 
 // The lines of the holiday menu, as the holiday editor builds them.
 void BuildLines(ManagerState& state) {
-    FridayThirteenths(state.Holidays);
-    TableCursor = 0;
+    HolidayPass pass = StartHolidayPass(state.Holidays, state.Today.Year);
     state.HolidayMenu.clear();
     auto add = [&state](const std::string& date, const HolidayRecord& r, uint16_t n) {
         PickItem item{};
@@ -35,9 +34,10 @@ void BuildLines(ManagerState& state) {
     for (uint16_t n = 1; n <= state.Holidays.count; ++n) {
         const HolidayRecord r = GetHoliday(state.Holidays, n);
         if (r.HolidayType == kHolidayInternal && HasFridayThirteenthCode(r)) {
-            for (uint8_t i = 1; i < FridayList.Count; ++i) add(FridayList.Entries[i], r, n);
+            for (uint8_t i = 1; i < pass.FridayList.Count; ++i)
+                add(pass.FridayList.Entries[i], r, n);
         }
-        add(HolidayDateText(r), r, n);
+        add(HolidayDateText(r, pass), r, n);
     }
 }
 
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     ApplyColourScheme(true);
     FillRect(1, 1, 80, 25, 0xB0, 0x07);
     WriteAt(1, 1, 80, "Jubilo print demo", TheScreen().Colours.ColourRole3);
-    CurrentYear = static_cast<uint16_t>(std::atoi(argv[1]));
     ManagerState state;
+    state.Today.Year = static_cast<uint16_t>(std::atoi(argv[1]));
     if (!LoadHolidays(state.Holidays)) platform::ProgramExit(1);
     BuildLines(state);
     PrintHolidayList(state);

@@ -127,7 +127,6 @@ TEST_F(ManagerTest, StartUpScreenDateAndConfiguration) {
         EXPECT_EQ(state.Today.Month, 3);
         EXPECT_EQ(state.Today.Day, 14);
         EXPECT_EQ(state.Today.DayOfWeek, 5);
-        EXPECT_EQ(CurrentYear, 2031);
         EXPECT_EQ(state.Config.SysopName.Text(), "Test Sysop");
         EXPECT_EQ(TheScreen().MenuColours.MenuBarColour, c.bar);
 

@@ -280,7 +280,7 @@ TEST_F(HolidayEditor, TheDayIsAskedAgainUntilTheMonthHasIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.month) + "/" + c.first + "/" + std::to_string(c.year));
-        CurrentYear = c.year;
+        state.Today.Year = c.year;
         HolidayRecord r = Holiday("Name", "NAME.SCR", {.month = c.month, .day = 14});
         Type(*backend, c.first);
         backend->PushKey(kKeyEnter);
@@ -298,7 +298,7 @@ TEST_F(HolidayEditor, TheDayIsAskedAgainUntilTheMonthHasIt) {
         }
     }
     // Esc after a refused day keeps the day the holiday had.
-    CurrentYear = 2026;
+    state.Today.Year = 2026;
     HolidayRecord r = Holiday("Name", "NAME.SCR", {.month = 2, .day = 14});
     Type(*backend, "30");
     Keys({kKeyEnter, kKeyEnter, kKeyEsc});

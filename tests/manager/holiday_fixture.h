@@ -52,8 +52,8 @@ inline HolidayRecord Holiday(const std::string& name, const std::string& title, 
     return r;
 }
 
-// The lines of Records in file order for the current year, as BuildHolidayMenu makes them.
-inline std::vector<PickItem> LinesOf(const std::vector<HolidayRecord>& records) {
+// The lines of Records in file order for Year, as BuildHolidayMenu makes them.
+inline std::vector<PickItem> LinesOf(const std::vector<HolidayRecord>& records, uint16_t year) {
     HolidayArray array;
     array.bytes.assign(records.size() * kHolidayRecordSize, 0);
     array.size = static_cast<uint16_t>(array.bytes.size());
@@ -61,11 +61,10 @@ inline std::vector<PickItem> LinesOf(const std::vector<HolidayRecord>& records) 
     for (size_t i = 0; i < records.size(); ++i) {
         EncodeHolidayRecord(records[i], array.bytes.data() + i * kHolidayRecordSize);
     }
-    FridayThirteenths(array);
-    TableCursor = 0;
+    HolidayPass pass = StartHolidayPass(array, year);
     std::vector<PickItem> lines;
     for (size_t i = 0; i < records.size(); ++i) {
-        AddHolidayLines(lines, records[i], static_cast<int32_t>(i + 1));
+        AddHolidayLines(lines, records[i], static_cast<int32_t>(i + 1), pass);
     }
     return lines;
 }
@@ -111,7 +110,7 @@ class HolidayEditorTest : public ::testing::Test {
         std::filesystem::current_path(dir_);
         platform::ClearExitActions();
         platform::SetExitHook(ThrowOnExit);
-        CurrentYear = 2026;
+        state.Today.Year = 2026;
         TheScreen().Colours = ColourScheme{};
         TheScreen().MenuColours = MenuColourSet{};
         state.MenuMaxRows = 10;

@@ -20,7 +20,6 @@ std::string LineText(const std::string& date, const std::string& name, const std
 }
 
 TEST(HolidayLines, EveryKindOfHolidayWithItsDateIn2026) {
-    CurrentYear = 2026;
     const std::vector<HolidayRecord> records = {
         Holiday("Shrove Tuesday", "SHROVE.SCR", {.type = kHolidayInternal, .lock = 1}),
         Holiday("Friday the 13th", "jb3074ft.scr", {.type = kHolidayInternal, .lock = 1}),
@@ -38,7 +37,7 @@ TEST(HolidayLines, EveryKindOfHolidayWithItsDateIn2026) {
         Holiday("Odd Switch", "ODD.SCR", {.month = 1, .day = 2, .on = 2}),
         Holiday("Odd Type", "TYPE9.SCR", {.type = 9, .month = 1, .day = 3}),
     };
-    const auto lines = holidaytest::LinesOf(records);
+    const auto lines = holidaytest::LinesOf(records, 2026);
     const std::vector<std::string> expected = {
         LineText("02/17", "Shrove Tuesday", "On"),   // first column of the movable feasts
         LineText("03/13", "Friday the 13th", "On"),  // the further Fridays first
@@ -64,21 +63,23 @@ TEST(HolidayLines, EveryKindOfHolidayWithItsDateIn2026) {
 }
 
 TEST(HolidayLines, OnlyAnInternalFridayHolidayGetsFurtherLines) {
-    CurrentYear = 2026;
     // A Constant record with the code fills the list of Fridays, but is listed once.
-    const auto constant =
-        holidaytest::LinesOf({Holiday("Not Internal", "JB3074.SCR", {.month = 6, .day = 1}),
-                              Holiday("Other", "X.SCR", {.month = 6, .day = 2})});
+    const std::vector<HolidayRecord> records = {
+        Holiday("Not Internal", "JB3074.SCR", {.month = 6, .day = 1}),
+        Holiday("Other", "X.SCR", {.month = 6, .day = 2})};
+    const auto constant = holidaytest::LinesOf(records, 2026);
     EXPECT_EQ(constant.size(), 2u);
-    EXPECT_EQ(FridayList.Count, 3);
+    HolidayArray array;
+    array.bytes = holidaytest::Encode(records);
+    array.count = static_cast<uint16_t>(records.size());
+    EXPECT_EQ(StartHolidayPass(array, 2026).FridayList.Count, 3);
     // A year with one Friday the 13th (2022: May) gives no further line.
-    CurrentYear = 2022;
-    const auto one = holidaytest::LinesOf({Holiday("F13", "JB3074", {.type = kHolidayInternal})});
+    const auto one =
+        holidaytest::LinesOf({Holiday("F13", "JB3074", {.type = kHolidayInternal})}, 2022);
     EXPECT_EQ(holidaytest::Texts(one), std::vector<std::string>{LineText("05/13", "F13", "On")});
 }
 
 TEST(HolidayForm, ValuesOfEveryType) {
-    CurrentYear = 2026;
     struct Case {
         HolidayRecord record;
         std::string lineDate;

@@ -27,8 +27,7 @@ PickItem Line(const std::string& text, int32_t record) {
 // Lines of 2026 in file order: names that begin alike, capitals and small letters, the same
 // name off and on, Default holidays, a Friday-the-13th holiday with its three lines.
 std::vector<PickItem> Sample() {
-    CurrentYear = 2026;
-    return holidaytest::LinesOf({
+    const std::vector<HolidayRecord> records = {
         Holiday("apple day", "APPLE", {.month = 12, .day = 31}),
         Holiday("Christmas Eve", "XMASEVE", {.month = 12, .day = 24}),
         Holiday("Friday", "JB3074", {.type = kHolidayInternal}),
@@ -37,7 +36,8 @@ std::vector<PickItem> Sample() {
         Holiday("Zulu", "ZULU2", {.month = 1, .day = 1, .on = 0}),
         Holiday("New Year", "NEWYEAR", {.month = 1, .day = 1}),
         Holiday("Birthday", "BIRTH", {.type = kHolidayDefault}),
-    });
+    };
+    return holidaytest::LinesOf(records, 2026);
 }
 
 TEST(HolidaySort, ByNameByDateAndBackToFileOrder) {

@@ -50,12 +50,11 @@ inline std::string DefaultsBytes(const PrinterDefaultsRecord& record) {
     return b;
 }
 
-// The holiday menu's lines for Holidays in the current year, in file order, as the holiday
-// editor builds them: the date text, a blank, the name padded to 31 and "Off"/"On"; a
-// Friday-the-13th holiday gets a line for each further Friday the 13th before its own.
-inline std::vector<PickItem> BuildLines(const HolidayArray& holidays) {
-    FridayThirteenths(holidays);
-    TableCursor = 0;
+// The holiday menu's lines for Holidays in Year, in file order, as the holiday editor builds
+// them: the date text, a blank, the name padded to 31 and "Off"/"On"; a Friday-the-13th
+// holiday gets a line for each further Friday the 13th before its own.
+inline std::vector<PickItem> BuildLines(const HolidayArray& holidays, uint16_t year) {
+    HolidayPass pass = StartHolidayPass(holidays, year);
     std::vector<PickItem> lines;
     auto add = [&lines](const std::string& date, const HolidayRecord& r, uint16_t n) {
         PickItem item{};
@@ -67,9 +66,10 @@ inline std::vector<PickItem> BuildLines(const HolidayArray& holidays) {
     for (uint16_t n = 1; n <= holidays.count; ++n) {
         const HolidayRecord r = GetHoliday(holidays, n);
         if (r.HolidayType == kHolidayInternal && HasFridayThirteenthCode(r)) {
-            for (uint8_t i = 1; i < FridayList.Count; ++i) add(FridayList.Entries[i], r, n);
+            for (uint8_t i = 1; i < pass.FridayList.Count; ++i)
+                add(pass.FridayList.Entries[i], r, n);
         }
-        add(HolidayDateText(r), r, n);
+        add(HolidayDateText(r, pass), r, n);
     }
     return lines;
 }

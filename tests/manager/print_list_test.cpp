@@ -69,9 +69,8 @@ TEST_F(PrintListTest, AYearEndingIn05AndThreeFridaysThe13th) {
          }},
     };
     for (const Case& c : cases) {
-        CurrentYear = c.year;
         const HolidayArray holidays = ArrayOf(SomeHolidays());
-        const std::vector<PickItem> menu = BuildLines(holidays);
+        const std::vector<PickItem> menu = BuildLines(holidays, c.year);
         std::vector<std::string> expected = Banner();
         expected.insert(expected.end(), c.holidayLines.begin(), c.holidayLines.end());
         expected.push_back("");
@@ -85,19 +84,18 @@ TEST_F(PrintListTest, TheColumnsSitUnderTheirHeadings) {
     const std::string heading = Banner()[8];
     EXPECT_EQ(heading.find("On/Off") + 1, 57u);
     EXPECT_EQ(heading.find("Author Locked") + 1, 65u);
-    CurrentYear = 1998;
     HolidayRecord r = Holiday("N", "T", kHolidayConstant, 1, 2, false, true);
     r.HolidayName.Assign(std::string(30, 'n'));
     r.ScreenTitle.Assign(std::string(12, 't'));
     const HolidayArray holidays = ArrayOf({r});
-    const std::string line = HolidayListLine(BuildLines(holidays).at(0), holidays, 1998);
+    const std::string line = HolidayListLine(BuildLines(holidays, 1998).at(0), holidays, 1998);
     EXPECT_EQ(line.substr(0, 10), "01/02/98  ");
     EXPECT_EQ(line.substr(10, 32), std::string(30, 'n') + "  ");   // columns 11-42
     EXPECT_EQ(line.substr(42, 15), std::string(12, 't') + "   ");  // 43-57
     EXPECT_EQ(line.substr(57, 12), "Off         ");                // 58-69
     EXPECT_EQ(line.substr(69), "Yes");                             // 70-
     // The list follows the menu's order, whatever it is.
-    std::vector<PickItem> menu = BuildLines(ArrayOf(SomeHolidays()));
+    std::vector<PickItem> menu = BuildLines(ArrayOf(SomeHolidays()), 1998);
     std::swap(menu.front(), menu.back());
     const auto lines = HolidayListLines(menu, ArrayOf(SomeHolidays()), 1998, ConfigRecord{});
     EXPECT_EQ(lines[10].substr(10, 12), "Thanksgiving");
@@ -108,16 +106,16 @@ TEST_F(PrintListTest, TheBannerNamesTheConfiguredSysop) {
     const HolidayArray holidays = ArrayOf(SomeHolidays());
     ConfigRecord config;
     config.SysopName.Assign("Jane Doe");
-    const auto lines = HolidayListLines(BuildLines(holidays), holidays, 2005, config);
+    const auto lines = HolidayListLines(BuildLines(holidays, 2005), holidays, 2005, config);
     EXPECT_EQ(
         lines[4],
         "\xB3               Jubilo! v5.2  Holiday Swaps for: Jane Doe                   \xB3");
 }
 
 TEST_F(PrintListTest, TheListGoesThroughThePrintJob) {
-    CurrentYear = 2005;
+    state.Today.Year = 2005;
     state.Holidays = ArrayOf(SomeHolidays());
-    state.HolidayMenu = BuildLines(state.Holidays);
+    state.HolidayMenu = BuildLines(state.Holidays, state.Today.Year);
     Keys({kKeyEnter});
     PrintHolidayList(state);
     std::string expectedFile;
@@ -148,9 +146,9 @@ TEST_F(PrintListTest, TheListGoesThroughThePrintJob) {
 }
 
 TEST_F(PrintListTest, AJobThatCannotStartPrintsNothing) {
-    CurrentYear = 2005;
+    state.Today.Year = 2005;
     state.Holidays = ArrayOf(SomeHolidays());
-    state.HolidayMenu = BuildLines(state.Holidays);
+    state.HolidayMenu = BuildLines(state.Holidays, state.Today.Year);
     std::filesystem::create_directory("Print.Tmp");
     PrintHolidayList(state);
     EXPECT_EQ(ports->jobsBegun, 0u);

@@ -75,7 +75,6 @@ std::array<std::string, kSwapTargetCount> Choices(const DayPlan& plan) {
 
 TEST_F(SwapperTest, TodaysHolidaysAreTheFirstTenInFileOrder) {
     Today = SwapperToday{2026, 12, 25, 5};
-    CurrentYear = 2026;
     std::vector<HolidayRecord> records = {Holiday("OFF.BBS", 12, 25, 0), Holiday("NEW.BBS", 1, 1)};
     for (int i = 1; i <= 11; ++i)
         records.push_back(Holiday("H" + std::to_string(i) + ".BBS", 12, 25));
@@ -96,7 +95,7 @@ TEST_F(SwapperTest, TodaysHolidaysAreTheFirstTenInFileOrder) {
 }
 
 TEST_F(SwapperTest, FridayThirteenthTakesEverySwitchedOnCodeRecord) {
-    CurrentYear = 2026;  // Fridays the 13th: February, March and November
+    // 2026: Fridays the 13th in February, March and November.
     WriteHolidays({Holiday("jb3074a.BBS", 0, 0, 1, kHolidayInternal),
                    Holiday("JB3074.SCR", 0, 0, 0, kHolidayInternal), Holiday("MAR13.BBS", 3, 13),
                    Holiday("JB3074B.BBS", 0, 0, 1, kHolidayInternal)});
@@ -105,6 +104,79 @@ TEST_F(SwapperTest, FridayThirteenthTakesEverySwitchedOnCodeRecord) {
               (std::vector<std::string>{"jb3074a.BBS", "MAR13.BBS", "JB3074B.BBS"}));
     Today = SwapperToday{2026, 3, 12, 4};  // not a Friday the 13th: nothing
     EXPECT_TRUE(FindTodaysHolidays().empty());
+}
+
+TEST(SwapperHolidays, TheHolidaysOfADayByTheCalendarOfItsYear) {
+    auto rule = [](const std::string& title, uint8_t type, uint16_t month, uint16_t day,
+                   uint16_t week = 0, int8_t shift = 0, uint8_t on = 1) {
+        HolidayRecord r = Holiday(title, month, day, on, type);
+        r.Week = week;
+        r.Shift = shift;
+        return r;
+    };
+    RunCalendar calendar;
+    calendar.database = swaptest::Database({
+        rule("XMAS", kHolidayConstant, 12, 25),
+        rule("XMASOFF", kHolidayConstant, 12, 25, 0, 0, 0),
+        rule("XMAS2", kHolidayConstant, 12, 25, 0, 0, 2),  // a switch of 2 is not on
+        rule("EVE+1", kHolidayConstant, 12, 31, 0, 1),     // falls on January 1 of its year
+        rule("THANKS", kHolidayVariable, 11, 4, 4),        // 4th Thursday of November
+        rule("JB3074", kHolidayInternal, 0, 0),            // on its year's first Friday 13th
+        rule("JB3074C", kHolidayConstant, 6, 1),           // the code on a Constant
+        rule("MAR13", kHolidayConstant, 3, 13),
+    });
+    struct Case {
+        CalendarDate date;
+        std::vector<std::string> holidays;  // in file order
+    };
+    const Case cases[] = {
+        {{2026, 12, 25}, {"XMAS"}},
+        {{2026, 1, 1}, {"EVE+1"}},
+        {{2026, 11, 26}, {"THANKS"}},
+        {{2027, 11, 25}, {"THANKS"}},  // the calendar of 2027
+        {{2027, 11, 26}, {}},
+        // Fridays the 13th: every coded record, each once, among the day's others.
+        {{2026, 3, 13}, {"JB3074", "JB3074C", "MAR13"}},
+        {{2026, 2, 13}, {"JB3074", "JB3074C"}},
+        {{2027, 8, 13}, {"JB3074", "JB3074C"}},
+        {{2026, 6, 1}, {"JB3074C"}},
+        {{2026, 5, 13}, {}},  // a Wednesday
+        {{2026, 3, 12}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Titles(HolidaysOfDay(calendar, DayOf(c.date))), c.holidays)
+            << c.date.Year << "-" << c.date.Month << "-" << c.date.Day;
+    }
+    RunCalendar empty;
+    EXPECT_TRUE(HolidaysOfDay(empty, DayOf({2026, 12, 25})).empty());
+}
+
+TEST(SwapperHolidays, TheRunReadsTheDatabaseOnlyForAFlaggedTargetAndOneSwitchedOn) {
+    struct Target {
+        uint8_t on, flagged;
+    };
+    struct Case {
+        std::vector<Target> targets;  // targets 1, 2, ...; the rest free and off
+        bool anyOn, needs;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{{1, 0}, {0, 0}}, true, false},
+        {{{0, 1}}, false, false},  // flagged, but nothing switched on
+        {{{1, 1}}, true, true},
+        {{{1, 0}, {0, 1}}, true, true},  // a switched-off flagged target counts
+        {{{2, 1}}, false, false},        // only 1 is on
+        {{{1, 2}}, true, false},         // only 1 is flagged
+    };
+    for (const Case& c : cases) {
+        SwapList list{};
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            list[i].OnOffSwitch = c.targets[i].on;
+            list[i].FlaggedForHoliday = c.targets[i].flagged;
+        }
+        EXPECT_EQ(AnyTargetOn(list), c.anyOn) << &c - cases;
+        EXPECT_EQ(RunNeedsHolidays(list), c.needs) << &c - cases;
+    }
 }
 
 TEST_F(SwapperTest, MissingHolidayDatabaseEndsTheRunInOrder) {

@@ -39,7 +39,6 @@ TEST_F(SwapperTest, PreviewTakesEachDaysHolidaysFromTheCalendarOfItsYear) {
     // The first Monday of January: 2027-01-04 (in 2026 it was the 5th); Christmas by date.
     const HolidayArray database =
         Database({Holiday("XMAS", 12, 25), Holiday("FIRSTMON", 1, 1, kHolidayVariable, 1)});
-    CurrentYear = 2026;
     const std::vector<PreviewDay> days =
         PreviewDays(*Swaps, database, AllThere, Date("2026-12-24"), false, Date("2026-12-24"), 13);
     std::vector<std::string> holidayDays;
@@ -51,7 +50,6 @@ TEST_F(SwapperTest, PreviewTakesEachDaysHolidaysFromTheCalendarOfItsYear) {
     }
     EXPECT_EQ(holidayDays, (std::vector<std::string>{"12/25 XMAS", "1/4 FIRSTMON"}));
     EXPECT_EQ(days[11].Date.DayOfWeek, 1);
-    EXPECT_EQ(CurrentYear, 2026);
 }
 
 TEST(PreviewDate, ReadsOnlyRealDates) {

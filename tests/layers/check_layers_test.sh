@@ -63,6 +63,69 @@ case_ tests/swapper/a_test.cpp '#include "manager/frame.h"' 0
 case_ fuzz/fuzz_a.cpp '#include "swapper/run.h"' 0
 case_ bench/bench_a.cpp '#include "extractor/unzip.h"' 0
 
+# System headers: only platform/ and the extractor reach the system; above platform/ a file
+# includes the C++ standard library, or a system header the known exceptions name for it.
+system='above platform/ only the C++ standard library (the system is reached through platform/)'
+case_ common/a.cpp '#include <unistd.h>' 1 "includes <unistd.h>: $system"
+case_ data/a.cpp '#include <sys/stat.h>' 1 "includes <sys/stat.h>: $system"
+case_ swapper/a.cpp '#include <zlib.h>' 1 "includes <zlib.h>: $system"
+case_ manager/a.h '#include <pthread.h>' 1 "includes <pthread.h>: $system"
+case_ tools/a.cpp '#include <ansilove.h>' 1 "includes <ansilove.h>: $system"
+case_ convert/a.cpp '#include <stdio.h>' 1 "includes <stdio.h>: $system"
+case_ swapper/b.cpp '#include <unistd.h>' 1 "includes <unistd.h>: $system"
+case_ platform/a.cpp '#include <unistd.h>' 0
+case_ extractor/a.cpp '#include <zlib.h>' 0
+case_ extractor/a.h '#include <sys/types.h>' 0
+case_ tests/data/a_test.cpp '#include <fcntl.h>' 0
+case_ data/screens.cpp $'#include <fcntl.h>\n#include <unistd.h>' 0
+case_ common/a.cpp '#include <cstdio>' 0
+
+# tree_case TREE STATUS OUTPUT: the check on TREE must end with STATUS and print OUTPUT.
+tree_case() {
+    local tree=$1 status=$2 expected=$3 out rc
+    out=$("$check" "$tree" 2>/dev/null)
+    rc=$?
+    if [ "$rc" -ne "$status" ] || [ "$out" != "$expected" ]; then
+        echo "FAIL: ${tree#"$work"/}: status $rc, printed '$out'; expected $status, '$expected'"
+        failures=$((failures + 1))
+    fi
+}
+# new_tree FILE LINE...: a fresh tree holding FILE (FILE/ for an empty folder) with LINEs.
+new_tree() {
+    local file=$1
+    shift
+    tree=$(mktemp -d "$work/tree.XXXX")
+    mkdir -p "$tree/$(dirname "$file")"
+    case $file in
+    */) mkdir -p "$tree/$file" ;;
+    *) printf '%s\n' "$@" >"$tree/$file" ;;
+    esac
+}
+
+# A known exception covers its own header in its own file, no other.
+new_tree data/screens.cpp '#include <fcntl.h>' '#include <unistd.h>' '#include <pwd.h>'
+tree_case "$tree" 1 "data/screens.cpp:3: includes <pwd.h>: $system"
+# A known exception whose file no longer includes its header is to be taken out.
+new_tree data/screens.cpp '#include <fcntl.h>'
+tree_case "$tree" 1 'data/screens.cpp: no longer includes <unistd.h>: take it out of the known system includes of scripts/check-layers'
+
+# Every top folder has its row: a new one is refused, with code or without; code in a folder
+# of no code is refused; the builds' folders and the hidden ones are not read.
+new_tree codec/a.h '#include <vector>'
+tree_case "$tree" 1 'codec/: a top folder without a place in the layers (give it a row in scripts/check-layers)'
+new_tree assets/
+tree_case "$tree" 1 'assets/: a top folder without a place in the layers (give it a row in scripts/check-layers)'
+new_tree docs/a.cpp '#include <vector>'
+tree_case "$tree" 1 'docs/a.cpp: code in docs/, a folder without code'
+new_tree common/a.cpp '#include "docs/a.h"'
+mkdir "$tree/docs" && touch "$tree/docs/a.h"
+tree_case "$tree" 1 'common/a.cpp:1: includes docs/a.h: docs/ holds no code of the layers
+docs/a.h: code in docs/, a folder without code'
+for folder in build obj-x86_64-linux-gnu .git; do
+    new_tree $folder/a.cpp '#include "swapper/run.h"' '#include <unistd.h>'
+    tree_case "$tree" 0 ''
+done
+
 # Every fault is reported, not only the first.
 tree=$(mktemp -d "$work/tree.XXXX")
 mkdir -p "$tree/common" "$tree/platform"

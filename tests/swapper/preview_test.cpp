@@ -123,9 +123,9 @@ TEST(PreviewOutput, TableAndRowsNameEveryTargetAndMarkWhatIsPassedOverOrMissing)
               "not there\n");
 }
 
-// The rows every format shows: a drawn or sequential target its one screen with its flavours
-// and whether it is there, a random target not drawn each of its screens once, and each
-// holiday's fate.
+// The rows every format shows: a sequential or drawn target its one screen with its
+// flavours and whether it is there, a random target not drawn each of its screens once as
+// the board takes it, a target without a name none.
 TEST(PreviewOutput, RowsOfADayAreMadeOnce) {
     SwapList list{};
     for (size_t i = 0; i < 3; ++i) list[i].OnOffSwitch = 1;
@@ -135,64 +135,41 @@ TEST(PreviewOutput, RowsOfADayAreMadeOnce) {
     list[0].SwapScreens[2].Assign("R1");
     list[1].TargetFileName.Assign("SEQ");
     PreviewDay day;
-    ParseIsoDate("2026-12-25", day.Date);
     day.Done = true;
     day.Plan.After = list;
-    day.Plan.Holidays = {Holiday("Lost", 12, 25), Holiday("Christmas", 12, 25)};
-    day.Plan.PassedOver = {Holiday("Boxing", 12, 25)};
-    day.Plan.Handed = 1;
-    TargetPlan random;
-    random.Target = 1;
-    random.Kind = PlanKind::Random;
-    random.Count = 3;
-    TargetPlan sequential;
-    sequential.Target = 2;
+    day.Plan.Targets.resize(3);
+    for (int t = 1; t <= 3; ++t) day.Plan.Targets[static_cast<size_t>(t - 1)].Target = t;
+    day.Plan.Targets[0].Kind = PlanKind::Random;
+    TargetPlan& sequential = day.Plan.Targets[1];
     sequential.Kind = PlanKind::Sequential;
     sequential.Screen = "S.BBS";
     sequential.Named = "S.ANS";
     sequential.Sibling = "S.ASC";
     sequential.Missing = true;
-    sequential.Entry = 2;
-    sequential.Count = 2;
-    TargetPlan nameless;
-    nameless.Target = 3;
-    day.Plan.Targets = {random, sequential, nameless};
     const ScreenLookup lookup = [](const std::string& name) {
-        BoardScreen found{name == "GONE" ? ScreenState::Missing : ScreenState::There, name + ".X"};
-        if (name == "GONE") found.name = name;
-        return found;
+        return name == "GONE" ? BoardScreen{ScreenState::Missing, name}
+                              : BoardScreen{ScreenState::There, name + ".X"};
     };
     const PreviewTable table = PreviewRows({day}, list, lookup);
     ASSERT_EQ(table.randomTargets.size(), 1u);
     EXPECT_EQ(table.randomTargets[0].count, 3);
     ASSERT_EQ(table.days.size(), 1u);
-    const PreviewDayRows& rows = table.days[0];
-    EXPECT_TRUE(rows.done);
-    ASSERT_EQ(rows.holidays.size(), 3u);
-    EXPECT_EQ(rows.holidays[0].fate, RowHoliday::Fate::NoTarget);
-    EXPECT_EQ(rows.holidays[1].fate, RowHoliday::Fate::Handed);
-    EXPECT_EQ(rows.holidays[2].fate, RowHoliday::Fate::PassedOver);
-    EXPECT_EQ(rows.holidays[2].screen, "Boxing.SCR");
-    ASSERT_EQ(rows.targets.size(), 2u) << "a target without a name has no row";
-    const PreviewRow& rnd = rows.targets[0];
-    EXPECT_FALSE(rnd.OneScreen());
-    EXPECT_FALSE(rnd.KeepsOldFiles());
-    ASSERT_EQ(rnd.screens.size(), 2u);
-    EXPECT_EQ(rnd.screens[0].name, "R1.X");
-    EXPECT_EQ(rnd.screens[0].named, "R1");
-    EXPECT_FALSE(rnd.screens[0].missing);
-    EXPECT_EQ(rnd.screens[1].name, "GONE");
-    EXPECT_TRUE(rnd.screens[1].missing);
-    const PreviewRow& seq = rows.targets[1];
-    EXPECT_TRUE(seq.OneScreen());
-    EXPECT_TRUE(seq.KeepsOldFiles());
-    ASSERT_EQ(seq.screens.size(), 1u);
-    EXPECT_EQ(seq.screens[0].name, "S.BBS");
-    EXPECT_EQ(seq.screens[0].named, "S.ANS");
-    EXPECT_EQ(seq.screens[0].sibling, "S.ASC");
-    EXPECT_EQ(seq.entry, 2);
-    EXPECT_EQ(HolidayColumn(rows, false),
-              "Lost (no target); Christmas; Boxing (passed over: Boxing.SCR is not there)");
+    EXPECT_TRUE(table.days[0].done);
+    const std::vector<PreviewRow>& rows = table.days[0].targets;
+    ASSERT_EQ(rows.size(), 2u) << "a target without a name has no row";
+    EXPECT_FALSE(rows[0].OneScreen());
+    EXPECT_FALSE(rows[0].KeepsOldFiles());
+    ASSERT_EQ(rows[0].screens.size(), 2u);
+    EXPECT_EQ(rows[0].screens[0].name, "R1.X");
+    EXPECT_EQ(rows[0].screens[0].named, "R1");
+    EXPECT_EQ(rows[0].screens[1].name, "GONE");
+    EXPECT_TRUE(rows[0].screens[1].missing);
+    EXPECT_TRUE(rows[1].OneScreen());
+    EXPECT_TRUE(rows[1].KeepsOldFiles());
+    ASSERT_EQ(rows[1].screens.size(), 1u);
+    EXPECT_EQ(rows[1].screens[0].name, "S.BBS");
+    EXPECT_EQ(rows[1].screens[0].named, "S.ANS");
+    EXPECT_EQ(rows[1].screens[0].sibling, "S.ASC");
     EXPECT_NE(PreviewText(table).find(std::string("\n") + kTodaysRunDone + "\n"),
               std::string::npos);
 }

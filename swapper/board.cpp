@@ -25,20 +25,6 @@ BoardLoading Stop(BoardLoad result, int status, const std::string& line) {
     return loading;
 }
 
-}  // namespace
-
-ScreenLimits ReadScreenLimits() {
-    ScreenLimits limits;
-    std::string sizeError;
-    std::string timeError;
-    const bool sizeGood = platform::ScreenSizeLimit(limits.screenBytes, sizeError);
-    const bool timeGood = platform::ExtractTimeLimit(limits.extractSeconds, timeError);
-    limits.error = !sizeGood ? sizeError : !timeGood ? timeError : "";
-    return limits;
-}
-
-namespace {
-
 // The data folder as this machine names it, for the lines that say what was made there.
 std::string DataFolder() {
     std::string where;
@@ -123,6 +109,16 @@ BoardLoading LoadReadOnly(Board& board) {
 }
 
 }  // namespace
+
+ScreenLimits ReadScreenLimits() {
+    ScreenLimits limits;
+    std::string sizeError;
+    std::string timeError;
+    const bool sizeGood = platform::ScreenSizeLimit(limits.screenBytes, sizeError);
+    const bool timeGood = platform::ExtractTimeLimit(limits.extractSeconds, timeError);
+    limits.error = !sizeGood ? sizeError : !timeGood ? timeError : "";
+    return limits;
+}
 
 BoardLoading LoadBoard(BoardAccess access, const ScreenLimits& limits, Board& board,
                        const BoardNote& note) {

@@ -8,7 +8,13 @@ the stored archive of the same screens. pkunzip writes every file beside the old
 renames it into place, which `unzip -p` does not, and that file work is the kernel's and the
 disk's; the goal, at most 1.0x, is the decoding's.
 
-Usage: bench/old_methods_bench.py [--bin FOLDER] [--tools FOLDER] [--runs N]
+With --instructions the two programs are not timed but their instructions counted, by
+valgrind's callgrind, one run each: the same two ratios, of the whole process and of the
+decoding alone (the instructions less those on the stored archive), which do not change with
+what else the machine is doing. They count the work in the program (its own code and the
+libraries it calls), none of the kernel's.
+
+Usage: bench/old_methods_bench.py [--bin FOLDER] [--tools FOLDER] [--runs N] [--instructions]
 FOLDER holds pkunzip (by default build/bin of this tree); --tools holds make_old_zip (by
 default build/tests).
 """
@@ -16,6 +22,7 @@ default build/tests).
 import argparse
 import os
 import random
+import re
 import resource
 import shutil
 import statistics
@@ -63,15 +70,33 @@ def interleaved(commands, runs, warmup=3):
     return [(statistics.median(w), statistics.median(u)) for w, u in times]
 
 
+def instructions(command, work):
+    """The instructions one run of Command carries out, as callgrind counts them."""
+    log = os.path.join(work, "callgrind.log")
+    subprocess.run(["valgrind", "--tool=callgrind", "--log-file=" + log,
+                    "--callgrind-out-file=" + os.path.join(work, "callgrind.out")] + command,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    with open(log) as lines:
+        found = re.search(r"Collected : (\d+)", lines.read())
+    if not found:
+        sys.exit("old_methods_bench: callgrind counted nothing for %s" % " ".join(command))
+    return int(found.group(1))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
     parser.add_argument("--tools", default=os.path.join(ROOT, "build", "tests"))
     parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--instructions", action="store_true")
     args = parser.parse_args()
     pkunzip = os.path.join(os.path.abspath(args.bin), "pkunzip")
     make_old_zip = os.path.join(os.path.abspath(args.tools), "make_old_zip")
-    for tool in (pkunzip, make_old_zip, shutil.which("unzip")):
+    needed = [pkunzip, make_old_zip, shutil.which("unzip")]
+    if args.instructions:
+        needed.append(shutil.which("valgrind"))
+    for tool in needed:
         if tool is None or not os.access(tool, os.X_OK):
             sys.exit("old_methods_bench: %s is missing (make; scripts/install-deps)" % tool)
 
@@ -99,7 +124,26 @@ def main():
 
         stored = archive_of("stored")
         worst = 0.0
+        if args.instructions:
+            # Counted, as every later run, over files already there.
+            subprocess.run([pkunzip, "-o", stored, out + "/"], stdout=subprocess.DEVNULL,
+                           check=True)
+            ours0 = instructions([pkunzip, "-o", stored, out + "/"], work)
+            theirs0 = instructions(["unzip", "-p", stored], work)
+            print("stored         pkunzip %.1f M, unzip -p %.1f M instructions"
+                  % (ours0 / 1e6, theirs0 / 1e6))
         for way in WAYS:
+            if args.instructions:
+                archive = archive_of(way)
+                a = instructions([pkunzip, "-o", archive, out + "/"], work)
+                b = instructions(["unzip", "-p", archive], work)
+                ours, theirs = max(a - ours0, 1), max(b - theirs0, 1)
+                worst = max(worst, ours / theirs)
+                print("%-14s pkunzip %.1f M, unzip -p %.1f M instructions: %.2fx; decoding "
+                      "alone %.1f M against %.1f M: %.2fx" % (way, a / 1e6, b / 1e6, a / b,
+                                                              ours / 1e6, theirs / 1e6,
+                                                              ours / theirs))
+                continue
             archive = archive_of(way)
             (a, ua), (b, ub), (_, ua0), (_, ub0) = interleaved(
                 [[pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],

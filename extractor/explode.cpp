@@ -44,10 +44,12 @@ bool ReadLengths(BitReader& in, uint8_t* lengths, int values) {
     return filled == values;
 }
 
+// The 16 bits of Code in the other order: halves, bytes, nibbles, pairs and bits swapped.
 uint32_t Reverse16(uint32_t code) {
-    uint32_t reversed = 0;
-    for (int i = 0; i < 16; ++i) reversed |= ((code >> i) & 1) << (15 - i);
-    return reversed;
+    code = (code >> 8 & 0x00FF) | (code & 0x00FF) << 8;
+    code = (code >> 4 & 0x0F0F) | (code & 0x0F0F) << 4;
+    code = (code >> 2 & 0x3333) | (code & 0x3333) << 2;
+    return (code >> 1 & 0x5555) | (code & 0x5555) << 1;
 }
 
 // The codes of the bit lengths: the values sorted by length, ties kept in order, are given
@@ -127,41 +129,59 @@ DecodeOutcome Explode(ByteSource& source, uint16_t flags, uint64_t size, ByteSin
 
     constexpr DecodeOutcome kNoCode = {Decoded::kDamaged, "bits that are no code of the tree"};
     const uint32_t lowMask = (1u << lowDistanceBits) - 1;
-    while (out.Left() > 0) {
-        if (!out.Ready()) return {Decoded::kWriteError, ""};
+    const Trees& tree = *trees;
+    // A step takes at most 1 + 16 bits (a literal), or 1 + 7 + 16 + 16 + 8 (a repeat).
+    return RunSteps(in, out, [&](auto& bitsIn, Cursor& to, DecodeOutcome& stop) {
         // A literal (1, then its code or eight bits) or the start of a repeat (0, the low bits
         // of its distance, the code of the high ones) lies within the next 32 bits.
-        const uint32_t bits = in.Peek(32);
+        const uint32_t bits = bitsIn.Peek(32);
         if ((bits & 1) != 0) {
             uint32_t literal = (bits >> 1) & 0xFF;
             int used = 9;
             if (literalTree) {
-                const uint32_t entry = Lookup(bits >> 1, trees->literals);
-                if (entry == 0) return kNoCode;
+                const uint32_t entry = Lookup(bits >> 1, tree.literals);
+                if (entry == 0) {
+                    stop = kNoCode;
+                    return false;
+                }
                 literal = entry & 0xFF;
                 used = 1 + static_cast<int>(entry >> 16);
             }
-            in.Drop(used);
-            if (in.Overrun()) return Ended(in);
-            out.Put(static_cast<uint8_t>(literal));
-            continue;
+            bitsIn.Drop(used);
+            if (bitsIn.Overrun()) {
+                stop = Ended(bitsIn);
+                return false;
+            }
+            to.Put(static_cast<uint8_t>(literal));
+            return true;
         }
         const uint32_t low = (bits >> 1) & lowMask;
-        const uint32_t high = Lookup(bits >> (1 + lowDistanceBits), trees->distances);
-        if (high == 0) return kNoCode;
-        in.Drop(1 + lowDistanceBits + static_cast<int>(high >> 16));
-        const uint32_t code = Lookup(in.Peek(kLongestCode), trees->lengths);
-        if (code == 0) return kNoCode;
-        in.Drop(static_cast<int>(code >> 16));
+        const uint32_t high = Lookup(bits >> (1 + lowDistanceBits), tree.distances);
+        if (high == 0) {
+            stop = kNoCode;
+            return false;
+        }
+        bitsIn.Drop(1 + lowDistanceBits + static_cast<int>(high >> 16));
+        const uint32_t code = Lookup(bitsIn.Peek(kLongestCode), tree.lengths);
+        if (code == 0) {
+            stop = kNoCode;
+            return false;
+        }
+        bitsIn.Drop(static_cast<int>(code >> 16));
         size_t length = (code & 0xFFFF) + shortest;
-        if ((code & 0xFFFF) == 63) length += in.Take(8);
-        if (in.Overrun()) return Ended(in);
+        if ((code & 0xFFFF) == 63) length += bitsIn.Take(8);
+        if (bitsIn.Overrun()) {
+            stop = Ended(bitsIn);
+            return false;
+        }
         const size_t distance = (static_cast<size_t>(high & 0xFFFF) << lowDistanceBits | low) + 1;
-        if (!out.Fits(length)) return {Decoded::kLong, ""};
-        out.Repeat(distance, length);
-    }
-    if (!out.Finish()) return {Decoded::kWriteError, ""};
-    return {};
+        if (!to.Fits(length)) {
+            stop = {Decoded::kLong, ""};
+            return false;
+        }
+        to.Repeat(distance, length);
+        return true;
+    });
 }
 
 }  // namespace extractor

@@ -1,6 +1,7 @@
 // Method 1, shrink: LZW whose code size the compressor raises (256 then 1) and whose table it
 // partly clears (256 then 2: every string no other string extends is freed, and the freed
 // codes are used again lowest first).
+#include <cstring>
 #include <memory>
 
 #include "extractor/bitstream.h"
@@ -19,29 +20,41 @@ constexpr uint16_t kFirstString = 257;
 constexpr uint16_t kFree = 0xFFFF;  // the parent of a code that holds no string
 
 // The strings of the codes from 257 up: each the string of its parent code and one byte more.
+//
+// A string is spelled by following its parents back to a byte, each giving the byte at the
+// end of its own string. The quick way writes a string straight into the window from its end
+// back, which needs its length first: Length holds it for the strings whose chain of parents
+// is fixed while they live, and 0 (spell it the careful way) for the others. A string
+// defined on a parent that holds a string is one of the first kind, as is its parent (by
+// induction): a clear frees only strings that no other extends, so no code in its chain is
+// freed, nor therefore given another string, while it lives. A string defined on a parent
+// freed by the clear just before (whose code may be given another string) has length 0, and
+// so do the strings defined on it.
 struct Unshrinker {
     uint16_t parent[kCodes];
     uint8_t last[kCodes];
-    bool extended[kCodes];             // during a clear: some string extends this one
+    uint16_t length[kCodes];           // of the string, or 0: unknown
+    bool extended[kCodes + 1];         // during a clear: some string extends this one
     uint8_t string[Window::kLongest];  // a string, spelled backwards from the end
-    uint32_t nextFree = kFirstString;  // the code the next string takes; kCodes when full
 
     Unshrinker() {
         for (int code = kFirstString; code < kCodes; ++code) parent[code] = kFree;
     }
-    void FindFree(uint32_t from) {
-        nextFree = from;
-        while (nextFree < kCodes && parent[nextFree] != kFree) ++nextFree;
+    // The first free code from From up; kCodes when there is none.
+    uint32_t FindFree(uint32_t from) const {
+        while (from < kCodes && parent[from] != kFree) ++from;
+        return from;
     }
     void ClearLeaves() {
-        for (int code = kFirstString; code < kCodes; ++code) extended[code] = false;
+        std::memset(extended, 0, sizeof extended);
         for (int code = kFirstString; code < kCodes; ++code) {
-            if (parent[code] != kFree && parent[code] >= kFirstString) extended[parent[code]] = true;
+            // A free code's parent (kFree) marks the spare place kCodes.
+            const uint32_t up = parent[code];
+            extended[up < kCodes ? up : kCodes] = true;
         }
         for (int code = kFirstString; code < kCodes; ++code) {
-            if (!extended[code]) parent[code] = kFree;
+            parent[code] = extended[code] ? parent[code] : kFree;
         }
-        FindFree(kFirstString);
     }
 };
 
@@ -51,72 +64,130 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
     std::unique_ptr<Unshrinker> state(new Unshrinker);  // its constructor frees every code
     auto window = std::make_unique<Window>(sink, size);
     Unshrinker& table = *state;
-    Window& out = *window;
     BitReader in(source);
     int bits = kFirstBits;
     uint32_t previous = kControl;  // none yet
     size_t previousLength = 0;     // the bytes of Previous, the last ones put
-    while (out.Left() > 0) {
-        if (!out.Ready()) return {Decoded::kWriteError, ""};
-        const uint32_t code = in.Take(bits);
-        if (in.Overrun()) return Ended(in);
+    uint32_t nextFree = kFirstString;  // the code the next string takes; kCodes when full
+    // A step takes at most two codes of 13 bits.
+    return RunSteps(in, *window, [&](auto& bitsIn, Cursor& out, DecodeOutcome& stop) {
+        const uint32_t code = bitsIn.Take(bits);
+        if (bitsIn.Overrun()) {
+            stop = Ended(bitsIn);
+            return false;
+        }
         if (code == kControl) {
-            const uint32_t what = in.Take(bits);
-            if (in.Overrun()) return Ended(in);
+            const uint32_t what = bitsIn.Take(bits);
+            if (bitsIn.Overrun()) {
+                stop = Ended(bitsIn);
+                return false;
+            }
             if (what == kRaiseCodeSize) {
-                if (bits == kLastBits) return {Decoded::kDamaged, "code size over 13 bits"};
+                if (bits == kLastBits) {
+                    stop = {Decoded::kDamaged, "code size over 13 bits"};
+                    return false;
+                }
                 ++bits;
             } else if (what == kPartialClear) {
                 table.ClearLeaves();
+                nextFree = table.FindFree(kFirstString);
             } else {
-                return {Decoded::kDamaged, "unknown control code"};
+                stop = {Decoded::kDamaged, "unknown control code"};
+                return false;
             }
-            continue;
+            return true;
         }
         if (previous == kControl) {
-            if (code > 0xFF) return {Decoded::kDamaged, "first code not a byte"};
+            if (code > 0xFF) {
+                stop = {Decoded::kDamaged, "first code not a byte"};
+                return false;
+            }
             out.Put(static_cast<uint8_t>(code));
             previous = code;
             previousLength = 1;
-            continue;
+            return true;
         }
         size_t length = 0;
         uint8_t first = 0;
-        if (code < kFirstString || table.parent[code] != kFree) {
+        if (code < kFirstString) {
+            length = 1;
+            first = static_cast<uint8_t>(code);
+            if (!out.Fits(1)) {
+                stop = {Decoded::kLong, ""};
+                return false;
+            }
+            out.Put(first);
+        } else if (table.parent[code] != kFree && table.length[code] != 0) {
+            length = table.length[code];
+            if (!out.Fits(length)) {
+                stop = {Decoded::kLong, ""};
+                return false;
+            }
+            uint8_t* const to = out.Next();
+            uint32_t link = code;
+            for (size_t at = length - 1; at > 0; --at) {
+                to[at] = table.last[link];
+                link = table.parent[link];
+            }
+            first = static_cast<uint8_t>(link);
+            to[0] = first;
+            out.Advance(length);
+        } else if (table.parent[code] != kFree) {
             size_t at = sizeof table.string;
             uint32_t link = code;
             while (link >= kFirstString) {
-                if (table.parent[link] == kFree) return {Decoded::kDamaged, "code of a freed string"};
-                if (at == 1) return {Decoded::kDamaged, "string loops"};
+                if (table.parent[link] == kFree) {
+                    stop = {Decoded::kDamaged, "code of a freed string"};
+                    return false;
+                }
+                if (at == 1) {
+                    stop = {Decoded::kDamaged, "string loops"};
+                    return false;
+                }
                 table.string[--at] = table.last[link];
                 link = table.parent[link];
             }
             table.string[--at] = static_cast<uint8_t>(link);
             length = sizeof table.string - at;
-            if (!out.Fits(length)) return {Decoded::kLong, ""};
+            if (!out.Fits(length)) {
+                stop = {Decoded::kLong, ""};
+                return false;
+            }
             first = table.string[at];
             out.Append(table.string + at, length);
-        } else if (code == table.nextFree) {
+        } else if (code == nextFree) {
             // The string this very step defines: the previous one and its own first byte.
             length = previousLength + 1;
-            if (length > Window::kLongest) return {Decoded::kDamaged, "string loops"};
-            if (!out.Fits(length)) return {Decoded::kLong, ""};
+            if (length > Window::kLongest) {
+                stop = {Decoded::kDamaged, "string loops"};
+                return false;
+            }
+            if (!out.Fits(length)) {
+                stop = {Decoded::kLong, ""};
+                return false;
+            }
             first = out.Back(previousLength);
             out.Repeat(previousLength, previousLength);
             out.Put(first);
         } else {
-            return {Decoded::kDamaged, "code not yet defined"};
+            stop = {Decoded::kDamaged, "code not yet defined"};
+            return false;
         }
-        if (table.nextFree < kCodes) {
-            table.parent[table.nextFree] = static_cast<uint16_t>(previous);
-            table.last[table.nextFree] = first;
-            table.FindFree(table.nextFree + 1);
+        if (nextFree < kCodes) {
+            // Previous still holds the string just put before this one, unless the clear
+            // before this step freed it; its length is known unless its chain may change.
+            const bool known = previous < kFirstString ||
+                               (table.parent[previous] != kFree && table.length[previous] != 0);
+            table.parent[nextFree] = static_cast<uint16_t>(previous);
+            table.last[nextFree] = first;
+            table.length[nextFree] =
+                known && previousLength < Window::kLongest ? static_cast<uint16_t>(previousLength + 1) : 0;
+            nextFree = table.FindFree(nextFree + 1);
         }
         previous = code;
         previousLength = length;
-    }
-    if (!out.Finish()) return {Decoded::kWriteError, ""};
-    return {};
+        return true;
+    });
 }
 
 }  // namespace extractor

@@ -2,6 +2,7 @@
 // of each byte first, and the decoded bytes with the history they refer back to.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -29,20 +30,21 @@ class BitReader {
     BitReader(const BitReader&) = delete;
     BitReader& operator=(const BitReader&) = delete;
 
-    // The next N bits (N at most 32), not taken.
-    uint32_t Peek(int n) {
+    // The next N bits (N at most 56), not taken.
+    uint64_t Peek(int n) {
         if (count_ < n) Refill();
-        return static_cast<uint32_t>(bits_ & ((uint64_t{1} << n) - 1));
+        return bits_ & ((uint64_t{1} << n) - 1);
     }
-    // Takes N bits (at most 32; Peek made them ready).
+    // Takes N bits (at most 56; Peek made them ready).
     void Drop(int n) {
         if (n > count_ - padding_) overrun_ = true;
         bits_ >>= n;
         count_ -= n;
         if (padding_ > count_) padding_ = count_;
     }
+    // Takes N bits, at most 32.
     uint32_t Take(int n) {
-        const uint32_t value = Peek(n);
+        const auto value = static_cast<uint32_t>(Peek(n));
         Drop(n);
         return value;
     }
@@ -103,12 +105,12 @@ class BitReader {
 };
 
 // A BitReader's bits for a stretch of steps, put back into it at the end of its life. While
-// Plenty(), eight bytes of the block are still unread, and Fill() makes at least 56 bits
-// ready from them; a step after a Fill takes at most kStepBits, with no check. As only bits of
+// Plenty(), eight bytes of the block are still unread, and Ensure(N) makes N bits ready (at
+// most kMostBits) from them; a step then takes up to N bits with no check. As only bits of
 // the data are taken (past its end Plenty() is false), Overrun() is false.
 class QuickBits {
   public:
-    static constexpr int kStepBits = 56;
+    static constexpr int kMostBits = 56;
 
     explicit QuickBits(BitReader& reader)
         : reader_(reader), bits_(reader.bits_), count_(reader.count_), at_(reader.at_),
@@ -122,6 +124,10 @@ class QuickBits {
     }
 
     bool Plenty() const { return end_ - at_ >= 8; }
+    void Ensure(int n) {
+        if (count_ < n) Fill();
+    }
+    // At least 56 bits ready.
     void Fill() {
         uint64_t next = 0;
         std::memcpy(&next, at_, 8);
@@ -132,13 +138,13 @@ class QuickBits {
         at_ += (63 - count_) >> 3;
         count_ |= 56;
     }
-    uint32_t Peek(int n) const { return static_cast<uint32_t>(bits_ & ((uint64_t{1} << n) - 1)); }
+    uint64_t Peek(int n) const { return bits_ & ((uint64_t{1} << n) - 1); }
     void Drop(int n) {
         bits_ >>= n;
         count_ -= n;
     }
     uint32_t Take(int n) {
-        const uint32_t value = Peek(n);
+        const auto value = static_cast<uint32_t>(Peek(n));
         Drop(n);
         return value;
     }
@@ -194,16 +200,17 @@ class Window {
     uint64_t left_;
     size_t at_ = kHistory;    // where the next byte goes
     size_t from_ = kHistory;  // the first byte not yet handed out
-    uint8_t buffer_[kHistory + kBlock + kLongest + 8];  // zeros up to kHistory at first
+    uint8_t buffer_[kHistory + kBlock + kLongest + 16];  // zeros up to kHistory at first
 };
 
-// Where the next byte of a Window goes, for a stretch of steps that start while Room() (the
-// window was Ready), put back into it at the end of its life.
+// Where the next byte of a Window goes, for a stretch of steps that start while Room(), put
+// back into it at the end of its life. Made when the window is Ready.
 class Cursor {
   public:
     explicit Cursor(Window& window)
         : window_(window), to_(window.buffer_ + window.at_),
-          full_(window.buffer_ + Window::kHistory + Window::kBlock), left_(window.left_) {}
+          stop_(to_ + std::min<uint64_t>(window.left_, Window::kHistory + Window::kBlock - window.at_)),
+          left_(window.left_) {}
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
     ~Cursor() {
@@ -211,8 +218,9 @@ class Cursor {
         window_.left_ = left_;
     }
 
-    // Whether another step may start without the window handing out a block.
-    bool Room() const { return to_ < full_; }
+    // Whether another step may start: bytes are left to make, and the window need not hand
+    // out a block first.
+    bool Room() const { return to_ < stop_; }
     uint64_t Left() const { return left_; }
     bool Fits(size_t n) const { return n <= left_; }
     // The bytes behind the next one in the buffer: the farthest a repeat may reach.
@@ -231,15 +239,25 @@ class Cursor {
         }
         Advance(n);
     }
-    // N bytes from Distance back (1 to Behind()), which may overlap what they make. Eight
-    // bytes at a time when they lie at least eight back (up to seven bytes past the N are
-    // written, into the slack at the end of the buffer, and later overwritten).
+    // N bytes (at least 1) from Distance back (1 to Behind()), which may overlap what they
+    // make. Sixteen or eight bytes at a time when they lie at least that far back (up to 15
+    // bytes past the N are written, into the slack at the end of the buffer, and later
+    // overwritten).
     void Repeat(size_t distance, size_t n) {
         const uint8_t* from = to_ - distance;
-        if (distance >= 8) {
-            for (size_t i = 0; i < n; i += 8) std::memcpy(to_ + i, from + i, 8);
+        size_t i = 0;
+        if (distance >= 16) {
+            do {
+                std::memcpy(to_ + i, from + i, 16);
+                i += 16;
+            } while (i < n);
+        } else if (distance >= 8) {
+            do {
+                std::memcpy(to_ + i, from + i, 8);
+                i += 8;
+            } while (i < n);
         } else {
-            for (size_t i = 0; i < n; ++i) to_[i] = from[i];
+            for (; i < n; ++i) to_[i] = from[i];
         }
         Advance(n);
     }
@@ -255,7 +273,7 @@ class Cursor {
   private:
     Window& window_;
     uint8_t* to_;
-    uint8_t* const full_;
+    uint8_t* const stop_;  // the end of the block, or the last byte of the entry if sooner
     uint64_t left_;
 };
 
@@ -267,21 +285,22 @@ DecodeOutcome Ended(const Bits& in) {
 
 // Runs a decoder's steps until the declared size is made, and hands it all to the sink. Step
 // is called as step(bits, cursor, outcome) with a BitReader or a QuickBits: it decodes one
-// step of the method (at most kLongest bytes, at most QuickBits::kStepBits bits) and returns
-// true, or sets Outcome and returns false to stop there. The steps run over QuickBits while
+// step of the method (at most kLongest bytes, at most kStepBits bits) and returns true, or
+// sets Outcome and returns false to stop there. The steps run over QuickBits while
 // the block holds enough bits and the window room, and one at a time over the BitReader where
 // not (at the ends of the source's blocks and of the data); the window is made Ready before
 // every step, as it would be in a plain loop, so the sink is handed the same blocks.
-template <typename StepFn>
+template <int kStepBits, typename StepFn>
 DecodeOutcome RunSteps(BitReader& in, Window& out, StepFn step) {
+    static_assert(kStepBits <= QuickBits::kMostBits);
     DecodeOutcome outcome;
     while (out.Left() > 0) {
         if (!out.Ready()) return {Decoded::kWriteError, ""};
         {
             QuickBits bits(in);
             Cursor cursor(out);
-            while (bits.Plenty() && cursor.Room() && cursor.Left() > 0) {
-                bits.Fill();
+            while (bits.Plenty() && cursor.Room()) {
+                bits.Ensure(kStepBits);
                 if (!step(bits, cursor, outcome)) return outcome;
             }
         }

@@ -53,7 +53,7 @@ DecodeOutcome Unreduce(ByteSource& source, int factor, uint64_t size, ByteSink& 
     uint32_t lengthByte = 0;
     uint32_t length = 0;
     // A step takes at most 1 + 8 bits.
-    return RunSteps(in, out, [&](auto& bitsIn, Cursor& to, DecodeOutcome& stop) {
+    return RunSteps<9>(in, out, [&](auto& bitsIn, Cursor& to, DecodeOutcome& stop) {
         uint8_t c = 0;
         const uint8_t followers = sets->count[last];
         if (followers == 0 || bitsIn.Take(1) != 0) {

@@ -23,38 +23,45 @@ constexpr uint16_t kFree = 0xFFFF;  // the parent of a code that holds no string
 //
 // A string is spelled by following its parents back to a byte, each giving the byte at the
 // end of its own string. The quick way writes a string straight into the window from its end
-// back, which needs its length first: Length holds it for the strings whose chain of parents
-// is fixed while they live, and 0 (spell it the careful way) for the others. A string
-// defined on a parent that holds a string is one of the first kind, as is its parent (by
-// induction): a clear frees only strings that no other extends, so no code in its chain is
-// freed, nor therefore given another string, while it lives. A string defined on a parent
-// freed by the clear just before (whose code may be given another string) has length 0, and
-// so do the strings defined on it.
+// back, which needs its length first: Length holds it (1 for the bytes) for the strings whose
+// chain of parents is fixed while they live, and 0 for the others, which are spelled the
+// careful way, and for the free codes. A string defined on a byte, or on a string of known
+// length, is one of the first kind: a clear frees only strings that no other extends, so no
+// code in its chain is freed, nor therefore given another string, while it lives; the codes
+// of its chain are distinct, so it is at most 1 + 7935 bytes long. A string defined on a
+// code the clear just before freed (which may be given another string) has length 0, and so
+// do the strings defined on it.
 struct Unshrinker {
-    uint16_t parent[kCodes];
+    // Free codes' parents are kFree; so is the spare one at kCodes, where a search for a free
+    // code ends. The bytes' parents are never read.
+    uint16_t parent[kCodes + 8];
+    uint16_t length[kCodes + 8];
     uint8_t last[kCodes];
-    uint16_t length[kCodes];           // of the string, or 0: unknown
-    bool extended[kCodes + 1];         // during a clear: some string extends this one
+    uint16_t kept[kCodes + 8];         // during a clear: 0xFFFF where some string extends it
     uint8_t string[Window::kLongest];  // a string, spelled backwards from the end
 
     Unshrinker() {
-        for (int code = kFirstString; code < kCodes; ++code) parent[code] = kFree;
+        for (int code = 0; code < kCodes + 8; ++code) {
+            parent[code] = kFree;
+            length[code] = code < 256 ? 1 : 0;
+        }
     }
     // The first free code from From up; kCodes when there is none.
     uint32_t FindFree(uint32_t from) const {
-        while (from < kCodes && parent[from] != kFree) ++from;
+        while (parent[from] != kFree) ++from;
         return from;
     }
     void ClearLeaves() {
-        std::memset(extended, 0, sizeof extended);
+        std::memset(kept, 0, sizeof kept);
         for (int code = kFirstString; code < kCodes; ++code) {
             // A free code's parent (kFree) marks the spare place kCodes.
             const uint32_t up = parent[code];
-            extended[up < kCodes ? up : kCodes] = true;
+            kept[up < kCodes ? up : kCodes] = 0xFFFF;
         }
-        for (int code = kFirstString; code < kCodes; ++code) {
-            parent[code] = extended[code] ? parent[code] : kFree;
-        }
+        // A code no string extends is freed: its parent becomes kFree, its length 0. Over the
+        // spare places too, and the bytes' parents, which stay kFree.
+        for (int code = 0; code < kCodes + 8; ++code) parent[code] |= static_cast<uint16_t>(~kept[code]);
+        for (int code = 256; code < kCodes + 8; ++code) length[code] &= kept[code];
     }
 };
 
@@ -70,7 +77,7 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
     size_t previousLength = 0;     // the bytes of Previous, the last ones put
     uint32_t nextFree = kFirstString;  // the code the next string takes; kCodes when full
     // A step takes at most two codes of 13 bits.
-    return RunSteps(in, *window, [&](auto& bitsIn, Cursor& out, DecodeOutcome& stop) {
+    return RunSteps<2 * kLastBits>(in, *window, [&](auto& bitsIn, Cursor& out, DecodeOutcome& stop) {
         const uint32_t code = bitsIn.Take(bits);
         if (bitsIn.Overrun()) {
             stop = Ended(bitsIn);
@@ -109,15 +116,7 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
         }
         size_t length = 0;
         uint8_t first = 0;
-        if (code < kFirstString) {
-            length = 1;
-            first = static_cast<uint8_t>(code);
-            if (!out.Fits(1)) {
-                stop = {Decoded::kLong, ""};
-                return false;
-            }
-            out.Put(first);
-        } else if (table.parent[code] != kFree && table.length[code] != 0) {
+        if (table.length[code] != 0) {
             length = table.length[code];
             if (!out.Fits(length)) {
                 stop = {Decoded::kLong, ""};
@@ -176,12 +175,10 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
         if (nextFree < kCodes) {
             // Previous still holds the string just put before this one, unless the clear
             // before this step freed it; its length is known unless its chain may change.
-            const bool known = previous < kFirstString ||
-                               (table.parent[previous] != kFree && table.length[previous] != 0);
+            const uint32_t known = table.length[previous];  // then previousLength
             table.parent[nextFree] = static_cast<uint16_t>(previous);
             table.last[nextFree] = first;
-            table.length[nextFree] =
-                known && previousLength < Window::kLongest ? static_cast<uint16_t>(previousLength + 1) : 0;
+            table.length[nextFree] = static_cast<uint16_t>(known == 0 ? 0 : known + 1);
             nextFree = table.FindFree(nextFree + 1);
         }
         previous = code;

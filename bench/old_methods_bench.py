@@ -3,10 +3,12 @@
 build/tests/make_old_zip): for each method, an archive of 40 screens of 2 to 64 KB and one of
 300 KB, all taken out by pkunzip into a folder and by `unzip -p` to /dev/null. Printed, from
 the medians of interleaved runs: the ratio of the two times, and the ratio of their decoding
-alone: the processor time each spends in the program itself (user time) less its user time on
-the stored archive of the same screens. pkunzip writes every file beside the old one and
-renames it into place, which `unzip -p` does not, and that file work is the kernel's and the
-disk's; the goal, at most 1.0x, is the decoding's.
+alone: the processor time each spends (user and system time together) less that on the
+stored archive of the same screens, which makes the same files. pkunzip writes every file
+beside the old one and renames it into place, which `unzip -p` does not, and that file work
+is the kernel's and the disk's; the goal, at most 1.0x, is the decoding's. (The sum, not the
+user time alone: the kernel counts a process's processor time exactly but splits it between
+user and system by sampling at its clock's ticks, a few in a run of 20 ms.)
 
 With --instructions the two programs are not timed but their instructions counted, by
 valgrind's callgrind, one run each: the same two ratios, of the whole process and of the
@@ -48,25 +50,31 @@ def screen(rng, size):
     return "".join(lines)[:size]
 
 
+def cpu():
+    """The processor time of the children that ended so far, in seconds."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def run(command):
-    """Wall time and user time of one run, in seconds."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime
+    """Wall time and processor time of one run, in seconds."""
+    before = cpu()
     start = time.perf_counter()
     subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=False)
     wall = time.perf_counter() - start
-    return wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime - before
+    return wall, cpu() - before
 
 
 def interleaved(commands, runs, warmup=3):
-    """The median wall and user times of each command, the commands run in turn."""
+    """The median wall and processor times of each command, the commands run in turn."""
     times = [([], []) for _ in commands]
     for i in range(warmup + runs):
-        for command, (walls, users) in zip(commands, times):
-            wall, user = run(command)
+        for command, (walls, cpus) in zip(commands, times):
+            wall, processor = run(command)
             if i >= warmup:
                 walls.append(wall)
-                users.append(user)
+                cpus.append(processor)
     return [(statistics.median(w), statistics.median(u)) for w, u in times]
 
 

@@ -22,10 +22,12 @@ constexpr uint16_t kFree = 0xFFFF;  // the parent of a code that holds no string
 // The strings of the codes from 257 up: each the string of its parent code and one byte more.
 //
 // A string is spelled by following its parents back to a byte, each giving the byte at the
-// end of its own string. The quick way writes a string straight into the window from its end
-// back, which needs its length first: Length holds it (1 for the bytes) for the strings whose
-// chain of parents is fixed while they live, and 0 for the others, which are spelled the
-// careful way, and for the free codes. A string defined on a byte, or on a string of known
+// end of its own string. The quick ways need its length first: Length holds it (1 for the
+// bytes) for the strings whose chain of parents is fixed while they live, and 0 for the
+// others, which are spelled the careful way, and for the free codes. A string of known length
+// is copied from where it was last put (Where: a string is put there when it is defined, as
+// the previous string and the first byte after it), when that is still in the window;
+// otherwise it is written straight into the window from its end back. A string defined on a byte, or on a string of known
 // length, is one of the first kind: a clear frees only strings that no other extends, so no
 // code in its chain is freed, nor therefore given another string, while it lives; the codes
 // of its chain are distinct, so it is at most 1 + 7935 bytes long. A string defined on a
@@ -37,6 +39,7 @@ struct Unshrinker {
     uint16_t parent[kCodes + 8];
     uint16_t length[kCodes + 8];
     uint8_t last[kCodes];
+    uint64_t where[kCodes];  // of a string of known length: the bytes left to make there
     uint16_t kept[kCodes + 8];         // during a clear: 0xFFFF where some string extends it
     uint8_t string[Window::kLongest];  // a string, spelled backwards from the end
 
@@ -75,6 +78,7 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
     int bits = kFirstBits;
     uint32_t previous = kControl;  // none yet
     size_t previousLength = 0;     // the bytes of Previous, the last ones put
+    uint64_t previousAt = 0;       // where Previous was put, as Where
     uint32_t nextFree = kFirstString;  // the code the next string takes; kCodes when full
     // A step takes at most two codes of 13 bits.
     return RunSteps<2 * kLastBits>(in, *window, [&](auto& bitsIn, Cursor& out, DecodeOutcome& stop) {
@@ -109,28 +113,39 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
                 stop = {Decoded::kDamaged, "first code not a byte"};
                 return false;
             }
+            previousAt = out.Left();
             out.Put(static_cast<uint8_t>(code));
             previous = code;
             previousLength = 1;
             return true;
         }
-        size_t length = 0;
+        const uint64_t here = out.Left();
+        size_t length = table.length[code];
         uint8_t first = 0;
-        if (table.length[code] != 0) {
-            length = table.length[code];
+        if (code < 256) {
+            first = static_cast<uint8_t>(code);
+            out.Put(first);
+        } else if (length != 0) {
             if (!out.Fits(length)) {
                 stop = {Decoded::kLong, ""};
                 return false;
             }
-            uint8_t* const to = out.Next();
-            uint32_t link = code;
-            for (size_t at = length - 1; at > 0; --at) {
-                to[at] = table.last[link];
-                link = table.parent[link];
+            const uint64_t distance = table.where[code] - here;
+            if (distance <= out.Behind()) {
+                first = out.Back(distance);
+                out.Repeat(distance, length);
+            } else {
+                uint8_t* const to = out.Next();
+                uint32_t link = code;
+                for (size_t i = length - 1; i > 0; --i) {
+                    to[i] = table.last[link];
+                    link = table.parent[link];
+                }
+                first = static_cast<uint8_t>(link);
+                to[0] = first;
+                out.Advance(length);
             }
-            first = static_cast<uint8_t>(link);
-            to[0] = first;
-            out.Advance(length);
+            table.where[code] = here;
         } else if (table.parent[code] != kFree) {
             size_t at = sizeof table.string;
             uint32_t link = code;
@@ -179,10 +194,12 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
             table.parent[nextFree] = static_cast<uint16_t>(previous);
             table.last[nextFree] = first;
             table.length[nextFree] = static_cast<uint16_t>(known == 0 ? 0 : known + 1);
+            table.where[nextFree] = previousAt;
             nextFree = table.FindFree(nextFree + 1);
         }
         previous = code;
         previousLength = length;
+        previousAt = here;
         return true;
     });
 }

@@ -105,9 +105,9 @@ class BitReader {
 };
 
 // A BitReader's bits for a stretch of steps, put back into it at the end of its life. While
-// Plenty(), eight bytes of the block are still unread, and Ensure(N) makes N bits ready (at
-// most kMostBits) from them; a step then takes up to N bits with no check. As only bits of
-// the data are taken (past its end Plenty() is false), Overrun() is false.
+// Plenty(), eight bytes of the block are still unread, and Fill() makes kMostBits ready from
+// them; a step then takes up to that many with no check. As only bits of the data are taken
+// (past its end Plenty() is false), Overrun() is false.
 class QuickBits {
   public:
     static constexpr int kMostBits = 56;
@@ -124,10 +124,8 @@ class QuickBits {
     }
 
     bool Plenty() const { return end_ - at_ >= 8; }
-    void Ensure(int n) {
-        if (count_ < n) Fill();
-    }
-    // At least 56 bits ready.
+    // At least 56 bits ready. Before every step, even when enough are: a test of how many
+    // there are would be guessed wrong about as often as not.
     void Fill() {
         uint64_t next = 0;
         std::memcpy(&next, at_, 8);
@@ -300,7 +298,7 @@ DecodeOutcome RunSteps(BitReader& in, Window& out, StepFn step) {
             QuickBits bits(in);
             Cursor cursor(out);
             while (bits.Plenty() && cursor.Room()) {
-                bits.Ensure(kStepBits);
+                bits.Fill();
                 if (!step(bits, cursor, outcome)) return outcome;
             }
         }

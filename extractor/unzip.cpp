@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -827,6 +828,11 @@ void PrepareProcess() {
     }
     const sigset_t ending = EndingSignals();
     sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+    // glibc hands freed memory at the top of the heap back past 128 KB, and serves blocks of
+    // over 128 KB by mmap, so each entry's decoder would take fresh pages from the kernel,
+    // zeroed and faulted in one by one.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 }
 
 int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -98,7 +98,7 @@ extern const char kUsage[];
 //   lines that cannot be written change nothing of what is extracted nor of the exit code;
 // - SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the temporary file being written, then end
 //   the program by the same signal. A signal ignored at start (nohup) stays ignored;
-// - the memory an entry's decoder takes (its tables and window, up to about 200 KB) is kept
+// - the memory an entry's decoder takes (its tables and window, up to about 230 KB) is kept
 //   by the C library for the next entry, not handed back to the kernel and faulted in again.
 void PrepareProcess();
 

@@ -207,7 +207,8 @@ class Cursor {
   public:
     explicit Cursor(Window& window)
         : window_(window), to_(window.buffer_ + window.at_),
-          stop_(to_ + std::min<uint64_t>(window.left_, Window::kHistory + Window::kBlock - window.at_)),
+          stop_(to_ + std::min<uint64_t>(window.left_,
+                                         Window::kHistory + Window::kBlock - window.at_)),
           left_(window.left_) {}
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -284,10 +285,10 @@ DecodeOutcome Ended(const Bits& in) {
 // Runs a decoder's steps until the declared size is made, and hands it all to the sink. Step
 // is called as step(bits, cursor, outcome) with a BitReader or a QuickBits: it decodes one
 // step of the method (at most kLongest bytes, at most kStepBits bits) and returns true, or
-// sets Outcome and returns false to stop there. The steps run over QuickBits while
-// the block holds enough bits and the window room, and one at a time over the BitReader where
-// not (at the ends of the source's blocks and of the data); the window is made Ready before
-// every step, as it would be in a plain loop, so the sink is handed the same blocks.
+// sets Outcome and returns false to stop there. The steps run over QuickBits while the block
+// holds enough bits and the window room, and one at a time over the BitReader where not (at
+// the ends of the source's blocks and of the data); the window is made Ready before every
+// step, as it would be in a plain loop, so the sink is handed the same blocks.
 template <int kStepBits, typename StepFn>
 DecodeOutcome RunSteps(BitReader& in, Window& out, StepFn step) {
     static_assert(kStepBits <= QuickBits::kMostBits);

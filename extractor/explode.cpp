@@ -45,7 +45,7 @@ bool ReadLengths(BitReader& in, uint8_t* lengths, int values) {
     return filled == values;
 }
 
-// The 16 bits of Code in the other order: halves, bytes, nibbles, pairs and bits swapped.
+// The 16 bits of Code in the other order: its bytes, nibbles, pairs and bits swapped.
 uint32_t Reverse16(uint32_t code) {
     code = (code >> 8 & 0x00FF) | (code & 0x00FF) << 8;
     code = (code >> 4 & 0x0F0F) | (code & 0x0F0F) << 4;
@@ -204,16 +204,19 @@ DecodeOutcome Explode(ByteSource& source, uint16_t flags, uint64_t size, ByteSin
     if (literalTree) {
         read = ReadLengths(in, lengths, 256) && BuildTree(lengths, trees->literals, literalMeaning);
     }
-    read = read && ReadLengths(in, lengths, 64) && BuildTree(lengths, trees->lengths, lengthMeaning);
+    read = read && ReadLengths(in, lengths, 64) &&
+           BuildTree(lengths, trees->lengths, lengthMeaning);
     read = read && ReadLengths(in, lengths, 64) &&
            BuildTree(lengths, trees->distances, distanceMeaning);
     if (in.Overrun()) return Ended(in);
     if (!read) return {Decoded::kDamaged, "bad Shannon-Fano tree"};
 
     if (literalTree) {
-        return lowDistanceBits == 7 ? Expand<true, 7>(in, out, *trees) : Expand<true, 6>(in, out, *trees);
+        return lowDistanceBits == 7 ? Expand<true, 7>(in, out, *trees)
+                                    : Expand<true, 6>(in, out, *trees);
     }
-    return lowDistanceBits == 7 ? Expand<false, 7>(in, out, *trees) : Expand<false, 6>(in, out, *trees);
+    return lowDistanceBits == 7 ? Expand<false, 7>(in, out, *trees)
+                                : Expand<false, 6>(in, out, *trees);
 }
 
 }  // namespace extractor

@@ -24,22 +24,23 @@ constexpr uint16_t kFree = 0xFFFF;  // the parent of a code that holds no string
 // A string is spelled by following its parents back to a byte, each giving the byte at the
 // end of its own string. The quick ways need its length first: Length holds it (1 for the
 // bytes) for the strings whose chain of parents is fixed while they live, and 0 for the
-// others, which are spelled the careful way, and for the free codes. A string of known length
-// is copied from where it was last put (Where: a string is put there when it is defined, as
-// the previous string and the first byte after it), when that is still in the window;
-// otherwise it is written straight into the window from its end back. A string defined on a byte, or on a string of known
-// length, is one of the first kind: a clear frees only strings that no other extends, so no
-// code in its chain is freed, nor therefore given another string, while it lives; the codes
-// of its chain are distinct, so it is at most 1 + 7935 bytes long. A string defined on a
-// code the clear just before freed (which may be given another string) has length 0, and so
-// do the strings defined on it.
+// others, which are spelled the careful way, and for the free codes. A string defined on a
+// byte, or on a string of known length, is one of the first kind: a clear frees only strings
+// that no other extends, so no code in its chain is freed, nor therefore given another
+// string, while it lives; the codes of its chain are distinct, so it is at most 1 + 7935
+// bytes long. A string defined on a code the clear just before freed (which may be given
+// another string) has length 0, and so do the strings defined on it.
+//
+// A string of known length is copied from where it was last put (Where: a string is first
+// put when it is defined, as the previous string and the first byte after it), when that is
+// still in the window; otherwise it is written straight into the window from its end back.
 struct Unshrinker {
     // Free codes' parents are kFree; so is the spare one at kCodes, where a search for a free
     // code ends. The bytes' parents are never read.
     uint16_t parent[kCodes + 8];
     uint16_t length[kCodes + 8];
     uint8_t last[kCodes];
-    uint64_t where[kCodes];  // of a string of known length: the bytes left to make there
+    uint64_t where[kCodes];            // of a known string: the bytes left to make there
     uint16_t kept[kCodes + 8];         // during a clear: 0xFFFF where some string extends it
     uint8_t string[Window::kLongest];  // a string, spelled backwards from the end
 
@@ -63,7 +64,9 @@ struct Unshrinker {
         }
         // A code no string extends is freed: its parent becomes kFree, its length 0. Over the
         // spare places too, and the bytes' parents, which stay kFree.
-        for (int code = 0; code < kCodes + 8; ++code) parent[code] |= static_cast<uint16_t>(~kept[code]);
+        for (int code = 0; code < kCodes + 8; ++code) {
+            parent[code] |= static_cast<uint16_t>(~kept[code]);
+        }
         for (int code = 256; code < kCodes + 8; ++code) length[code] &= kept[code];
     }
 };
@@ -81,7 +84,8 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
     uint64_t previousAt = 0;       // where Previous was put, as Where
     uint32_t nextFree = kFirstString;  // the code the next string takes; kCodes when full
     // A step takes at most two codes of 13 bits.
-    return RunSteps<2 * kLastBits>(in, *window, [&](auto& bitsIn, Cursor& out, DecodeOutcome& stop) {
+    constexpr int kStepBits = 2 * kLastBits;
+    return RunSteps<kStepBits>(in, *window, [&](auto& bitsIn, Cursor& out, DecodeOutcome& stop) {
         const uint32_t code = bitsIn.Take(bits);
         if (bitsIn.Overrun()) {
             stop = Ended(bitsIn);
@@ -126,6 +130,7 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
             first = static_cast<uint8_t>(code);
             out.Put(first);
         } else if (length != 0) {
+            // A string of known length, copied or spelled from its end back.
             if (!out.Fits(length)) {
                 stop = {Decoded::kLong, ""};
                 return false;
@@ -147,6 +152,7 @@ DecodeOutcome Unshrink(ByteSource& source, uint64_t size, ByteSink& sink) {
             }
             table.where[code] = here;
         } else if (table.parent[code] != kFree) {
+            // A string of unknown length, spelled into String and checked link by link.
             size_t at = sizeof table.string;
             uint32_t link = code;
             while (link >= kFirstString) {

@@ -31,9 +31,12 @@ class BitReader {
     BitReader& operator=(const BitReader&) = delete;
 
     // The next N bits (N at most 56), not taken.
-    uint64_t Peek(int n) {
+    uint64_t Peek(int n) { return Bits(n) & ((uint64_t{1} << n) - 1); }
+    // The next bits, at least N of them (at most 56) ready; above those, the bits after them
+    // or zeros.
+    uint64_t Bits(int n) {
         if (count_ < n) Refill();
-        return bits_ & ((uint64_t{1} << n) - 1);
+        return bits_;
     }
     // Takes N bits (at most 56; Peek made them ready).
     void Drop(int n) {
@@ -114,7 +117,7 @@ class QuickBits {
 
     explicit QuickBits(BitReader& reader)
         : reader_(reader), bits_(reader.bits_), count_(reader.count_), at_(reader.at_),
-          end_(reader.end_) {}
+          last_(reader.end_ - reader.at_ >= 8 ? reader.end_ - 7 : reader.at_) {}
     QuickBits(const QuickBits&) = delete;
     QuickBits& operator=(const QuickBits&) = delete;
     ~QuickBits() {
@@ -123,7 +126,7 @@ class QuickBits {
         reader_.at_ = at_;
     }
 
-    bool Plenty() const { return end_ - at_ >= 8; }
+    bool Plenty() const { return at_ < last_; }
     // At least 56 bits ready. Before every step, even when enough are: a test of how many
     // there are would be guessed wrong about as often as not.
     void Fill() {
@@ -137,6 +140,7 @@ class QuickBits {
         count_ |= 56;
     }
     uint64_t Peek(int n) const { return bits_ & ((uint64_t{1} << n) - 1); }
+    uint64_t Bits(int) const { return bits_; }
     void Drop(int n) {
         bits_ >>= n;
         count_ -= n;
@@ -154,7 +158,7 @@ class QuickBits {
     uint64_t bits_;
     int count_;
     const uint8_t* at_;
-    const uint8_t* const end_;
+    const uint8_t* const last_;  // Plenty() while At is before it
 };
 
 class Cursor;

@@ -128,7 +128,7 @@ DecodeOutcome Expand(BitReader& in, Window& out, const Trees& tree) {
     // looked at at once.
     constexpr int kStepBits = 48;
     return RunSteps<kStepBits>(in, out, [&](auto& bitsIn, Cursor& to, DecodeOutcome& stop) {
-        const uint64_t bits = bitsIn.Peek(kStepBits);
+        const uint64_t bits = bitsIn.Bits(kStepBits);  // each field masked as it is taken
         if ((bits & 1) != 0) {
             // A literal: 1, then its code or eight bits.
             uint32_t entry = 9u << 16 | static_cast<uint32_t>((bits >> 1) & 0xFF);

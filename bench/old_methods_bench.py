@@ -141,8 +141,8 @@ def main():
             print("stored         pkunzip %.1f M, unzip -p %.1f M instructions"
                   % (ours0 / 1e6, theirs0 / 1e6))
         for way in WAYS:
+            archive = archive_of(way)
             if args.instructions:
-                archive = archive_of(way)
                 a = instructions([pkunzip, "-o", archive, out + "/"], work)
                 b = instructions(["unzip", "-p", archive], work)
                 ours, theirs = max(a - ours0, 1), max(b - theirs0, 1)
@@ -152,11 +152,10 @@ def main():
                                                               ours / 1e6, theirs / 1e6,
                                                               ours / theirs))
                 continue
-            archive = archive_of(way)
-            (a, ua), (b, ub), (_, ua0), (_, ub0) = interleaved(
+            (a, ca), (b, cb), (_, ca0), (_, cb0) = interleaved(
                 [[pkunzip, "-o", archive, out + "/"], ["unzip", "-p", archive],
                  [pkunzip, "-o", stored, out + "/"], ["unzip", "-p", stored]], args.runs)
-            ours, theirs = max(ua - ua0, 1e-4), max(ub - ub0, 1e-4)
+            ours, theirs = max(ca - ca0, 1e-4), max(cb - cb0, 1e-4)
             worst = max(worst, ours / theirs)
             print("%-14s pkunzip %.1f ms, unzip -p %.1f ms: %.2fx; decoding alone %.1f ms "
                   "against %.1f ms: %.2fx" % (way, a * 1000, b * 1000, a / b, ours * 1000,

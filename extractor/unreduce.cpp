@@ -52,30 +52,36 @@ DecodeOutcome Unreduce(ByteSource& source, int factor, uint64_t size, ByteSink& 
     Expect expect = Expect::kByte;
     uint32_t lengthByte = 0;
     uint32_t length = 0;
-    while (out.Left() > 0) {
-        if (!out.Ready()) return {Decoded::kWriteError, ""};
+    // A step takes at most 1 + 8 bits.
+    return RunSteps<9>(in, out, [&](auto& bitsIn, Cursor& to, DecodeOutcome& stop) {
         uint8_t c = 0;
         const uint8_t followers = sets->count[last];
-        if (followers == 0 || in.Take(1) != 0) {
-            c = static_cast<uint8_t>(in.Take(8));
+        if (followers == 0 || bitsIn.Take(1) != 0) {
+            c = static_cast<uint8_t>(bitsIn.Take(8));
         } else {
-            const uint32_t place = in.Take(kPlaceBits[followers]);
-            if (place >= followers) return {Decoded::kDamaged, "place beyond a follower set"};
+            const uint32_t place = bitsIn.Take(kPlaceBits[followers]);
+            if (place >= followers) {
+                stop = {Decoded::kDamaged, "place beyond a follower set"};
+                return false;
+            }
             c = sets->bytes[last][place];
         }
-        if (in.Overrun()) return Ended(in);
+        if (bitsIn.Overrun()) {
+            stop = Ended(bitsIn);
+            return false;
+        }
         last = c;
         switch (expect) {
             case Expect::kByte:
                 if (c == kDle) {
                     expect = Expect::kLengthByte;
                 } else {
-                    out.Put(c);
+                    to.Put(c);
                 }
                 break;
             case Expect::kLengthByte:
                 if (c == 0) {
-                    out.Put(kDle);  // DLE 0: the byte 144 itself
+                    to.Put(kDle);  // DLE 0: the byte 144 itself
                     expect = Expect::kByte;
                 } else {
                     lengthByte = c;
@@ -90,15 +96,17 @@ DecodeOutcome Unreduce(ByteSource& source, int factor, uint64_t size, ByteSink& 
             case Expect::kDistanceByte: {
                 const size_t distance = ((lengthByte >> lengthBits) << 8) + c + 1;
                 const size_t n = length + 3;
-                if (!out.Fits(n)) return {Decoded::kLong, ""};
-                out.Repeat(distance, n);
+                if (!to.Fits(n)) {
+                    stop = {Decoded::kLong, ""};
+                    return false;
+                }
+                to.Repeat(distance, n);
                 expect = Expect::kByte;
                 break;
             }
         }
-    }
-    if (!out.Finish()) return {Decoded::kWriteError, ""};
-    return {};
+        return true;
+    });
 }
 
 }  // namespace extractor

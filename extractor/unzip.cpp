@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -520,13 +521,14 @@ struct Run {
 // before it is written. False, with the line said, when it failed.
 bool Run::Copy(const ZipEntry& entry, EntryData& data, EntryWriter& writer,
                const std::string& diskName) {
-    std::vector<Bytef> buffer(64 * 1024);
+    constexpr size_t kBlock = 64 * 1024;
+    const std::unique_ptr<Bytef[]> buffer(new Bytef[kBlock]);  // not cleared: only read as filled
     for (;;) {
         const uint64_t room = entry.size - writer.total;
-        const size_t ask = room < buffer.size() ? static_cast<size_t>(room) + 1 : buffer.size();
+        const size_t ask = room < kBlock ? static_cast<size_t>(room) + 1 : kBlock;
         EntryData::Result outcome = EntryData::kData;
         std::string why;
-        const ssize_t got = data.Read(buffer.data(), ask, outcome, why);
+        const ssize_t got = data.Read(buffer.get(), ask, outcome, why);
         if (got < 0) {
             Fail(entry.name,
                  (outcome == EntryData::kReadError ? "archive read error (" : "corrupt data (") +
@@ -539,7 +541,7 @@ bool Run::Copy(const ZipEntry& entry, EntryData& data, EntryWriter& writer,
                                  std::to_string(entry.size) + " bytes)");
             return false;
         }
-        if (!writer.Put(buffer.data(), static_cast<size_t>(got))) {
+        if (!writer.Put(buffer.get(), static_cast<size_t>(got))) {
             Fail(diskName, DosErrorText(writer.error));
             return false;
         }
@@ -780,6 +782,11 @@ void PrepareProcess() {
     signal(SIGPIPE, SIG_IGN);
     platform::InstallSignalCleanup();  // and SIGXFSZ ignored
     platform::LetEndingSignalsThrough();
+    // glibc hands freed memory at the top of the heap back past 128 KB, and serves blocks of
+    // over 128 KB by mmap, so each entry's decoder would take fresh pages from the kernel,
+    // zeroed and faulted in one by one.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 }
 
 int RunUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

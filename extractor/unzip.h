@@ -97,7 +97,9 @@ extern const char kUsage[];
 //   size limit, is a failed write, never a death that leaves a temporary file; progress
 //   lines that cannot be written change nothing of what is extracted nor of the exit code;
 // - SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the temporary file being written, then end
-//   the program by the same signal. A signal ignored at start (nohup) stays ignored.
+//   the program by the same signal. A signal ignored at start (nohup) stays ignored;
+// - the memory an entry's decoder takes (its tables and window, up to about 230 KB) is kept
+//   by the C library for the next entry, not handed back to the kernel and faulted in again.
 void PrepareProcess();
 
 // Runs the extractor on the arguments: one progress line per file to Out, problems to Err.

@@ -1,10 +1,8 @@
 // The exit-action chain, the orderly end of a program and the fatal I/O-error convention.
 #include "platform/runtime.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -49,19 +47,6 @@ void Unwind() {
 }
 
 }  // namespace
-
-void OpenClosedStandardStreams() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        // The lower descriptors are open by now, so the new one is Fd itself.
-        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        if (opened < 0) _exit(DosErrorFromErrno(errno));
-        if (opened != fd) {
-            if (dup2(opened, fd) < 0) _exit(DosErrorFromErrno(errno));
-            close(opened);
-        }
-    }
-}
 
 void InstallExitAction(ExitAction action) { Actions().push_back(action); }
 

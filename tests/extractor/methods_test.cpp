@@ -187,6 +187,12 @@ TEST(Unshrink, ExpandsHandWorkedStreams) {
          {{'a', 9}, {'b', 9}, {257, 9}, {'c', 9}, {256, 9}, {2, 9}, {257, 9}, {256, 9}, {1, 9},
           {258, 10}, {257, 10}},
          "ababcabcaab"},
+        // After a, b, 258 (bb, defined by its own step) the clear frees 257 (ab) and 258. Then
+        // c defines 257 on the freed 258, which the next step gives another string (258: cc);
+        // 257 spells its string through it (ccc), and 259, defined by that step, is ccc too.
+        {"a string defined on a code the clear freed",
+         {{'a', 9}, {'b', 9}, {258, 9}, {256, 9}, {2, 9}, {'c', 9}, {258, 9}, {257, 9}, {259, 9}},
+         "abbbccccccccc"},
     };
     for (const Case& c : cases) {
         std::string out;

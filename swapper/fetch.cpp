@@ -286,7 +286,10 @@ bool ReadFetchedScreen(const ConfigRecord& config, ScreenFetch& fetch, const std
     if (source.had == Had::Missing) {
         why = NotThereText(config, name);
     } else if (source.had == Had::Failed) {
-        why = "Screen " + name + " could not be had: " + source.reason;
+        // The extractor ran quietly: an entry it does not read is named in its words.
+        const std::string unreadable = UnreadableInArchive(IndexScreens(config), name);
+        why = "Screen " + name + " could not be had: " +
+              (unreadable.empty() ? source.reason : unreadable);
     } else {
         std::string host = source.path;
         if (source.extracted.empty() &&

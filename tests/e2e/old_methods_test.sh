@@ -101,6 +101,9 @@ check_eq "$?" 10 "--check exit status"
 check_eq "$out" "Target #3 BAD: the screen BAD.SCR cannot be had: ${refusal#BAD.SCR: }" \
     "--check line"
 check_eq "$(cd "$T/plain" && "$swapper" --check 2>&1)" "No problems found." "--check, twin board"
+# --show names it in the same words.
+check_eq "$(show old bad --date 2026-12-27)" "Screen BAD.SCR could not be had: ${refusal#BAD.SCR: }" \
+    "--show of a screen the extractor does not read"
 check_eq "$(find "$TMPDIR" -mindepth 1 | wc -l)" 0 "nothing left in the temporary folder"
 
 [ "$failures" -eq 0 ] || exit 1

@@ -196,8 +196,8 @@ constexpr char kNeedsAValue[] = "needs a value";
 
 }  // namespace
 
-const std::vector<SwapperModeSpec>& SwapperModes() {
-    static const std::vector<SwapperModeSpec> kModes = {
+const std::vector<SwapperModeEntry>& SwapperModes() {
+    static const std::vector<SwapperModeEntry> kModes = {
         {SwapperMode::Run, "", kRunAbout, "", false, nullptr, {}},
         {SwapperMode::Preview,
          "--preview",
@@ -238,23 +238,23 @@ const std::string* SwapperCommand::Value(const std::string& option) const {
     return found == values.end() ? nullptr : &found->second;
 }
 
-const SwapperModeSpec& SpecOf(SwapperMode mode) {
-    for (const SwapperModeSpec& spec : SwapperModes()) {
-        if (spec.mode == mode) return spec;
+const SwapperModeEntry& EntryOf(SwapperMode mode) {
+    for (const SwapperModeEntry& entry : SwapperModes()) {
+        if (entry.mode == mode) return entry;
     }
     return SwapperModes().front();
 }
 
-const SwapperModeSpec& ModeOf(const std::vector<std::string>& args) {
+const SwapperModeEntry& ModeOf(const std::vector<std::string>& args) {
     if (!args.empty()) {
-        for (const SwapperModeSpec& spec : SwapperModes()) {
-            if (spec.word[0] != '\0' && args[0] == spec.word) return spec;
+        for (const SwapperModeEntry& entry : SwapperModes()) {
+            if (entry.word[0] != '\0' && args[0] == entry.word) return entry;
         }
     }
     return SwapperModes().front();
 }
 
-std::string HelpOf(const SwapperModeSpec& mode) {
+std::string HelpOf(const SwapperModeEntry& mode) {
     if (mode.mode == SwapperMode::Run) return std::string(kSwapperUsage) + "\n" + mode.help;
     return mode.help;
 }
@@ -263,7 +263,7 @@ namespace {
 
 // The option of Mode that Arg is, with its value when Arg holds it ("--date=VALUE"); null
 // when Arg is none.
-const SwapperOption* OptionOf(const SwapperModeSpec& mode, const std::string& arg,
+const SwapperOption* OptionOf(const SwapperModeEntry& mode, const std::string& arg,
                               std::string& value, bool& joined) {
     for (const SwapperOption& option : mode.options) {
         if (arg == option.name) {
@@ -284,7 +284,7 @@ const SwapperOption* OptionOf(const SwapperModeSpec& mode, const std::string& ar
 
 bool ParseCommandLine(const std::vector<std::string>& args, SwapperCommand& command,
                       std::string& why) {
-    const SwapperModeSpec& mode = ModeOf(args);
+    const SwapperModeEntry& mode = ModeOf(args);
     command = SwapperCommand{};
     command.mode = mode.mode;
     const auto refuse = [&](const std::string& text) {
@@ -329,5 +329,5 @@ SwapperCommand ReadCommandLine(int argc, char** argv) {
 }
 
 void RefuseCommand(SwapperMode mode, const std::string& why) {
-    platform::RefuseCommandLine(kSwapperCommand, SpecOf(mode).refusal + why, kSwapperUsage);
+    platform::RefuseCommandLine(kSwapperCommand, EntryOf(mode).refusal + why, kSwapperUsage);
 }

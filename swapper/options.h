@@ -32,7 +32,7 @@ struct SwapperOption {
 };
 
 // One mode.
-struct SwapperModeSpec {
+struct SwapperModeEntry {
     SwapperMode mode;
     const char* word;           // the first argument that selects it; "" for the daily run
     const char* help;           // its --help (the daily run's is kSwapperUsage and its about text)
@@ -43,14 +43,14 @@ struct SwapperModeSpec {
 };
 
 // The table of the modes, the daily run first.
-const std::vector<SwapperModeSpec>& SwapperModes();
+const std::vector<SwapperModeEntry>& SwapperModes();
 
-// The mode of a command line by its first argument, and its spec.
-const SwapperModeSpec& ModeOf(const std::vector<std::string>& args);
-const SwapperModeSpec& SpecOf(SwapperMode mode);
+// The mode of a command line by its first argument, and a mode's entry in the table.
+const SwapperModeEntry& ModeOf(const std::vector<std::string>& args);
+const SwapperModeEntry& EntryOf(SwapperMode mode);
 
 // The --help text of Mode.
-std::string HelpOf(const SwapperModeSpec& mode);
+std::string HelpOf(const SwapperModeEntry& mode);
 
 // Args (the arguments after the program's name) as their mode takes them, --help and
 // --version left aside. False with Why, the line that refuses them (the mode's refusal

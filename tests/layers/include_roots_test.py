@@ -12,23 +12,19 @@ Usage: include_roots_test.py SOURCE_DIR BUILD_DIR
 """
 
 import concurrent.futures
-import importlib.machinery
-import importlib.util
 import json
 import os
+import runpy
 import shlex
 import subprocess
 import sys
 import tempfile
+import types
 
 
 def load_check_layers(source_dir):
     path = os.path.join(source_dir, "scripts", "check-layers")
-    loader = importlib.machinery.SourceFileLoader("check_layers", path)
-    spec = importlib.util.spec_from_loader("check_layers", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="check_layers"))
 
 
 def words_of(entry):

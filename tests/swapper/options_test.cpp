@@ -87,7 +87,7 @@ TEST(SwapperOptions, EachModeTakesItsOwnCommandLine) {
 // The usage text and the help of each mode name every mode and option of the table.
 TEST(SwapperOptions, TheTextsNameWhatTheTableTakes) {
     const std::string usage = kSwapperUsage;
-    for (const SwapperModeSpec& mode : SwapperModes()) {
+    for (const SwapperModeEntry& mode : SwapperModes()) {
         const std::string help = HelpOf(mode);
         SCOPED_TRACE(mode.word);
         EXPECT_TRUE(help.starts_with(std::string("Usage: ") + kSwapperCommand));
@@ -100,12 +100,12 @@ TEST(SwapperOptions, TheTextsNameWhatTheTableTakes) {
             EXPECT_NE(usage.find(std::string("[") + option.name + " "), std::string::npos)
                 << option.name;
             EXPECT_NE(help.find(std::string(option.name) + " "), std::string::npos) << option.name;
-            EXPECT_NE(HelpOf(SpecOf(SwapperMode::Run)).find(std::string("  ") + option.name + " "),
+            EXPECT_NE(HelpOf(EntryOf(SwapperMode::Run)).find(std::string("  ") + option.name + " "),
                       std::string::npos)
                 << option.name;
         }
     }
-    EXPECT_EQ(&SpecOf(SwapperMode::Show), &ModeOf({"--show", "W"}));
+    EXPECT_EQ(&EntryOf(SwapperMode::Show), &ModeOf({"--show", "W"}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/lock_refusal.h"
 #include "platform/dosfile.h"
 #include "platform/folders.h"

@@ -11,8 +11,7 @@
 #include <map>
 #include <set>
 
-#include "common/messages.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 #include "data/isodate.h"
 #include "data/names.h"
@@ -35,6 +34,7 @@
 #include "swapper/preview.h"
 #include "swapper/swap.h"
 #include "swapper/usage.h"
+#include "tui/messages.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string_view>
 
-#include "common/messages.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "swapper/dresser.h"
 #include "swapper/state.h"
+#include "tui/messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Screen dressing: the streaming dresser and AddClearScreen.
 #include "swapper/dressing.h"
 
-#include "common/messages.h"
+#include "codec/text.h"
 #include "data/paths.h"
 #include "data/screens.h"
 #include "platform/dosfile.h"

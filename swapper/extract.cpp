@@ -1,12 +1,12 @@
 // Running the extractor: the swap-file name, the argument vector and the child's cursor.
 #include "swapper/extract.h"
 
-#include "common/screen.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "platform/child.h"
 #include "platform/cleanup.h"
 #include "platform/dosfile.h"
 #include "platform/settings.h"
+#include "tui/screen.h"
 
 namespace {
 

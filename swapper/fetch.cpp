@@ -10,8 +10,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "common/messages.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/names.h"
 #include "data/paths.h"
 #include "data/screens.h"
@@ -23,6 +22,7 @@
 #include "platform/settings.h"
 #include "swapper/extract.h"
 #include "swapper/state.h"
+#include "tui/messages.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // the board's display files, writing its progress as console lines.
 #include <memory>
 
-#include "common/startup.h"
 #include "platform/cleanup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -12,6 +11,7 @@
 #include "swapper/preview.h"
 #include "swapper/run.h"
 #include "swapper/show.h"
+#include "tui/startup.h"
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();

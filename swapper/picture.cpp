@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "common/messages.h"
+#include "codec/text.h"
 #include "platform/pc_text.h"
 #include "platform/safefile.h"
 #include "swapper/boardcodes.h"

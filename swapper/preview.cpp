@@ -4,7 +4,7 @@
 #include <iostream>
 #include <utility>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 #include "data/reports.h"
 #include "data/screens.h"

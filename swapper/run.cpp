@@ -5,9 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 #include "data/isodate.h"
 #include "data/paths.h"
@@ -29,6 +27,8 @@
 #include "swapper/plan.h"
 #include "swapper/swap.h"
 #include "swapper/usage.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
 
 namespace {
 

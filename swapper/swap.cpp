@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/screens.h"
 #include "platform/dosfile.h"
 #include "platform/dosname.h"
@@ -18,6 +17,7 @@
 #include "swapper/extract.h"
 #include "swapper/fetch.h"
 #include "swapper/state.h"
+#include "tui/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "common/messages.h"
+#include "codec/text.h"
 #include "data/screens.h"
 #include "platform/dosfile.h"
 #include "swapper_fixture.h"

@@ -21,6 +21,7 @@
 #include "swapper/plan.h"
 #include "swapper/run.h"
 #include "swapper/swap.h"
+#include "tui/messages.h"
 
 namespace swaptest {
 
@@ -79,7 +80,7 @@ class SwapperTest : public ::testing::Test {
     void TearDown() override {
         platform::SetConsoleSink(nullptr);
         platform::SetExitHook(nullptr);
-        SetDataReports(MessageBoxReports());
+        SetDataReports(DataReports{ShowMessage, ShowFileError});
         std::filesystem::current_path(old_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -85,9 +85,10 @@ function(jubilo_program name)
     jubilo_warnings(${name})
 endfunction()
 
-# jubilo_layer(NAME LINK LIBS...): a library of every .cpp of the current folder but main.cpp.
+# jubilo_layer(NAME LINK LIBS...): a library of every .cpp of the current folder and the folders
+# under it but main.cpp.
 function(jubilo_layer name)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     jubilo_library(${name} SOURCES ${sources} ${ARGN})
 endfunction()

@@ -9,8 +9,8 @@
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "platform/settings.h"
-#include "swapper/extract.h"
 #include "swapper/plan.h"
+#include "swapper/screens/extract.h"
 #include "swapper/usage.h"
 
 namespace {

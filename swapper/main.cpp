@@ -6,11 +6,11 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "swapper/check.h"
+#include "swapper/check/check.h"
 #include "swapper/options.h"
-#include "swapper/preview.h"
-#include "swapper/run.h"
-#include "swapper/show.h"
+#include "swapper/preview/preview.h"
+#include "swapper/run/run.h"
+#include "swapper/show/show.h"
 #include "tui/startup.h"
 
 int main(int argc, char** argv) {

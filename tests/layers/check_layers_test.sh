@@ -39,10 +39,10 @@ case_ tui/a.cpp '#include "data/holidays.h"' 1 \
     'includes data/holidays.h: data/ and tui/ are layers side by side, neither uses the other'
 case_ data/a.cpp '#include "tui/messages.h"' 1 \
     'includes tui/messages.h: tui/ and data/ are layers side by side, neither uses the other'
-case_ board/a.cpp '#include "swapper/run.h"' 1 \
-    "includes swapper/run.h: one program includes no other program's headers"
-case_ data/a.cpp '#include "swapper/run.h"' 1 \
-    'includes swapper/run.h: swapper/ is a layer above data/'
+case_ board/a.cpp '#include "swapper/run/run.h"' 1 \
+    "includes swapper/run/run.h: one program includes no other program's headers"
+case_ data/a.cpp '#include "swapper/run/run.h"' 1 \
+    'includes swapper/run/run.h: swapper/ is a layer above data/'
 case_ tui/a.cpp '  #  include "manager/frame.h"' 1 \
     'includes manager/frame.h: manager/ is a layer above tui/'
 case_ codec/sub/a.cpp '#include "../../data/config.h"' 1 \
@@ -68,7 +68,7 @@ case_ codec/a.cpp '// #include "data/holidays.h" is not an include' 0
 case_ platform/test_backend.cpp '#include "platform/test_backend.h"' 0
 case_ tests/tui/a_test.cpp '#include "platform/test_backend.h"' 0
 case_ tests/swapper/a_test.cpp '#include "manager/frame.h"' 0
-case_ fuzz/fuzz_a.cpp '#include "swapper/run.h"' 0
+case_ fuzz/fuzz_a.cpp '#include "swapper/run/run.h"' 0
 case_ bench/bench_a.cpp '#include "extractor/unzip.h"' 0
 
 # System headers: only platform/ and the extractor reach the system; above platform/ a file
@@ -130,7 +130,7 @@ mkdir "$tree/docs" && touch "$tree/docs/a.h"
 tree_case "$tree" 1 'docs/a.h: code in docs/, a folder without code
 tui/a.cpp:1: includes docs/a.h: docs/ holds no code of the layers'
 for folder in build obj-x86_64-linux-gnu .git; do
-    new_tree $folder/a.cpp '#include "swapper/run.h"' '#include <unistd.h>'
+    new_tree $folder/a.cpp '#include "swapper/run/run.h"' '#include <unistd.h>'
     tree_case "$tree" 0 ''
 done
 

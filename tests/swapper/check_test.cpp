@@ -1,6 +1,6 @@
 // The board check: the ZIP listing, and the problem list of a board made to have every kind
 // of problem next to a clean one.
-#include "swapper/check.h"
+#include "swapper/check/check.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

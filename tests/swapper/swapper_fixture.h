@@ -19,8 +19,8 @@
 #include "swapper/board.h"
 #include "swapper/boardcodes.h"
 #include "swapper/plan.h"
-#include "swapper/run.h"
-#include "swapper/swap.h"
+#include "swapper/run/run.h"
+#include "swapper/run/swap.h"
 #include "tui/messages.h"
 
 namespace swaptest {

@@ -1,5 +1,5 @@
 // The coming days as rows.
-#include "swapper/preview_rows.h"
+#include "swapper/preview/preview_rows.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // swapper --show: the choice of the day's screen, its text and the command itself.
-#include "swapper/show.h"
+#include "swapper/show/show.h"
 
 #include <unistd.h>
 
@@ -19,13 +19,13 @@
 #include "platform/safefile.h"
 #include "swapper/board.h"
 #include "swapper/boardcodes.h"
-#include "swapper/dresser.h"
-#include "swapper/fetch.h"
 #include "swapper/lastrun.h"
-#include "swapper/picture.h"
 #include "swapper/plan.h"
-#include "swapper/preview_rows.h"
-#include "swapper/terminal_screen.h"
+#include "swapper/preview/preview_rows.h"
+#include "swapper/screens/dresser.h"
+#include "swapper/screens/fetch.h"
+#include "swapper/screens/picture.h"
+#include "swapper/show/terminal_screen.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The preview of the coming days: its text and rows, and the command itself.
-#include "swapper/preview.h"
+#include "swapper/preview/preview.h"
 
 #include <iostream>
 #include <utility>
@@ -12,10 +12,10 @@
 #include "platform/clock.h"
 #include "platform/picture.h"
 #include "swapper/board.h"
-#include "swapper/fetch.h"
 #include "swapper/lastrun.h"
-#include "swapper/picture.h"
-#include "swapper/preview_html.h"
+#include "swapper/preview/preview_html.h"
+#include "swapper/screens/fetch.h"
+#include "swapper/screens/picture.h"
 
 namespace {
 

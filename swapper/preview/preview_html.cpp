@@ -1,5 +1,5 @@
 // The preview page.
-#include "swapper/preview_html.h"
+#include "swapper/preview/preview_html.h"
 
 #include <map>
 

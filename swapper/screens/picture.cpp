@@ -1,5 +1,5 @@
 // A screen's picture: SAUCE, dressing, the package's codes, the library's drawing.
-#include "swapper/picture.h"
+#include "swapper/screens/picture.h"
 
 #include <ansilove.h>
 
@@ -11,7 +11,7 @@
 #include "platform/pc_text.h"
 #include "platform/safefile.h"
 #include "swapper/boardcodes.h"
-#include "swapper/dresser.h"
+#include "swapper/screens/dresser.h"
 
 namespace {
 

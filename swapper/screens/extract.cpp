@@ -1,5 +1,5 @@
 // Running the extractor: the swap-file name, the argument vector and the child's cursor.
-#include "swapper/extract.h"
+#include "swapper/screens/extract.h"
 
 #include "codec/text.h"
 #include "platform/child.h"

@@ -1,5 +1,5 @@
 // Screen dressing: the streaming dresser and AddClearScreen.
-#include "swapper/dressing.h"
+#include "swapper/screens/dressing.h"
 
 #include "codec/text.h"
 #include "data/paths.h"

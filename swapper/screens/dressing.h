@@ -8,7 +8,7 @@
 
 #include "platform/safefile.h"
 #include "swapper/board.h"
-#include "swapper/dresser.h"
+#include "swapper/screens/dresser.h"
 
 // One new display file of a target, being made today: its extension as the display file name
 // has it, the file (a temporary beside the display file) and the name shown in console lines.

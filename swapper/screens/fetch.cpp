@@ -1,5 +1,5 @@
 // Fetching a board's screen from the archive or the screen folder.
-#include "swapper/fetch.h"
+#include "swapper/screens/fetch.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@
 #include "platform/folders.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
-#include "swapper/extract.h"
+#include "swapper/screens/extract.h"
 #include "swapper/state.h"
 #include "tui/messages.h"
 

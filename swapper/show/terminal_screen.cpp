@@ -1,5 +1,5 @@
 // The screen for a terminal.
-#include "swapper/terminal_screen.h"
+#include "swapper/show/terminal_screen.h"
 
 #include <cstring>
 

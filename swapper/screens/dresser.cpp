@@ -1,5 +1,5 @@
 // The streaming screen dresser.
-#include "swapper/dresser.h"
+#include "swapper/screens/dresser.h"
 
 #include "data/paths.h"
 #include "platform/dosname.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "swapper/preview_rows.h"
+#include "swapper/preview/preview_rows.h"
 
 // A screen's picture for the page, or why there is none.
 struct PagePicture {

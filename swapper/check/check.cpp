@@ -1,5 +1,5 @@
 // The check of a whole board.
-#include "swapper/check.h"
+#include "swapper/check/check.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -27,12 +27,12 @@
 #include "platform/lock.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
-#include "swapper/copy.h"
-#include "swapper/extract.h"
-#include "swapper/fetch.h"
 #include "swapper/plan.h"
-#include "swapper/preview.h"
-#include "swapper/swap.h"
+#include "swapper/preview/preview.h"
+#include "swapper/run/swap.h"
+#include "swapper/screens/copy.h"
+#include "swapper/screens/extract.h"
+#include "swapper/screens/fetch.h"
 #include "swapper/usage.h"
 #include "tui/messages.h"
 

@@ -1,5 +1,5 @@
 // CopyInto: one screen file copied block by block with its date and time.
-#include "swapper/copy.h"
+#include "swapper/screens/copy.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "platform/runtime.h"
 #include "platform/settings.h"
-#include "swapper/dresser.h"
+#include "swapper/screens/dresser.h"
 #include "swapper/state.h"
 #include "tui/messages.h"
 

@@ -8,7 +8,7 @@
 
 #include "data/swaplist.h"
 #include "swapper/options.h"
-#include "swapper/preview_rows.h"
+#include "swapper/preview/preview_rows.h"
 
 // The longest preview: three years.
 constexpr int kMaxPreviewDays = 3 * 365 + 1;

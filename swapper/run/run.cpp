@@ -1,5 +1,5 @@
 // The swapper run: start-up, today's holidays and the order of work.
-#include "swapper/run.h"
+#include "swapper/run/run.h"
 
 #include <cstdio>
 #include <new>
@@ -21,11 +21,11 @@
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/boardcodes.h"
-#include "swapper/extract.h"
-#include "swapper/fetch.h"
 #include "swapper/lastrun.h"
 #include "swapper/plan.h"
-#include "swapper/swap.h"
+#include "swapper/run/swap.h"
+#include "swapper/screens/extract.h"
+#include "swapper/screens/fetch.h"
 #include "swapper/usage.h"
 #include "tui/messages.h"
 #include "tui/screen.h"

@@ -1,5 +1,5 @@
 // The target-file swap: today's plan applied to the display files.
-#include "swapper/swap.h"
+#include "swapper/run/swap.h"
 
 #include <memory>
 #include <vector>
@@ -11,11 +11,11 @@
 #include "platform/folders.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
-#include "swapper/copy.h"
-#include "swapper/dresser.h"
-#include "swapper/dressing.h"
-#include "swapper/extract.h"
-#include "swapper/fetch.h"
+#include "swapper/screens/copy.h"
+#include "swapper/screens/dresser.h"
+#include "swapper/screens/dressing.h"
+#include "swapper/screens/extract.h"
+#include "swapper/screens/fetch.h"
 #include "swapper/state.h"
 #include "tui/messages.h"
 

@@ -17,6 +17,13 @@ constexpr size_t kSauceSize = 128;
 constexpr size_t kCommentLineSize = 64;
 constexpr int kMaxColumns = 255;  // the widest text screens; a wider width is not believed
 
+// Field At, Size bytes, of Record without its padding.
+std::string SauceField(std::string_view record, size_t at, size_t size) {
+    std::string_view field = record.substr(at, size);
+    while (!field.empty() && (field.back() == '\0' || field.back() == ' ')) field.remove_suffix(1);
+    return std::string(field);
+}
+
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
                                  (static_cast<uint8_t>(bytes[at + 1]) << 8));
@@ -32,6 +39,8 @@ SauceInfo ReadSauce(std::string_view screen) {
     if (record.substr(0, 7) != "SAUCE00") return info;
     info.present = true;
     info.textEnd = screen.size() - kSauceSize;
+    info.text = SauceText{SauceField(record, 7, 35), SauceField(record, 42, 20),
+                          SauceField(record, 62, 20), SauceField(record, 82, 8)};
     // The comment block before it: "COMNT" and its lines of 64 bytes.
     const size_t comments = static_cast<uint8_t>(record[104]);
     const size_t block = 5 + comments * kCommentLineSize;

@@ -15,10 +15,20 @@
 constexpr int kPictureMinRows = 25;
 constexpr int kPictureRowPixels = 16;
 
+// The texts of a SAUCE record, in code page 437 as the record holds them, without the blanks
+// and NULs that pad its fields: empty where it says nothing.
+struct SauceText {
+    std::string title;   // 35 bytes
+    std::string author;  // 20 bytes
+    std::string group;   // 20 bytes
+    std::string date;    // 8 bytes, "CCYYMMDD" when the record keeps its form
+};
+
 // What a screen's SAUCE record (the 128 bytes at its end that begin "SAUCE00", after its
-// comment block, if any) says about drawing it.
+// comment block, if any) says about it and about drawing it.
 struct SauceInfo {
     bool present = false;
+    SauceText text;
     size_t textEnd = 0;       // the screen's own bytes end here (the whole screen without one)
     int columns = 0;          // its width (0: not said)
     bool iceColours = false;  // blink means a bright background

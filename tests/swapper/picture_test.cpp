@@ -244,6 +244,19 @@ TEST(SwapperPicture, SauceRecordRead) {
     EXPECT_FALSE(ReadSauce(binary).iceColours);
     // Shorter than a record: none.
     EXPECT_FALSE(ReadSauce("SAUCE00").present);
+    // Its texts without the blanks and NULs that pad them, whatever the data type.
+    std::string credits = binary;
+    const size_t at = credits.size() - 128;
+    std::string title = "Caf\x82 <Night>";
+    title.resize(35, ' ');
+    credits.replace(at + 7, 35, title);
+    credits.replace(at + 42, 20, std::string("A. Artist") + std::string(11, '\0'));
+    credits.replace(at + 82, 8, "19940615");
+    const SauceText said = ReadSauce(credits).text;
+    EXPECT_EQ(said.title, "Caf\x82 <Night>");
+    EXPECT_EQ(said.author, "A. Artist");
+    EXPECT_EQ(said.group, "");
+    EXPECT_EQ(said.date, "19940615");
 }
 
 TEST(SwapperPicture, EmptyScreenIsABlankScreen) {

@@ -85,7 +85,7 @@ case_ platform/a.cpp '#include <unistd.h>' 0
 case_ extractor/a.cpp '#include <zlib.h>' 0
 case_ extractor/a.h '#include <sys/types.h>' 0
 case_ tests/data/a_test.cpp '#include <fcntl.h>' 0
-case_ data/screens.cpp $'#include <fcntl.h>\n#include <unistd.h>' 0
+case_ swapper/screens/picture.cpp '#include <ansilove.h>' 0
 case_ codec/a.cpp '#include <cstdio>' 0
 
 # tree_case TREE STATUS OUTPUT: the check on TREE must end with STATUS and print OUTPUT.
@@ -111,11 +111,13 @@ new_tree() {
 }
 
 # A known exception covers its own header in its own file, no other.
-new_tree data/screens.cpp '#include <fcntl.h>' '#include <unistd.h>' '#include <pwd.h>'
-tree_case "$tree" 1 "data/screens.cpp:3: includes <pwd.h>: $system"
-# A known exception whose file no longer includes its header is to be taken out.
+new_tree swapper/screens/picture.cpp '#include <ansilove.h>' '#include <pwd.h>'
+tree_case "$tree" 1 "swapper/screens/picture.cpp:2: includes <pwd.h>: $system"
 new_tree data/screens.cpp '#include <fcntl.h>'
-tree_case "$tree" 1 'data/screens.cpp: no longer includes <unistd.h>: take it out of the known system includes of scripts/check-layers'
+tree_case "$tree" 1 "data/screens.cpp:1: includes <fcntl.h>: $system"
+# A known exception whose file no longer includes its header is to be taken out.
+new_tree swapper/screens/picture.cpp '#include <vector>'
+tree_case "$tree" 1 'swapper/screens/picture.cpp: no longer includes <ansilove.h>: take it out of the known system includes of scripts/check-layers'
 
 # Every top folder has its row: a new one is refused, with code or without; code in a folder
 # of no code is refused; the builds' folders and the hidden ones are not read.

@@ -53,7 +53,7 @@ constexpr char kStyle[] =
     ".legend{font-size:.85em;color:#444}\n"
     ".full{display:none}\n"
     ".full:target{display:block;position:fixed;top:0;left:0;right:0;bottom:0;overflow:auto;"
-    "background:rgba(0,0,0,.88);color:#fff;padding:1em}\n"
+    "background:rgba(0,0,0,.95);color:#fff;padding:1em}\n"
     ".full a{color:#fff}\n"
     ".full p{margin:.2em 0}\n"
     ".full .shot{border:0;margin-top:.5em}\n";

@@ -209,6 +209,15 @@ char LastUnmappedDrive() {
 // "C:FOO" is FOO in drive C's root. A NUL byte in the path is refused (3) rather than letting
 // the host cut the name short.
 int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
+    mode_t type = 0;
+    bool known = false;
+    return ResolveDosPathTyped(dosPath, hostPath, type, known);
+}
+
+int ResolveDosPathTyped(std::string_view dosPath, std::string& hostPath, mode_t& leafType,
+                        bool& typeKnown) {
+    leafType = 0;
+    typeKnown = false;
     if (dosPath.empty()) return kErrFileNotFound;
     if (dosPath.find('\0') != std::string_view::npos) return kErrPathNotFound;
 
@@ -312,8 +321,12 @@ int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
         if (FindInFolder(*folder, leaf, found, err)) {
             name = found.onDisk;
             type = found.type;
+            typeKnown = true;
+        } else {
+            typeKnown = err == ENOENT;  // nothing there in any spelling
         }
     }
+    leafType = type;
     hostPath = JoinHost(folderHost, name);
     // Written with a trailing separator, it must be a folder (following links) when it is there.
     if (wantsFolder && type != S_IFDIR) {

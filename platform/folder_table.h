@@ -35,6 +35,12 @@ struct OpenFolder {
     dev_t device = 0;
     ino_t inode = 0;
     std::map<std::string, FoundName, std::less<>> names;
+    // What a new file of this program gets here (its owner, group and permission bits), the
+    // same for every one while a scope lives: seen on the first.
+    bool newFileKnown = false;
+    uid_t newUid = 0;
+    gid_t newGid = 0;
+    mode_t newMode = 0;
     OpenFolder() = default;
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
@@ -87,6 +93,11 @@ void FlushFolderOf(const FolderRef& folder);
 // holds none; Err then has the errno value of the lstat as written (ENOENT when nothing is
 // there).
 bool FindInFolder(OpenFolder& folder, std::string_view name, FoundName& found, int& err);
+
+// ResolveDosPath, and what stands at the last component as the look-up saw it (lstat): its
+// type bits in LeafType (0: nothing there) when TypeKnown.
+int ResolveDosPathTyped(std::string_view dosPath, std::string& hostPath, mode_t& leafType,
+                        bool& typeKnown);
 
 // The host folder a DOS folder (its lexical key: the base and the components) resolved to in
 // this scope; null when it has not been (or no scope lives).

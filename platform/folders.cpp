@@ -74,6 +74,16 @@ EntryKind HostEntryKind(const std::string& hostPath) {
     return type == 0 ? EntryKind::None : KindOfType(type);
 }
 
+int ResolveDosEntry(std::string_view dosPath, std::string& host, EntryKind& kind) {
+    kind = EntryKind::None;
+    mode_t type = 0;
+    bool known = false;
+    if (int err = ResolveDosPathTyped(dosPath, host, type, known); err != kErrNone) return err;
+    if (!known) type = TypeAt(host, false);
+    kind = type == 0 ? EntryKind::None : KindOfType(type);
+    return kErrNone;
+}
+
 TargetKind HostTargetKind(const std::string& hostPath) {
     switch (TypeAt(hostPath, true)) {
         case 0:

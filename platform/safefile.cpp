@@ -48,13 +48,27 @@ int CheckFinalName(const Placed& final, struct stat& old, bool fresh) {
 }
 
 // Gives the temporary the owner, group and permission bits of the regular file Old it
-// replaces (the owner first: changing it may clear set-id bits), each only where it differs.
+// replaces (the owner first: changing it may clear set-id bits), each only where it differs
+// from what a new file gets in Folder.
 // An owner this process may not give is passed over; the temporary then stays this
 // process's own.
-int TakeOverOwnership(int fd, const struct stat& old) {
+int TakeOverOwnership(int fd, const struct stat& old, OpenFolder& folder) {
     if (!S_ISREG(old.st_mode)) return kErrNone;
     struct stat mine {};
-    if (fstat(fd, &mine) != 0) return DosErrorFromErrno(errno);
+    if (folder.newFileKnown) {
+        mine.st_uid = folder.newUid;
+        mine.st_gid = folder.newGid;
+        mine.st_mode = folder.newMode;
+    } else {
+        if (fstat(fd, &mine) != 0) return DosErrorFromErrno(errno);
+        // Every temporary made here is made alike: the next ones need no look.
+        if (FolderScopeActive()) {
+            folder.newFileKnown = true;
+            folder.newUid = mine.st_uid;
+            folder.newGid = mine.st_gid;
+            folder.newMode = mine.st_mode;
+        }
+    }
     bool owned = false;
     if (old.st_uid != mine.st_uid || old.st_gid != mine.st_gid) {
         if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
@@ -168,7 +182,7 @@ int ReadyReplacement(FileReplacement& r) {
     // and the new file takes what it has.
     struct stat old {};
     if (err == kErrNone) err = CheckFinalName(FinalOf(r), old, true);
-    if (err == kErrNone) err = TakeOverOwnership(r.file.fd, old);
+    if (err == kErrNone) err = TakeOverOwnership(r.file.fd, old, *r.folder);
     if (err == kErrNone) err = DosClose(r.file);
     if (err != kErrNone) AbandonReplacement(r);
     return err;

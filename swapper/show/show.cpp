@@ -236,7 +236,7 @@ bool ShowPicture(const Board& board, const ShowRequest& request, const ShownScre
         shown.random ? NumberedFileName(request.pngFile, static_cast<int>(n + 1)) : request.pngFile;
     std::string picture;
     std::string trouble;
-    if (ScreenPicture(std::move(bytes), name, board.config, picture, trouble) !=
+    if (ScreenPicture(std::move(bytes), name, board, picture, trouble) !=
         platform::PictureResult::Drawn) {
         std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
         return false;

@@ -221,13 +221,12 @@ bool ReadDisplayFiles(TargetSwap& swap, SwapTally& tally) {
         const std::string display = swap.name + "." + types[k];
         file.usable = CheckName(swap.t, display);
         if (!file.usable) continue;
-        if (int err = platform::ResolveDosPath(targetFolder + display, file.host);
+        if (int err = platform::ResolveDosEntry(targetFolder + display, file.host, file.kind);
             err != platform::kErrNone) {
             ConsoleLine(Unreachable(targetFolder + display, err));
             KeepOldFiles(swap, "a display file cannot be reached", tally);
             return false;
         }
-        file.kind = platform::HostEntryKind(file.host);
         if (file.kind == platform::EntryKind::Folder) {
             ConsoleLine("A folder stands where the display file " + file.host +
                         " should be: target #" + std::to_string(swap.t) + " skipped!");

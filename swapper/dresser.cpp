@@ -111,6 +111,6 @@ bool DressingOfTypeWith(const ConfigRecord& config, const ClearCodes& codes,
 bool ScreenDressing(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
                     std::string& prefix) {
     std::string type;
-    return !codes.Clear.empty() && DressingWith(config, codes, s, type, prefix) &&
+    return codes.Dresses() && DressingWith(config, codes, s, type, prefix) &&
            platform::EqualIgnoringCase(type, ScreenExtension(s));
 }

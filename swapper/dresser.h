@@ -34,7 +34,8 @@ std::string DressScreen(std::string_view screen, std::string_view prefix);
 // The file type of the flavour of screen S that is dressed (Config's plain-text type when that
 // occurs in S, else its ANSI type when that does) and the prefix it gets from Codes, its
 // package's (Board::codes, ClearCodesFor its ClearScreenType). False when neither type occurs
-// in S (nothing is dressed). The caller sees to an empty clear code: nothing is dressed then.
+// in S (nothing is dressed). The caller sees to a package without codes (ClearCodes::Dresses):
+// nothing is dressed then.
 bool DressingWith(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
                   std::string& type, std::string& prefix);
 
@@ -44,7 +45,7 @@ bool DressingOfTypeWith(const ConfigRecord& config, const ClearCodes& codes,
                         const std::string& type, std::string& prefix);
 
 // The prefix the daily run puts in front of screen S in its display file of S's own type
-// (with S's sibling beside it, each is dressed so): true when the run dresses it (a clear
-// code, and DressingWith finds S's own type); false when it leaves it as it is.
+// (with S's sibling beside it, each is dressed so): true when the run dresses it (a package
+// with codes, and DressingWith finds S's own type); false when it leaves it as it is.
 bool ScreenDressing(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
                     std::string& prefix);

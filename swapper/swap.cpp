@@ -134,10 +134,10 @@ Had MakeSibling(TargetSwap& swap, const std::string& sibling, std::string& reaso
         reason = "refused name";
         return Had::Failed;
     }
-    // Its own type's prefix, or none (no clear code, a type that is not one of the board's
-    // text types).
+    // Its own type's prefix, or none (a package without codes, a type that is not one of the
+    // board's text types).
     std::string prefix;
-    const bool dressed = !swap.board->codes.Clear.empty() &&
+    const bool dressed = swap.board->codes.Dresses() &&
                          DressingOfTypeWith(swap.config(), swap.board->codes, ext, prefix);
     return MakeDisplayFile(swap, sibling, ext, false, reason, dressed ? &prefix : nullptr);
 }
@@ -187,7 +187,7 @@ bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& rea
         if (hadSibling == Had::Failed) return false;
         sibling = hadSibling == Had::Found;
     }
-    const bool dressing = !swap.board->codes.Clear.empty();
+    const bool dressing = swap.board->codes.Dresses();
     if (dressing && !AddClearScreen(*swap.board, s, swap.made)) {
         reason = "the dressing failed";
         return false;

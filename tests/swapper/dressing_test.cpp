@@ -60,6 +60,47 @@ TEST(SwapperDressScreen, AnySplitIntoChunksDressesTheSame) {
     }
 }
 
+TEST(SwapperDressing, EachPackagesPrefixPerFlavour) {
+    ConfigRecord config;
+    config.AsciiFileType.Assign("ASC");
+    config.AnsiFileType.Assign("ANS");
+    config.GraphicFileType.Assign("RIP");
+    struct Case {
+        uint8_t type;
+        std::string ascii;  // the prefix of each flavour; both empty: not dressed
+        std::string ansi;
+    };
+    const std::string bold = "\x1b[0;1m";  // the ANSI flavour's, whatever the package
+    const Case cases[] = {
+        {0, "@CLS@", "@CLS@" + bold},
+        {1, "", ""},
+        {2, "@CLS@@0F@", "@CLS@" + bold},
+        {3, "%CL|15|16", "%CL" + bold},
+        {4, "\x1b[2J@x0F", "\x1b[2J" + bold},
+        {5, "@cls@@x0F", "@cls@" + bold},
+        {6, "{CS", "{CS" + bold},
+        {7, "\x01L\x01N", "\x01L" + bold},
+        {8, "|CL|07|16", "|CL" + bold},
+        {9, "\f\x03\x30", "\f" + bold},
+        // The board clears the caller's screen itself: the file only resets the colours.
+        {10, "\x1b[0m", bold},
+        {11, "\f\x16\x01\x07", "\f" + bold},
+        {12, "@CLS@", "@CLS@" + bold},
+    };
+    for (const Case& c : cases) {
+        const ClearCodes codes = ClearCodesFor(c.type);
+        for (const auto& [name, expected] :
+             {std::pair{"HELLO.ASC", c.ascii}, {"HELLO.ANS", c.ansi}}) {
+            std::string prefix;
+            EXPECT_EQ(ScreenDressing(config, codes, name, prefix), !expected.empty())
+                << int(c.type) << " " << name;
+            if (!expected.empty()) {
+                EXPECT_EQ(prefix, expected) << int(c.type) << " " << name;
+            }
+        }
+    }
+}
+
 // A new display file of extension Ext holding Text, as the swap makes it before dressing.
 NewDisplayFile Made(const std::string& ext, const std::string& text) {
     NewDisplayFile file{ext, std::make_unique<platform::FileReplacement>(), "DST\\WELCOME." + ext};

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/reports.h"
 #include "platform/dosfile.h"
 #include "platform/lock.h"

@@ -1,7 +1,7 @@
 // The rules by which a holiday record is edited.
 #include "data/holiday_edits.h"
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 
 const char* HolidayEditRefusal(const HolidayRecord& record, uint8_t item) {

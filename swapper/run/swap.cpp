@@ -2,6 +2,7 @@
 #include "swapper/run/swap.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "codec/text.h"
@@ -100,6 +101,10 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
         swap.targetHost + "/" + NewFileName(swap.name, ext, swap.files, resolved, *swap.memory);
     // The lines name the display file as it is on this machine.
     const std::string& shown = finalHost;
+    std::optional<ScreenDresser> dresser;
+    if (dressPrefix != nullptr) {
+        dresser.emplace(*dressPrefix, CarriesAvatarCodes(swap.config().ClearScreenType));
+    }
     Had had = Had::Found;
     if (source.extracted.empty() && ScreenIsDisplayFile(source.path, finalHost)) {
         reason = "its screen " + screenName + " is the display file " + shown + " itself";
@@ -110,8 +115,8 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
         ConsoleLine("Error #" + std::to_string(err) + " while creating " + shown);
         reason = "the new display file could not be made";
         had = Had::Failed;
-    } else if (CopyInto(source.path, source.shown, file->file, shown, dressPrefix) !=
-               CopyResult::Copied) {
+    } else if (CopyInto(source.path, source.shown, file->file, shown,
+                        dresser ? &*dresser : nullptr) != CopyResult::Copied) {
         reason = "the copy of " + screenName + " failed";
         had = Had::Failed;
     } else {

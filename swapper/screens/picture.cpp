@@ -87,7 +87,7 @@ ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const Config
     std::string prefix;
     std::string dressed;
     if (ScreenDressing(config, codes, name, prefix)) {
-        dressed = DressScreen(text, prefix);
+        dressed = DressScreen(text, prefix, CarriesAvatarCodes(config.ClearScreenType));
         text = dressed;
         std::string().swap(bytes);  // a large screen is held twice at most
     }

@@ -236,6 +236,18 @@ for type in 0 1 2 3 4 5 6 7 8 9 10 11 12; do
     fi
 done
 
+# ---- An Avatar board: the parameters of its codes pass the dressing as they are ----
+# Attributes 10 (a line feed's byte) and 26 (the end-of-file byte's), a row 13 (CR's).
+dir=$(newboard avatar)
+printf '\026\001\nGreen\r\n\026\001\032Blue\026\010\r\001\n' >"$dir/SCREENS/S.BBS"
+printf '\026\001\nArt\n' >"$dir/SCREENS/S.SCR"
+board ini "$dir/JUBILO.INI" clear=11
+board swp "$dir/JUBILO.SWP" '1|A|1|0|0|0|S.BBS'
+check_eq "$(run "$dir" avatar)" 0 "exit code on an Avatar board"
+expect_bytes "$dir/DISP/A.BBS" '\f\x16\x01\x07\x16\x01\nGreen\r\n\x16\x01\x1aBlue\x16\x08\r\x01\r\n' \
+    "Avatar plain text"
+expect_bytes "$dir/DISP/A.SCR" '\f\033[0;1m\x16\x01\nArt\r\n' "Avatar ANSI, the flavour beside it"
+
 # ---- Missing screens ----
 dir=$(newboard missing)
 printf 'day\n' >"$dir/SCREENS/BBSDAY.SCR"

@@ -60,6 +60,40 @@ TEST(SwapperDressScreen, AnySplitIntoChunksDressesTheSame) {
     }
 }
 
+TEST(SwapperDressScreen, AvatarParametersPassAsTheyAre) {
+    struct Case {
+        std::string screen;
+        std::string dressed;
+        bool avatar = true;
+    };
+    const Case cases[] = {
+        {"\x16\x01\nA\n", "P>\x16\x01\nA\r\n"},  // attribute 10
+        {"\x16\x01\rA\r\n", "P>\x16\x01\rA\r\n"},
+        {"\x16\x01\x1a"
+         "A\x1a"
+         "B",
+         "P>\x16\x01\x1a"
+         "A\r\n"},                                        // attribute 26; then the end of the file
+        {"\x19\n\nA", "P>\x19\n\nA\r\n"},                 // a line feed ten times: as it is
+        {"\x16\x08\n\rA", "P>\x16\x08\n\rA\r\n"},         // row 10, column 13
+        {"\x16\x03\nA", "P>\x16\x03\r\nA\r\n"},           // a command without parameters
+        {"\x16\x16\x01\n", "P>\x16\x16\x01\n\r\n"},       // Ctrl-V twice, then the attribute
+        {"\x16\x01\nA\n", "P>\x16\x01\r\nA\r\n", false},  // another board's: a line end
+    };
+    for (const Case& c : cases) {
+        const std::string whole = DressScreen(c.screen, "P>", c.avatar);
+        EXPECT_EQ(whole, c.dressed) << c.screen;
+        for (size_t at = 0; at <= c.screen.size(); ++at) {
+            ScreenDresser dresser("P>", c.avatar);
+            std::string out;
+            dresser.Feed(std::string_view(c.screen).substr(0, at), out);
+            dresser.Feed(std::string_view(c.screen).substr(at), out);
+            dresser.Finish(out);
+            EXPECT_EQ(out, whole) << c.screen << " split at " << at;
+        }
+    }
+}
+
 TEST(SwapperDressing, EachPackagesPrefixPerFlavour) {
     ConfigRecord config;
     config.AsciiFileType.Assign("ASC");

@@ -244,7 +244,7 @@ std::string PagePreview(const Board& board, const std::vector<PreviewDay>& previ
         PagePicture picture;
         std::string bytes;
         if (ReadFetchedScreen(board.config, fetch, name, bytes, picture.trouble)) {
-            ScreenPicture(std::move(bytes), name, board.config, picture.png, picture.trouble);
+            ScreenPicture(std::move(bytes), name, board, picture.png, picture.trouble);
         }
         return picture;
     });

@@ -37,13 +37,14 @@ std::string Sauce(int columns, uint8_t flags, const std::string& font = "IBM VGA
     return "\x1a" + record;
 }
 
-ConfigRecord Board(uint8_t package) {
-    ConfigRecord config;
-    config.AnsiFileType.Assign("ANS");
-    config.AsciiFileType.Assign("ASC");
-    config.GraphicFileType.Assign("RIP");
-    config.ClearScreenType = package;
-    return config;
+Board BoardOf(uint8_t package) {
+    Board board;
+    board.config.AnsiFileType.Assign("ANS");
+    board.config.AsciiFileType.Assign("ASC");
+    board.config.GraphicFileType.Assign("RIP");
+    board.config.ClearScreenType = package;
+    board.codes = ClearCodesFor(package);
+    return board;
 }
 
 struct Cell {
@@ -226,7 +227,7 @@ TEST(SwapperPicture, SmallScreensAsTheirGoldens) {
         SCOPED_TRACE(c.golden);
         std::string png;
         std::string error;
-        ASSERT_EQ(ScreenPicture(c.screen, c.name, Board(c.package), png, error),
+        ASSERT_EQ(ScreenPicture(c.screen, c.name, BoardOf(c.package), png, error),
                   platform::PictureResult::Drawn)
             << error;
         const std::string path =
@@ -303,7 +304,7 @@ TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
     for (const auto& [screen, package] : screens) {
         std::string png;
         std::string error;
-        ASSERT_EQ(ScreenPicture(screen, "HELLO.ANS", Board(package), png, error),
+        ASSERT_EQ(ScreenPicture(screen, "HELLO.ANS", BoardOf(package), png, error),
                   platform::PictureResult::Drawn)
             << error;
         int width = 0;
@@ -317,7 +318,7 @@ TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
 TEST(SwapperPicture, TooLargeIsSaidSo) {
     std::string png;
     std::string error;
-    EXPECT_EQ(ScreenPicture("top\r\n\x1b[57000Bbottom\r\n", "HELLO.ANS", Board(2), png, error),
+    EXPECT_EQ(ScreenPicture("top\r\n\x1b[57000Bbottom\r\n", "HELLO.ANS", BoardOf(2), png, error),
               platform::PictureResult::TooLarge);
     EXPECT_EQ(error, "too large: more than 2000 rows");
     EXPECT_TRUE(png.empty());

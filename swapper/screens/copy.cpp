@@ -60,7 +60,8 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from) {
         }
         return opening;
     }
-    if (opening.error == platform::kErrFileNotFound || opening.error == platform::kErrPathNotFound) {
+    if (opening.error == platform::kErrFileNotFound ||
+        opening.error == platform::kErrPathNotFound) {
         opening.result = ScreenOpen::Missing;
         return opening;
     }
@@ -86,7 +87,7 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from) {
 
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination,
-                    const std::string* dressPrefix) {
+                    const ScreenDresser* dressing) {
     // Every byte of it is read before it is written: no need to clear it first.
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]);
     if (!buffer) return CopyResult::Failed;
@@ -123,7 +124,7 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     bool readFailed = false;
     bool writeFailed = false;
     std::optional<ScreenDresser> dresser;
-    if (dressPrefix != nullptr) dresser.emplace(*dressPrefix);
+    if (dressing != nullptr) dresser.emplace(*dressing);
     std::string dressed;
     auto put = [&](const void* bytes, size_t count) {
         return platform::DosWrite(to, bytes, static_cast<uint32_t>(count)) == platform::kErrNone;

@@ -1,6 +1,10 @@
 // The rule of the day and the days of the runs to come.
 #include "swapper/plan.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace {
 
 // The first up to ten holidays whose screens are not missing, and those that are.
@@ -136,11 +140,13 @@ SwapperToday DayOf(const CalendarDate& date) {
     return SwapperToday{date.Year, date.Month, date.Day, DayOfWeek(date)};
 }
 
-std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const SwapperToday& date) {
-    if (calendar.database.count == 0) return {};
-    auto year = calendar.years.find(date.Year);
-    if (year == calendar.years.end()) {
-        const HolidayArray resolved = ResolveHolidayDates(calendar.database, date.Year);
+namespace {
+
+// The switched-on holidays of Year by date, resolved the first time the year is met.
+const RunCalendar::Year& YearOf(RunCalendar& calendar, uint16_t year) {
+    auto found = calendar.years.find(year);
+    if (found == calendar.years.end()) {
+        const HolidayArray resolved = ResolveHolidayDates(calendar.database, year);
         RunCalendar::Year days;
         for (uint16_t n = 1; n <= resolved.count; ++n) {
             const HolidayRecord record = GetHoliday(resolved, n);
@@ -148,9 +154,16 @@ std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const SwapperTod
             if (HasFridayThirteenthCode(record)) days.fridayThirteenth.emplace_back(n, record);
             days.byDate[record.Month * 32 + record.Day].emplace_back(n, record);
         }
-        year = calendar.years.emplace(date.Year, std::move(days)).first;
+        found = calendar.years.emplace(year, std::move(days)).first;
     }
-    const RunCalendar::Year& days = year->second;
+    return found->second;
+}
+
+}  // namespace
+
+std::vector<HolidayRecord> HolidaysOfDay(RunCalendar& calendar, const SwapperToday& date) {
+    if (calendar.database.count == 0) return {};
+    const RunCalendar::Year& days = YearOf(calendar, date.Year);
     static const RunCalendar::Placed kNone;
     const auto on = days.byDate.find(date.Month * 32 + date.Day);
     const RunCalendar::Placed& dated = on == days.byDate.end() ? kNone : on->second;
@@ -185,27 +198,174 @@ CalendarDate NextRunDay(const CalendarDate& today, bool doneToday) {
     return next;
 }
 
+namespace {
+
+// Rotation by Runs runs of the rule of the day, as that many days of PlanDayInto leave it:
+// Sequential moves on by one a run (back to 1 past the last screen, and from any place
+// outside the list to 1), Random without a draw stays.
+void Rotate(SwapTarget& target, int64_t runs) {
+    if (runs <= 0 || target.SequenceType == 0) return;
+    const int count = static_cast<int>(SwapScreensOf(target).size());
+    const int first = target.LastCopied + 1 > count ? 1 : target.LastCopied + 1;
+    target.LastCopied =
+        static_cast<uint8_t>(count == 0 ? 1 : (first - 1 + (runs - 1) % count) % count + 1);
+}
+
+// The switched-on holidays of a database as the days run through unseen need them: what of
+// each does not change from year to year, its screen looked up only when a day asks.
+class HolidayCounter {
+  public:
+    HolidayCounter(const HolidayArray& database, const ScreenLookup& lookup)
+        : database_(database), lookup_(lookup) {
+        const size_t whole = database.bytes.size() / kHolidayRecordSize;
+        const auto count = static_cast<uint16_t>(std::min<size_t>(database.count, whole));
+        for (uint16_t n = 1; n <= count; ++n) {
+            const HolidayRecord record = GetHoliday(database, n);
+            if (record.OnOffSwitch != 1) continue;
+            on_.push_back(n);
+            if (HasFridayThirteenthCode(record)) friday_.push_back(n);
+        }
+        there_.assign(static_cast<size_t>(count) + 1, -1);
+    }
+
+    bool Any() const { return !on_.empty(); }
+
+    // Holidays[K] counts the days of Year from From up to (not including) To, as day numbers,
+    // on which more than K holidays are handed out: each day's first ten in file order whose
+    // screens are there, those falling on its date by the year's calendar and, on a Friday
+    // the 13th, those of the Friday-the-13th code, each once.
+    template <size_t N>
+    void CountYear(uint16_t year, int64_t from, int64_t to, std::array<int64_t, N>& holidays) {
+        const HolidayArray resolved = ResolveHolidayDates(database_, year);
+        // Date * 1024 + place in the file: sorted, each date's holidays in file order.
+        std::vector<uint32_t> dated;
+        dated.reserve(on_.size());
+        for (const uint16_t n : on_) {
+            const uint8_t* bytes = HolidayBytes(resolved, n);
+            const uint32_t month = GetU16(bytes + holiday_layout::kMonth);
+            const uint32_t day = GetU16(bytes + holiday_layout::kDay);
+            if (Within(year, month, day, from, to)) dated.push_back((month * 32 + day) * 1024 + n);
+        }
+        std::sort(dated.begin(), dated.end());
+        std::vector<uint16_t> fridays;  // the year's Fridays the 13th in range, as month * 32 + 13
+        if (!friday_.empty()) {
+            for (uint16_t month = 1; month <= 12; ++month) {
+                if (DayOfWeek(CalendarDate{year, month, 13}) == 5 &&
+                    Within(year, month, 13, from, to)) {
+                    fridays.push_back(static_cast<uint16_t>(month * 32 + 13));
+                }
+            }
+        }
+        auto count = [&](int handed) {
+            handed = std::min(handed, static_cast<int>(N));
+            for (int k = 0; k < handed; ++k) ++holidays[static_cast<size_t>(k)];
+        };
+        size_t i = 0;
+        size_t f = 0;
+        while (i < dated.size() || f < fridays.size()) {
+            const uint32_t date = i < dated.size() ? dated[i] / 1024 : UINT32_MAX;
+            const bool friday = f < fridays.size() && fridays[f] <= date;
+            const uint32_t key = friday ? fridays[f] : date;
+            int handed = 0;
+            size_t end = i;
+            for (; end < dated.size() && dated[end] / 1024 == key; ++end) {
+                handed += There(static_cast<uint16_t>(dated[end] % 1024)) ? 1 : 0;
+            }
+            if (friday) {
+                for (const uint16_t n : friday_) {
+                    bool twice = false;
+                    for (size_t k = i; k < end; ++k) twice = twice || dated[k] % 1024 == n;
+                    if (!twice && There(n)) ++handed;
+                }
+                ++f;
+            }
+            i = end;
+            count(handed);
+        }
+    }
+
+  private:
+    // Whether Month/Day is a date of Year whose day number is From or later and before To.
+    static bool Within(uint16_t year, uint32_t month, uint32_t day, int64_t from, int64_t to) {
+        if (month < 1 || month > 12 || day < 1 || day > MonthLength(month, year)) {
+            return false;  // no date, or one the year does not have: never a run's day
+        }
+        const int64_t n = DayNumber(
+            CalendarDate{year, static_cast<uint16_t>(month), static_cast<uint16_t>(day)});
+        return n >= from && n < to;
+    }
+
+    bool There(uint16_t n) {
+        int8_t& known = there_[n];
+        if (known < 0) {
+            const std::string title = GetHoliday(database_, n).ScreenTitle.Text();
+            known = lookup_(title).state == ScreenState::Missing ? 0 : 1;
+        }
+        return known == 1;
+    }
+
+    const HolidayArray& database_;
+    const ScreenLookup& lookup_;
+    std::vector<uint16_t> on_;      // the switched-on holidays' places in the file
+    std::vector<uint16_t> friday_;  // those of them with the Friday-the-13th code
+    std::vector<int8_t> there_;     // by place: whether its screen is there (-1: not asked)
+};
+
+// List moved on by the daily runs of the days from First up to (not including) Last, as
+// PlanDayInto would move it day by day, counted a year at a time: the runs of the year, and
+// on how many of them each flagged target got a holiday. A run hands its day's holidays to
+// the first of the switched-on flagged targets in target order, one each, so the K-th of
+// them gets one on the days with more than K holidays; the holidays are looked at only on
+// the days they fall on.
+void RunThrough(SwapList& list, const HolidayArray& database, const ScreenLookup& lookup,
+                const CalendarDate& first, const CalendarDate& last) {
+    const int64_t from = DayNumber(first);
+    const int64_t to = DayNumber(last);
+    if (to <= from) return;
+    // The place of each switched-on flagged target among them; -1 for the others.
+    std::array<int, kSwapTargetCount> rank{};
+    int flagged = 0;
+    for (size_t i = 0; i < kSwapTargetCount; ++i) {
+        const SwapTarget& target = list[i];
+        rank[i] = target.OnOffSwitch == 1 && target.FlaggedForHoliday == 1 ? flagged++ : -1;
+    }
+    // Holidays[K]: the runs with more than K holidays handed out.
+    std::array<int64_t, kMaxTodaysHolidays> holidays{};
+    if (flagged > 0 && database.count > 0) {
+        HolidayCounter counter(database, lookup);
+        for (uint16_t year = first.Year; counter.Any() && year <= last.Year; ++year) {
+            counter.CountYear(year, from, to, holidays);
+        }
+    }
+    for (size_t i = 0; i < kSwapTargetCount; ++i) {
+        SwapTarget& target = list[i];
+        if (target.OnOffSwitch != 1) continue;
+        const bool takes = rank[i] >= 0 && rank[i] < kMaxTodaysHolidays;
+        Rotate(target, (to - from) - (takes ? holidays[static_cast<size_t>(rank[i])] : 0));
+    }
+}
+
+}  // namespace
+
 std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
                               const ScreenLookup& lookup, const CalendarDate& today, bool doneToday,
                               const CalendarDate& from, int count) {
     std::vector<DayPlan> plans;
     SwapList state = list;
-    CalendarDate date{today.Year, today.Month, today.Day};
-    const CalendarDate first{from.Year, from.Month, from.Day};
-    if (DayNumber(first) < DayNumber(date)) return plans;  // a past day's run is not known
-    bool showing = date == first;
-    DayPlan unseen;  // the plan of a day before From, made and dropped
+    const CalendarDate day0{today.Year, today.Month, today.Day};
+    CalendarDate date{from.Year, from.Month, from.Day};
+    if (DayNumber(date) < DayNumber(day0)) return plans;  // a past day's run is not known
+    // The days before From are run through unseen, counted rather than planned.
+    const CalendarDate next = NextRunDay(day0, doneToday);
+    if (DayNumber(next) < DayNumber(date)) {
+        RunThrough(state, calendar.database, lookup, next, date);
+    }
     while (static_cast<int>(plans.size()) < count) {
-        const PlanMode mode = RunDoneOn(date, today, doneToday) ? PlanMode::Done : PlanMode::Run;
-        if (showing) {
-            plans.push_back(
-                PlanDay(state, HolidaysOfDay(calendar, DayOf(date)), lookup, nullptr, mode));
-            state = plans.back().After;
-        } else {
-            PlanDayInto(state, HolidaysOfDay(calendar, DayOf(date)), lookup, nullptr, mode, unseen);
-        }
+        const PlanMode mode = RunDoneOn(date, day0, doneToday) ? PlanMode::Done : PlanMode::Run;
+        plans.push_back(
+            PlanDay(state, HolidaysOfDay(calendar, DayOf(date)), lookup, nullptr, mode));
+        state = plans.back().After;
         AddDays(date, 1);
-        showing = showing || date == first;
     }
     return plans;
 }

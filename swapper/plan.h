@@ -118,7 +118,9 @@ CalendarDate NextRunDay(const CalendarDate& today, bool doneToday);
 // The plans of Count days from From on (not before Today), as the daily runs will make them.
 // List is the swap list as it is now; DoneToday: today's run has happened, so the runs to come
 // start tomorrow and Today shows what that run left (Done); else they start Today. The days
-// between the first run to come and From are run through unseen. Random draws are not made.
+// between the first run to come and From are run through unseen, counted a year at a time
+// (the runs of each year, and those on which each flagged target gets a holiday) rather than
+// planned, to where the runs day by day would leave each rotation. Random draws are not made.
 std::vector<DayPlan> PlanDays(const SwapList& list, RunCalendar& calendar,
                               const ScreenLookup& lookup, const CalendarDate& today, bool doneToday,
                               const CalendarDate& from, int count);

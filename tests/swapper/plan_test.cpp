@@ -1,6 +1,8 @@
 // The board packages' codes, today's holidays, and the choice of every target's screen.
 #include "swapper/plan.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -316,6 +318,135 @@ TEST_F(SwapperTest, PlanDaysCountsTheRunsFromTheNextOne) {
     EXPECT_EQ(screens(false, CalendarDate{2027, 1, 1}, 1), (std::vector<std::string>{"A.BBS"}));
     EXPECT_EQ(screens(true, CalendarDate{2027, 1, 1}, 1), (std::vector<std::string>{"C.BBS"}));
     EXPECT_TRUE(screens(false, CalendarDate{2026, 12, 29}, 1).empty());
+}
+
+// The days before the first one shown are counted a year at a time, not planned: the plan of
+// a day far ahead is the one the runs day by day lead to, on boards whose holidays fall on
+// weekends, on Fridays the 13th, on 29 February, more than ten on a day and some not there.
+TEST_F(SwapperTest, TheDaysRunThroughUnseenLeadWhereTheRunsDayByDayLead) {
+    auto rule = [](const std::string& title, uint8_t type, uint16_t month, uint16_t day,
+                   uint16_t week = 0, int8_t shift = 0, uint8_t on = 1) {
+        HolidayRecord r = Holiday(title, month, day, on, type);
+        r.Week = week;
+        r.Shift = shift;
+        return r;
+    };
+    struct Board {
+        const char* name;
+        std::function<void()> targets;
+        std::vector<HolidayRecord> holidays;
+    };
+    std::vector<HolidayRecord> crowded;  // eleven on 1 March, five on 1 April
+    for (int n = 0; n < 11; ++n) crowded.push_back(rule("M" + std::to_string(n) + ".BBS", 1, 3, 1));
+    for (int n = 0; n < 5; ++n) crowded.push_back(rule("A" + std::to_string(n) + ".BBS", 1, 4, 1));
+    crowded.push_back(rule("GONE.BBS", kHolidayConstant, 4, 1));
+    crowded.push_back(rule("JB3074", kHolidayInternal, 0, 0));
+    crowded.push_back(rule("F13.BBS", kHolidayConstant, 2, 13));
+    crowded.push_back(rule("LEAP.BBS", kHolidayConstant, 2, 29));
+    const Board boards[] = {
+        {"mixed",
+         [&] {
+             Target(1, "SEQ", {"A.BBS", "B.BBS", "C.BBS"}, 1, 0);
+             Target(2, "FAR", {"A.BBS", "", "B.BBS", "C.BBS", "D.BBS", "E.BBS"}, 1, 200);
+             Target(3, "RND", {"R1.BBS", "R2.BBS", "R3.BBS", "R4.BBS"}, 0, 2, 1);
+             Target(4, "EMPTY", {}, 1, 7);
+             Target(5, "HOL", {"H1.BBS", "H2.BBS"}, 1, 1, 1);
+             Target(6, "OFF", {"O1.BBS", "O2.BBS"}, 1, 1, 1).OnOffSwitch = 0;
+             Target(7, "ONE", {"ONE.BBS"}, 1, 1, 1);
+             Target(9, "", {"N1.BBS", "N2.BBS", "N3.BBS"}, 1, 3, 1);  // no name: takes one too
+         },
+         {rule("XMAS.BBS", kHolidayConstant, 12, 25), rule("LEAP.BBS", kHolidayConstant, 2, 29),
+          rule("MAYSAT.BBS", kHolidayVariable, 5, 6, 5),  // the last Saturday of May
+          rule("SUNDAY.BBS", kHolidayVariable, 9, 0, 2, -1),
+          rule("JB3074", kHolidayInternal, 0, 0),  // every Friday the 13th
+          rule("DEC13.BBS", kHolidayConstant, 12, 13), rule("GONE.BBS", kHolidayConstant, 7, 4),
+          rule("EVE.BBS", kHolidayConstant, 12, 31, 0, 1),
+          rule("OFF.BBS", kHolidayConstant, 8, 8, 0, 0, 0),
+          rule("FEB30.BBS", kHolidayConstant, 2, 30)}},
+        {"crowded",
+         [&] {
+             for (int t = 1; t <= 13; ++t) {
+                 std::vector<std::string> screens;
+                 for (int k = 1; k <= t % 5 + 1; ++k) {
+                     screens.push_back("T" + std::to_string(t) + "S" + std::to_string(k) + ".BBS");
+                 }
+                 Target(t, "T" + std::to_string(t), screens, t % 4 == 0 ? 0 : 1,
+                        static_cast<uint8_t>(t % 3), t == 2 ? 0 : 1);
+             }
+         },
+         crowded},
+        {"none flagged on",
+         [&] {
+             Target(1, "SEQ", {"A.BBS", "B.BBS", "C.BBS"}, 1, 2);
+             Target(2, "OFF", {"A.BBS", "B.BBS"}, 1, 1, 1).OnOffSwitch = 0;
+         },
+         crowded},
+        {"no holidays",
+         [&] {
+             Target(1, "SEQ", {"A.BBS", "B.BBS", "C.BBS"}, 1, 2, 1);
+             Target(2, "RND", {"A.BBS", "B.BBS"}, 0, 1, 1);
+         },
+         {}},
+    };
+    struct Start {
+        CalendarDate today;
+        bool done;
+    };
+    const Start starts[] = {
+        {{2026, 12, 30}, false}, {{2027, 12, 31}, true}, {{2028, 2, 28}, false}, {{2024, 2, 29}, true}};
+    const int distances[] = {1, 2, 3, 60, 365, 366, 1461, 2000, static_cast<int>(kMaxDaysAhead)};
+    const ScreenLookup lookup = AllThereBut({"GONE.BBS", "B.BBS"});
+    auto text = [](const DayPlan& plan) {
+        std::string out;
+        for (const HolidayRecord& holiday : plan.Holidays) out += holiday.ScreenTitle.Text() + " ";
+        for (const TargetPlan& line : plan.Targets) {
+            out += "| " + std::to_string(line.Target) + ":" + std::to_string(int(line.Kind)) + ":" +
+                   std::to_string(line.Entry) + ":" + line.Screen + " ";
+        }
+        return out;
+    };
+    for (const Board& board : boards) {
+        board_.list = SwapList{};
+        board.targets();
+        RunCalendar calendar;
+        calendar.database = swaptest::Database(board.holidays);
+        for (const Start& start : starts) {
+            // The runs day by day, each day's plan kept where a distance asks for it.
+            std::map<int, DayPlan> daily;
+            SwapList state = board_.list;
+            CalendarDate date = start.today;
+            for (int d = 0; d <= static_cast<int>(kMaxDaysAhead) + 1; ++d, AddDays(date, 1)) {
+                const PlanMode mode =
+                    RunDoneOn(date, start.today, start.done) ? PlanMode::Done : PlanMode::Run;
+                DayPlan plan =
+                    PlanDay(state, HolidaysOfDay(calendar, DayOf(date)), lookup, nullptr, mode);
+                state = plan.After;
+                if (std::find(std::begin(distances), std::end(distances), d) !=
+                        std::end(distances) ||
+                    std::find(std::begin(distances), std::end(distances), d - 1) !=
+                        std::end(distances)) {
+                    daily.emplace(d, std::move(plan));
+                }
+            }
+            for (const int distance : distances) {
+                CalendarDate day = start.today;
+                AddDays(day, static_cast<uint16_t>(distance));
+                const std::vector<DayPlan> far =
+                    PlanDays(board_.list, calendar, lookup, start.today, start.done, day, 2);
+                const std::string where = std::string(board.name) + ", " +
+                                          std::to_string(distance) + " days from " +
+                                          std::to_string(start.today.Year) + "-" +
+                                          std::to_string(start.today.Month) + "-" +
+                                          std::to_string(start.today.Day);
+                ASSERT_EQ(far.size(), 2u);
+                for (int k = 0; k < 2; ++k) {
+                    const DayPlan& expected = daily.at(distance + k);
+                    EXPECT_EQ(text(far[static_cast<size_t>(k)]), text(expected)) << where;
+                    EXPECT_EQ(far[static_cast<size_t>(k)].After, expected.After) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST(SwapperRunDays, TodaysRunDoneAndTheDayOfTheNextRun) {

@@ -215,8 +215,9 @@ void Rotate(SwapTarget& target, int64_t runs) {
 // each does not change from year to year, its screen looked up only when a day asks.
 class HolidayCounter {
   public:
-    HolidayCounter(const HolidayArray& database, const ScreenLookup& lookup)
-        : database_(database), lookup_(lookup) {
+    // Wanted: the most holidays a day hands out that can matter (the flagged targets).
+    HolidayCounter(const HolidayArray& database, const ScreenLookup& lookup, int wanted)
+        : database_(database), lookup_(lookup), wanted_(wanted) {
         const size_t whole = database.bytes.size() / kHolidayRecordSize;
         const auto count = static_cast<uint16_t>(std::min<size_t>(database.count, whole));
         for (uint16_t n = 1; n <= count; ++n) {
@@ -231,7 +232,7 @@ class HolidayCounter {
     bool Any() const { return !on_.empty(); }
 
     // Holidays[K] counts the days of Year from From up to (not including) To, as day numbers,
-    // on which more than K holidays are handed out: each day's first ten in file order whose
+    // on which more than K holidays are handed out (at most Wanted counted): each day's first ten in file order whose
     // screens are there, those falling on its date by the year's calendar and, on a Friday
     // the 13th, those of the Friday-the-13th code, each once.
     template <size_t N>
@@ -269,13 +270,13 @@ class HolidayCounter {
             int handed = 0;
             size_t end = i;
             for (; end < dated.size() && dated[end] / 1024 == key; ++end) {
-                handed += There(static_cast<uint16_t>(dated[end] % 1024)) ? 1 : 0;
+                if (handed < wanted_ && There(static_cast<uint16_t>(dated[end] % 1024))) ++handed;
             }
             if (friday) {
                 for (const uint16_t n : friday_) {
                     bool twice = false;
                     for (size_t k = i; k < end; ++k) twice = twice || dated[k] % 1024 == n;
-                    if (!twice && There(n)) ++handed;
+                    if (handed < wanted_ && !twice && There(n)) ++handed;
                 }
                 ++f;
             }
@@ -306,6 +307,7 @@ class HolidayCounter {
 
     const HolidayArray& database_;
     const ScreenLookup& lookup_;
+    const int wanted_;
     std::vector<uint16_t> on_;      // the switched-on holidays' places in the file
     std::vector<uint16_t> friday_;  // those of them with the Friday-the-13th code
     std::vector<int8_t> there_;     // by place: whether its screen is there (-1: not asked)
@@ -332,7 +334,7 @@ void RunThrough(SwapList& list, const HolidayArray& database, const ScreenLookup
     // Holidays[K]: the runs with more than K holidays handed out.
     std::array<int64_t, kMaxTodaysHolidays> holidays{};
     if (flagged > 0 && database.count > 0) {
-        HolidayCounter counter(database, lookup);
+        HolidayCounter counter(database, lookup, flagged);
         for (uint16_t year = first.Year; counter.Any() && year <= last.Year; ++year) {
             counter.CountYear(year, from, to, holidays);
         }

@@ -375,6 +375,13 @@ TEST_F(SwapperTest, TheDaysRunThroughUnseenLeadWhereTheRunsDayByDayLead) {
              }
          },
          crowded},
+        {"three flagged",
+         [&] {
+             Target(1, "SEQ", {"A.BBS", "B.BBS", "C.BBS"}, 1, 2, 1);
+             Target(4, "TWO", {"A.BBS", "C.BBS"}, 1, 1, 1);
+             Target(7, "FOUR", {"A.BBS", "C.BBS", "D.BBS", "E.BBS"}, 1, 3, 1);
+         },
+         crowded},
         {"none flagged on",
          [&] {
              Target(1, "SEQ", {"A.BBS", "B.BBS", "C.BBS"}, 1, 2);

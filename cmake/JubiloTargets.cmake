@@ -2,16 +2,18 @@
 # warnings, each compiled with an include folder of its own that holds only the headers its
 # layer may include.
 
-# The layers, lowest first: platform <- common <- data <- the programs. For each top folder
-# of code, the top folders whose headers its files may include: its own and the layers below.
+# The layers, lowest first: platform <- codec <- data and tui <- the programs. For each top
+# folder of code, the top folders whose headers its files may include: its own and the layers
+# below (data and tui know nothing of each other).
 # A program includes no other program's headers (the board tool's test compares it with the
 # manager's holiday editor, but the tests may include anything). scripts/check-layers holds
 # the same table, and tests/layers/include_roots_test.py checks that the two agree.
 set(JUBILO_MAY_INCLUDE_platform platform)
-set(JUBILO_MAY_INCLUDE_common platform common)
-set(JUBILO_MAY_INCLUDE_data platform common data)
-foreach(program swapper manager convert extractor tools)
-    set(JUBILO_MAY_INCLUDE_${program} platform common data ${program})
+set(JUBILO_MAY_INCLUDE_codec platform codec)
+set(JUBILO_MAY_INCLUDE_data platform codec data)
+set(JUBILO_MAY_INCLUDE_tui platform codec tui)
+foreach(program swapper manager convert extractor tools board service)
+    set(JUBILO_MAY_INCLUDE_${program} platform codec data tui ${program})
 endforeach()
 # Headers for the tests and the fuzzers alone: left out of every include folder but that of
 # the library they belong to (a library marked TESTS_ONLY, which no program links).
@@ -83,9 +85,10 @@ function(jubilo_program name)
     jubilo_warnings(${name})
 endfunction()
 
-# jubilo_layer(NAME LINK LIBS...): a library of every .cpp of the current folder but main.cpp.
+# jubilo_layer(NAME LINK LIBS...): a library of every .cpp of the current folder and the folders
+# under it but main.cpp.
 function(jubilo_layer name)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     jubilo_library(${name} SOURCES ${sources} ${ARGN})
 endfunction()

@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "convert/convert50_rules.h"
 #include "convert/converter.h"
 #include "data/config.h"
@@ -16,6 +14,8 @@
 #include "data/swaplist.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
 
 namespace {
 

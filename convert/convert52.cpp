@@ -4,15 +4,15 @@
 #include <memory>
 #include <new>
 
-#include "common/messages.h"
-#include "common/pickmenu.h"
-#include "common/screen.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "convert/convert52_rules.h"
 #include "convert/converter.h"
 #include "data/swaplist.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
+#include "tui/messages.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
 
 namespace {
 

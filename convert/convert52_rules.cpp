@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/records.h"
-#include "common/text.h"
+#include "codec/records.h"
+#include "codec/text.h"
 
 namespace convert52 {
 namespace {

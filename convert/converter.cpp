@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/startup.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/lock_refusal.h"
+#include "data/reports.h"
 #include "platform/cleanup.h"
 #include "platform/cmdline.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
+#include "tui/startup.h"
 
 namespace converter {
 
@@ -52,6 +53,7 @@ void TakeCommandLineAndLock(int argc, char** argv, const char* program, const ch
 void Start() {
     platform::UsePlainOutputWhenSmall();
     StartLibrary(false);
+    SetDataReports(DataReports{ShowMessage, ShowFileError});
 }
 
 void DrawTitleScreen(const std::string& title) {

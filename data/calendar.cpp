@@ -1,7 +1,7 @@
 // The holiday calendar: date arithmetic, holiday rules and the table of movable feasts.
 #include "data/calendar.h"
 
-#include "common/records.h"
+#include "codec/records.h"
 
 // clang-format off
 const uint8_t InternalDateTable[kLastTableYear - kFirstTableYear + 1][kTableRowBytes] = {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/reports.h"
 #include "platform/dosfile.h"
 #include "platform/lock.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/records.h"
+#include "codec/records.h"
 
 constexpr const char* kConfigFileName = "JUBILO.INI";
 constexpr uint16_t kConfigRecordSize = 300;

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 
 const char* HolidayEditRefusal(const HolidayRecord& record, uint8_t item) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/reports.h"
 #include "platform/dosfile.h"
 #include "platform/lock.h"

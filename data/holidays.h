@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
+#include "codec/records.h"
 
 constexpr const char* kHolidayFileName = "JUBILO.DAT";
 

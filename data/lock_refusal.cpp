@@ -1,7 +1,7 @@
 // The programs' words for a data folder lock they could not have.
 #include "data/lock_refusal.h"
 
-#include "common/messages.h"
+#include "codec/text.h"
 
 std::string LockRefusalText(platform::LockResult result, LockSpeaker speaker) {
     using platform::LockResult;

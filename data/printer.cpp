@@ -2,7 +2,7 @@
 // of the chosen printer from Printer.Cde.
 #include "data/printer.h"
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/reports.h"
 #include "platform/dosfile.h"
 #include "platform/lock.h"

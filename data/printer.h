@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/records.h"
+#include "codec/records.h"
 
 constexpr const char* kPrinterDefaultsFileName = "Printer.Dft";
 constexpr const char* kPrinterNamesFileName = "Printer.Nme";

@@ -1,29 +1,14 @@
-// The settable report sink of the data layer, message boxes by default.
+// The settable report sink of the data layer: nothing until a program sets one.
 #include "data/reports.h"
-
-#include "common/messages.h"
 
 namespace {
 
-void BoxMessage(const std::string& text) {
-    ShowMessage(text);
-}
-
-void BoxFileError(int code) {
-    KeyCode key = 0;
-    ShowIoError(static_cast<int16_t>(code), key);
-}
-
 DataReports& Sink() {
-    static DataReports sink = MessageBoxReports();
+    static DataReports sink{nullptr, nullptr};
     return sink;
 }
 
 }  // namespace
-
-DataReports MessageBoxReports() {
-    return DataReports{BoxMessage, BoxFileError};
-}
 
 void SetDataReports(const DataReports& reports) {
     Sink() = reports;

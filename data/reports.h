@@ -12,9 +12,9 @@ struct DataReports {
     void (*FileError)(int code);
 };
 
-// The message boxes: ShowMessage, and ShowIoError (its key is not used by any caller here).
-DataReports MessageBoxReports();
-// Reports go to Reports from now on. The default is MessageBoxReports().
+// Reports go to Reports from now on. Until a program sets its sink, reports go nowhere: the
+// manager and the converters send them to message boxes (ShowMessage and ShowFileError of
+// tui/messages.h).
 void SetDataReports(const DataReports& reports);
 
 // Sends a report through the current sink (nothing when its pointer is null).

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/names.h"
 #include "data/paths.h"
 #include "data/zipdir.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "platform/dosfile.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"

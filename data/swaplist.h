@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/records.h"
+#include "codec/records.h"
 
 constexpr const char* kSwapFileName = "JUBILO.SWP";
 constexpr uint8_t kSwapTargetCount = 20;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/records.h"
+#include "codec/records.h"
 #include "data/calendar.h"
 #include "data/holidays.h"
 

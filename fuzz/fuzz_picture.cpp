@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "swapper/boardcodes.h"
-#include "swapper/picture.h"
+#include "swapper/screens/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "swapper/terminal_screen.h"
+#include "swapper/show/terminal_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view screen(reinterpret_cast<const char*>(data), size);

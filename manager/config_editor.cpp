@@ -6,13 +6,13 @@
 #include <new>
 #include <string>
 
-#include "common/pickmenu.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/config.h"
 #include "manager/edit_session.h"
 #include "manager/keys.h"
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
+#include "tui/pickmenu.h"
 
 namespace {
 

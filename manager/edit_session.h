@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/pickmenu.h"
+#include "tui/pickmenu.h"
 
 constexpr const char* kCancelQuestion = "Exit Without Saving. Are you sure?";
 constexpr const char* kSaveQuestion = "Saving New Data. Are you sure?";

@@ -3,8 +3,8 @@
 // screen it covered and returns to the main menu. The editors work on the manager's state.
 #pragma once
 
-#include "common/messages.h"
 #include "manager/manager_state.h"
+#include "tui/messages.h"
 
 // The form of JUBILO.INI, working on the Config the manager loaded at start-up.
 void EditConfiguration(ManagerState& state);

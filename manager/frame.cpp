@@ -6,16 +6,17 @@
 #include <new>
 #include <string_view>
 
-#include "common/messages.h"
-#include "common/pickmenu.h"
-#include "common/screen.h"
-#include "common/startup.h"
-#include "common/text.h"
+#include "codec/text.h"
+#include "data/reports.h"
 #include "manager/editors.h"
-#include "manager/save_turn.h"
 #include "manager/keys.h"
+#include "manager/save_turn.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
+#include "tui/messages.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
+#include "tui/startup.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void DrawTitleBar(const ConfigRecord& config) {
 
 void StartManager(ManagerState& state) {
     StartLibrary(true);
+    SetDataReports(DataReports{ShowMessage, ShowFileError});
     SetMouseTextPointer();
     const platform::DosDate date = platform::GetDate();
     state.Today = TodayDate{date.year, date.month, date.day, date.dayOfWeek};

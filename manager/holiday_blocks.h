@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/pickmenu.h"
+#include "tui/pickmenu.h"
 
 enum class HolidayBlock {
     HolidayMenu,

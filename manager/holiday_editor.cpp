@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/pickmenu.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 #include "data/holiday_edits.h"
 #include "manager/edit_session.h"
@@ -24,6 +22,8 @@
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
 #include "platform/dosfile.h"
+#include "tui/messages.h"
+#include "tui/pickmenu.h"
 
 namespace {
 

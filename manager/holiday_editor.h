@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/pickmenu.h"
 #include "data/holidays.h"
 #include "manager/holiday_blocks.h"
 #include "manager/manager_state.h"
+#include "tui/pickmenu.h"
 
 constexpr const char* kSaveHolidayQuestion = "Saving New Holiday. Are you sure?";
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 
 namespace {

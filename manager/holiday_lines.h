@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/pickmenu.h"
 #include "data/calendar.h"
 #include "data/holiday_edits.h"
 #include "data/holidays.h"
+#include "tui/pickmenu.h"
 
 // The holiday menu holds at most this many lines: 700 records and the further dates of a
 // Friday-the-13th holiday.

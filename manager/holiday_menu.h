@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/pickmenu.h"
+#include "tui/pickmenu.h"
 
 struct ManagerState;
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/screen.h"
 #include "manager/holiday_blocks.h"
 #include "manager/holiday_lines.h"
 #include "manager/holiday_menu.h"
 #include "manager/manager_state.h"
+#include "tui/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/pickmenu.h"
+#include "tui/pickmenu.h"
 
 struct ManagerState;
 

@@ -1,7 +1,7 @@
 // The keys of the manager's screens, for F1 and for --help.
 #include "manager/keys.h"
 
-#include "common/text.h"
+#include "codec/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
+#include "tui/messages.h"
 
 // One screen's keys: its short name in --help, its title in the F1 box and its lines.
 struct ScreenKeyText {

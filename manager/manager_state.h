@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/pickmenu.h"
 #include "data/config.h"
 #include "data/holidays.h"
 #include "manager/holiday_sort.h"
+#include "tui/pickmenu.h"
 
 // Today's date, read once at start-up; its year is the calendar's current year.
 struct TodayDate {

@@ -6,10 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "common/pickmenu.h"
-#include "common/screen.h"
-#include "common/text.h"
-#include "common/window.h"
+#include "codec/text.h"
 #include "manager/editors.h"
 #include "manager/keys.h"
 #include "manager/printer_setup.h"
@@ -17,6 +14,9 @@
 #include "platform/printer_port.h"
 #include "platform/runtime.h"
 #include "platform/safefile.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
+#include "tui/window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/messages.h"
 #include "data/printer.h"
+#include "tui/messages.h"
 
 constexpr const char* kPrintFileName = "Print.Tmp";
 

@@ -2,7 +2,7 @@
 // menu and the total, through the print job.
 #include "manager/print_list.h"
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/config.h"
 #include "manager/holiday_menu.h"
 #include "manager/manager_state.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/pickmenu.h"
 #include "data/config.h"
 #include "data/holidays.h"
+#include "tui/pickmenu.h"
 
 // The line of the list for one HolidayMenu line (the record its LineRecord names in
 // Holidays) in Year: the date text, "/" and the year's last two digits, the name, the

@@ -1,9 +1,9 @@
 // The readiness test of the printer port before a print job, and the serial line's
 // initialisation.
-#include "common/messages.h"
 #include "data/printer.h"
 #include "manager/printer_setup.h"
 #include "platform/printer_port.h"
+#include "tui/messages.h"
 
 namespace {
 

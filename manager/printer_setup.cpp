@@ -5,17 +5,17 @@
 #include <memory>
 #include <new>
 
-#include "common/fieldedit.h"
-#include "common/pickmenu.h"
-#include "common/screen.h"
-#include "common/text.h"
-#include "common/window.h"
+#include "codec/text.h"
 #include "data/printer.h"
 #include "manager/editors.h"
-#include "manager/save_turn.h"
 #include "manager/keys.h"
+#include "manager/save_turn.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
+#include "tui/fieldedit.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
+#include "tui/window.h"
 
 const std::array<std::string, 8> PortNames = {"LPT1", "LPT2", "LPT3", "LPT4",
                                               "COM1", "COM2", "COM3", "COM4"};

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/messages.h"
+#include "tui/messages.h"
 
 constexpr const char* kPrintWindowFile = "cPrint";
 

@@ -1,8 +1,8 @@
 // The prompt box of the editors.
 #include "manager/prompt.h"
 
-#include "common/screen.h"
 #include "manager/keys.h"
+#include "tui/screen.h"
 
 namespace {
 

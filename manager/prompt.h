@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/fieldedit.h"
-#include "common/messages.h"
-#include "common/records.h"
+#include "codec/records.h"
+#include "tui/fieldedit.h"
+#include "tui/messages.h"
 
 // The left column of a prompt box for width W: 40 minus half of W + 6, halves away from zero.
 uint8_t PromptBoxLeft(uint8_t w);

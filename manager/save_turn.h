@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "common/save_wait.h"
+#include "tui/save_wait.h"
 
 // The longest a daily run may hold the data folder: each screen it may take out of the archive
 // (a main and a graphic flavour for each of the twenty targets) at the extractor's time limit

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "common/pickmenu.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "manager/keys.h"
 #include "manager/prompt.h"
 #include "manager/save_turn.h"
+#include "tui/pickmenu.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <cstdlib>
 
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/lock_refusal.h"
 #include "platform/dosfile.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
 #include "platform/settings.h"
-#include "swapper/extract.h"
 #include "swapper/plan.h"
+#include "swapper/screens/extract.h"
 #include "swapper/usage.h"
 
 namespace {

@@ -2,16 +2,16 @@
 // the board's display files, writing its progress as console lines.
 #include <memory>
 
-#include "common/startup.h"
 #include "platform/cleanup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "swapper/check.h"
+#include "swapper/check/check.h"
 #include "swapper/options.h"
-#include "swapper/preview.h"
-#include "swapper/run.h"
-#include "swapper/show.h"
+#include "swapper/preview/preview.h"
+#include "swapper/run/run.h"
+#include "swapper/show/show.h"
+#include "tui/startup.h"
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();

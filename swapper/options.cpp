@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/cmdline.h"
-#include "swapper/preview.h"
+#include "swapper/preview/preview.h"
 #include "swapper/state.h"
 #include "swapper/usage.h"
 

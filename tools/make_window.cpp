@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "common/screen.h"
-#include "common/window.h"
 #include "platform/safefile.h"
 #include "tools/source_text.h"
+#include "tui/screen.h"
+#include "tui/window.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "board/board_text.h"
 #include "data/calendar.h"
 #include "data/holiday_edits.h"
 #include "tests/manager/holiday_fixture.h"
-#include "tools/board_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tests of the board description: the stored forms the text gives each field, what an import
 // keeps of the records it goes into, and descriptions written from records and read back.
-#include "tools/board_text.h"
+#include "board/board_text.h"
 
 #include <gtest/gtest.h>
 

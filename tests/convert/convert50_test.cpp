@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/records.h"
+#include "codec/records.h"
 #include "convert/convert50_rules.h"
 #include "data/config.h"
 #include "data/holidays.h"

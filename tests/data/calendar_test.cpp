@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
+#include "codec/records.h"
 #include "data/holidays.h"
 
 namespace {

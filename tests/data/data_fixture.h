@@ -61,7 +61,7 @@ class DataFileTest : public ::testing::Test {
     }
     void TearDown() override {
         platform::SetExitHook(nullptr);
-        SetDataReports(MessageBoxReports());
+        SetDataReports(DataReports{nullptr, nullptr});
         std::filesystem::current_path(old_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

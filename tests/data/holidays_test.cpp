@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/records.h"
+#include "codec/records.h"
 #include "data_fixture.h"
 #include "tests/support/files.h"
 
@@ -164,12 +164,12 @@ TEST_F(HolidayFileTest, UnreadableFileGivesTheFileErrorOnlyWhereFileErrorsAreSho
     EXPECT_TRUE(g_messages.empty());
 }
 
-TEST_F(HolidayFileTest, DefaultReportsAreMessageBoxes) {
-    SetDataReports(MessageBoxReports());
+TEST_F(HolidayFileTest, WithoutASinkNothingIsReportedAndTheLoadStillFails) {
+    SetDataReports(DataReports{nullptr, nullptr});
     HolidayArray a;
     EXPECT_FALSE(LoadHolidays(a));
-    // The box waited for a key (Esc, the queue being empty) and restored the screen.
-    EXPECT_EQ(backend_.tones.size(), 1u);
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(backend_.tones.empty());
 }
 
 TEST_F(HolidayFileTest, SaveWritesTheTrailingBytesBackUnchanged) {

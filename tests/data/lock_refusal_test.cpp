@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
+#include "codec/text.h"
 #include "platform/dosfile.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/startup.h"
 #include "platform/bios.h"
 #include "platform/runtime.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
+#include "tui/startup.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/pickmenu.h"
-#include "common/screen.h"
-#include "common/startup.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 #include "data/holidays.h"
 #include "manager/holiday_menu.h"
 #include "manager/manager_state.h"
 #include "platform/runtime.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
+#include "tui/startup.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // It draws boxes of every style with shadows, panels of every style, a toggled frame, a
 // scrolled block and text at exact cells, then shows a message and a file-error message.
 // It ends with exit code 3 when the file-error message was answered with Esc, 0 otherwise.
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/startup.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
+#include "tui/startup.h"
 
 int main() {
     platform::UsePlainOutputWhenSmall();  // as the converters do

@@ -31,42 +31,50 @@ case_() {
 }
 
 # Includes against the layers.
-case_ common/a.h '#include "data/holidays.h"' 1 \
-    'includes data/holidays.h: data/ is a layer above common/'
-case_ platform/a.cpp '#include <common/text.h>' 1 \
-    'includes common/text.h: common/ is a layer above platform/'
-case_ data/a.cpp '#include "swapper/run.h"' 1 \
-    'includes swapper/run.h: swapper/ is a layer above data/'
-case_ common/a.cpp '  #  include "manager/frame.h"' 1 \
-    'includes manager/frame.h: manager/ is a layer above common/'
-case_ common/sub/a.cpp '#include "../../data/config.h"' 1 \
-    'includes data/config.h: data/ is a layer above common/'
+case_ codec/a.h '#include "data/holidays.h"' 1 \
+    'includes data/holidays.h: data/ is a layer above codec/'
+case_ platform/a.cpp '#include <codec/text.h>' 1 \
+    'includes codec/text.h: codec/ is a layer above platform/'
+case_ tui/a.cpp '#include "data/holidays.h"' 1 \
+    'includes data/holidays.h: data/ and tui/ are layers side by side, neither uses the other'
+case_ data/a.cpp '#include "tui/messages.h"' 1 \
+    'includes tui/messages.h: tui/ and data/ are layers side by side, neither uses the other'
+case_ board/a.cpp '#include "swapper/run/run.h"' 1 \
+    "includes swapper/run/run.h: one program includes no other program's headers"
+case_ data/a.cpp '#include "swapper/run/run.h"' 1 \
+    'includes swapper/run/run.h: swapper/ is a layer above data/'
+case_ tui/a.cpp '  #  include "manager/frame.h"' 1 \
+    'includes manager/frame.h: manager/ is a layer above tui/'
+case_ codec/sub/a.cpp '#include "../../data/config.h"' 1 \
+    'includes data/config.h: data/ is a layer above codec/'
 case_ swapper/a.cpp '#include "manager/frame.h"' 1 \
     "includes manager/frame.h: one program includes no other program's headers"
 case_ manager/a.cpp '#include "platform/test_backend.h"' 1 \
     'includes platform/test_backend.h, which only the tests may use'
-case_ common/a.cpp '#include "tests/data/data_fixture.h"' 1 \
+case_ tui/a.cpp '#include "tests/data/data_fixture.h"' 1 \
     'includes tests/data/data_fixture.h, a header of the tests'
 case_ data/a.cpp '#include "../../outside.h"' 1 'includes ../outside.h, outside the source tree'
 
 # Includes the layers allow.
-case_ data/a.cpp '#include "common/text.h"' 0
+case_ data/a.cpp '#include "codec/text.h"' 0
 case_ tools/a.cpp '#include "data/holidays.h"' 0
-case_ common/a.h '#include "platform/bios.h"' 0
+case_ tui/a.h '#include "platform/bios.h"' 0
+case_ tui/a.h '#include "codec/records.h"' 0
+case_ board/a.cpp '#include "tui/messages.h"' 0
 case_ manager/a.cpp '#include "manager/frame.h"' 0
 case_ manager/a.cpp '#include "frame.h"' 0
-case_ common/a.cpp '#include <vector>' 0
-case_ common/a.cpp '// #include "data/holidays.h" is not an include' 0
+case_ codec/a.cpp '#include <vector>' 0
+case_ codec/a.cpp '// #include "data/holidays.h" is not an include' 0
 case_ platform/test_backend.cpp '#include "platform/test_backend.h"' 0
-case_ tests/common/a_test.cpp '#include "platform/test_backend.h"' 0
+case_ tests/tui/a_test.cpp '#include "platform/test_backend.h"' 0
 case_ tests/swapper/a_test.cpp '#include "manager/frame.h"' 0
-case_ fuzz/fuzz_a.cpp '#include "swapper/run.h"' 0
+case_ fuzz/fuzz_a.cpp '#include "swapper/run/run.h"' 0
 case_ bench/bench_a.cpp '#include "extractor/unzip.h"' 0
 
 # System headers: only platform/ and the extractor reach the system; above platform/ a file
 # includes the C++ standard library, or a system header the known exceptions name for it.
 system='above platform/ only the C++ standard library (the system is reached through platform/)'
-case_ common/a.cpp '#include <unistd.h>' 1 "includes <unistd.h>: $system"
+case_ tui/a.cpp '#include <unistd.h>' 1 "includes <unistd.h>: $system"
 case_ data/a.cpp '#include <sys/stat.h>' 1 "includes <sys/stat.h>: $system"
 case_ swapper/a.cpp '#include <zlib.h>' 1 "includes <zlib.h>: $system"
 case_ manager/a.h '#include <pthread.h>' 1 "includes <pthread.h>: $system"
@@ -78,7 +86,7 @@ case_ extractor/a.cpp '#include <zlib.h>' 0
 case_ extractor/a.h '#include <sys/types.h>' 0
 case_ tests/data/a_test.cpp '#include <fcntl.h>' 0
 case_ data/screens.cpp $'#include <fcntl.h>\n#include <unistd.h>' 0
-case_ common/a.cpp '#include <cstdio>' 0
+case_ codec/a.cpp '#include <cstdio>' 0
 
 # tree_case TREE STATUS OUTPUT: the check on TREE must end with STATUS and print OUTPUT.
 tree_case() {
@@ -111,30 +119,30 @@ tree_case "$tree" 1 'data/screens.cpp: no longer includes <unistd.h>: take it ou
 
 # Every top folder has its row: a new one is refused, with code or without; code in a folder
 # of no code is refused; the builds' folders and the hidden ones are not read.
-new_tree codec/a.h '#include <vector>'
-tree_case "$tree" 1 'codec/: a top folder without a place in the layers (give it a row in scripts/check-layers)'
+new_tree widgets/a.h '#include <vector>'
+tree_case "$tree" 1 'widgets/: a top folder without a place in the layers (give it a row in scripts/check-layers)'
 new_tree assets/
 tree_case "$tree" 1 'assets/: a top folder without a place in the layers (give it a row in scripts/check-layers)'
 new_tree docs/a.cpp '#include <vector>'
 tree_case "$tree" 1 'docs/a.cpp: code in docs/, a folder without code'
-new_tree common/a.cpp '#include "docs/a.h"'
+new_tree tui/a.cpp '#include "docs/a.h"'
 mkdir "$tree/docs" && touch "$tree/docs/a.h"
-tree_case "$tree" 1 'common/a.cpp:1: includes docs/a.h: docs/ holds no code of the layers
-docs/a.h: code in docs/, a folder without code'
+tree_case "$tree" 1 'docs/a.h: code in docs/, a folder without code
+tui/a.cpp:1: includes docs/a.h: docs/ holds no code of the layers'
 for folder in build obj-x86_64-linux-gnu .git; do
-    new_tree $folder/a.cpp '#include "swapper/run.h"' '#include <unistd.h>'
+    new_tree $folder/a.cpp '#include "swapper/run/run.h"' '#include <unistd.h>'
     tree_case "$tree" 0 ''
 done
 
 # Every fault is reported, not only the first.
 tree=$(mktemp -d "$work/tree.XXXX")
-mkdir -p "$tree/common" "$tree/platform"
-printf '#include "data/a.h"\n#include <vector>\n#include "data/b.h"\n' >"$tree/common/x.cpp"
-printf '#include "common/c.h"\n' >"$tree/platform/y.cpp"
+mkdir -p "$tree/codec" "$tree/platform"
+printf '#include "data/a.h"\n#include <vector>\n#include "data/b.h"\n' >"$tree/codec/x.cpp"
+printf '#include "codec/c.h"\n' >"$tree/platform/y.cpp"
 out=$("$check" "$tree" 2>/dev/null)
-expected='common/x.cpp:1: includes data/a.h: data/ is a layer above common/
-common/x.cpp:3: includes data/b.h: data/ is a layer above common/
-platform/y.cpp:1: includes common/c.h: common/ is a layer above platform/'
+expected='codec/x.cpp:1: includes data/a.h: data/ is a layer above codec/
+codec/x.cpp:3: includes data/b.h: data/ is a layer above codec/
+platform/y.cpp:1: includes codec/c.h: codec/ is a layer above platform/'
 if [ "$out" != "$expected" ]; then
     echo "FAIL: several faults: printed '$out'"
     failures=$((failures + 1))

@@ -51,13 +51,14 @@ def main():
     layers = load_check_layers(source_dir)
     code = sorted(f for f, (kind, _) in layers.FOLDERS.items()
                   if kind in (layers.LAYER, layers.PROGRAM))
-    # One header of each folder of code, and the header for the tests alone.
+    # One header of each folder of code that has one, and the header for the tests alone.
     probes = {}
     for folder in code:
         headers = sorted(name for name in os.listdir(os.path.join(source_dir, folder))
                          if name.endswith(".h")
                          and "%s/%s" % (folder, name) not in layers.TEST_ONLY_FILES)
-        probes[folder] = "%s/%s" % (folder, headers[0])
+        if headers:
+            probes[folder] = "%s/%s" % (folder, headers[0])
     test_header = next(f for f in layers.TEST_ONLY_FILES if f.endswith(".h"))
 
     # The targets of the folders of code, by the folder that defines them
@@ -78,7 +79,7 @@ def main():
 
     cases = []  # (target, header, whether it is to compile)
     for target, info in sorted(targets.items()):
-        for folder in code:
+        for folder in sorted(probes):
             cases.append((target, probes[folder], layers.may_include(info["folder"], folder)))
         cases.append((target, test_header, info["tests"]))
 

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "common/pickmenu.h"
-#include "common/screen.h"
 #include "data/config.h"
 #include "manager/edit_session.h"
 #include "manager/frame.h"
@@ -22,6 +20,8 @@
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/manager/editor_fixture.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/pickmenu.h"
-#include "common/screen.h"
 #include "manager/manager_state.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/support/files.h"
+#include "tui/messages.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
 
 namespace editortest {
 

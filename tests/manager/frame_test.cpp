@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/pickmenu.h"
-#include "common/save_wait.h"
-#include "common/screen.h"
 #include "data/calendar.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/support/lock_holder.h"
+#include "tui/messages.h"
+#include "tui/pickmenu.h"
+#include "tui/save_wait.h"
+#include "tui/screen.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "common/save_wait.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "manager/edit_session.h"
 #include "manager/editors.h"
 #include "manager/holiday_sort.h"
 #include "tests/manager/holiday_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "tui/save_wait.h"
 
 namespace {
 

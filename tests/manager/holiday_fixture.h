@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "common/pickmenu.h"
-#include "common/screen.h"
 #include "data/calendar.h"
 #include "data/holidays.h"
 #include "manager/holiday_editor.h"
@@ -25,6 +23,8 @@
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/support/files.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
 
 namespace holidaytest {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/screen.h"
 #include "tests/manager/holiday_fixture.h"
+#include "tui/screen.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "common/pickmenu.h"
-#include "common/screen.h"
-#include "common/text.h"
+#include "codec/text.h"
 #include "data/calendar.h"
 #include "data/holidays.h"
 #include "data/printer.h"
 #include "platform/printer_port.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tui/pickmenu.h"
+#include "tui/screen.h"
 
 namespace printtest {
 

@@ -3,12 +3,12 @@
 // and Esc, the keys that move, the legend and the frame, and the missing tables.
 #include <gtest/gtest.h>
 
-#include "common/save_wait.h"
-#include "common/window.h"
 #include "manager/editors.h"
 #include "manager/printer_setup.h"
 #include "print_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "tui/save_wait.h"
+#include "tui/window.h"
 
 using namespace printtest;
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "common/screen.h"
 #include "manager/edit_session.h"
 #include "platform/test_backend.h"
+#include "tui/screen.h"
 
 namespace {
 

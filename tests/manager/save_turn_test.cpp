@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "common/messages.h"
 #include "platform/lock.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/support/lock_holder.h"
+#include "tui/messages.h"
 
 namespace {
 

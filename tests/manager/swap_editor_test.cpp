@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "common/pickmenu.h"
-#include "common/save_wait.h"
-#include "common/screen.h"
 #include "manager/edit_session.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
 #include "tests/manager/editor_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "tui/pickmenu.h"
+#include "tui/save_wait.h"
+#include "tui/screen.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The board check: the ZIP listing, and the problem list of a board made to have every kind
 // of problem next to a clean one.
-#include "swapper/check.h"
+#include "swapper/check/check.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "common/messages.h"
+#include "codec/text.h"
 #include "data/screens.h"
 #include "platform/dosfile.h"
 #include "swapper_fixture.h"

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "swapper/extract.h"
+#include "swapper/screens/extract.h"
 #include "swapper_fixture.h"
 
 namespace {

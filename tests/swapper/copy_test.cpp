@@ -1,6 +1,6 @@
 // CopyInto: whole files in blocks with their time stamp, and every failure as its line; and
 // the display file it is copied into, made beside the old one and put in its place.
-#include "swapper/copy.h"
+#include "swapper/screens/copy.h"
 
 #include <sys/stat.h>
 

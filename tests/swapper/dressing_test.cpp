@@ -1,5 +1,5 @@
 // Screen dressing: the line rules over whole screens of any size, and the prefix of each flavour.
-#include "swapper/dressing.h"
+#include "swapper/screens/dressing.h"
 
 #include "swapper_fixture.h"
 

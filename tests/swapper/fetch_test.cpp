@@ -2,7 +2,7 @@
 // loose screen stands in, and without it the screen cannot be had (its graphic flavour is then
 // simply missing); the lines are the run's, and a quiet fetch writes none. And the graphic
 // flavour the run puts beside a screen.
-#include "swapper/fetch.h"
+#include "swapper/screens/fetch.h"
 
 #include "swapper_fixture.h"
 

@@ -3,7 +3,7 @@
 // writes them anew, to be looked at before they are kept). The cells that show what could go
 // wrong are checked first, by themselves and for the colours they must have whatever the
 // golden says: they tell what a case is about, and which part of it went wrong.
-#include "swapper/picture.h"
+#include "swapper/screens/picture.h"
 
 #include <gtest/gtest.h>
 

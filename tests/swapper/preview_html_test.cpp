@@ -1,7 +1,7 @@
 // The preview page: each picture once in the page and reached from its thumbnails, the
 // screens without a picture said so in words, the data files' text in UTF-8 and escaped,
 // and nothing that runs or fetches anything.
-#include "swapper/preview_html.h"
+#include "swapper/preview/preview_html.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The preview: the days' holidays by the calendar of each year, dates, and the table and rows.
-#include "swapper/preview.h"
+#include "swapper/preview/preview.h"
 
 #include <gtest/gtest.h>
 

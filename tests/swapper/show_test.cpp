@@ -1,6 +1,6 @@
 // swapper --show: a screen's bytes as terminal text. (Its choice of a day's screen is the
 // day's rule itself, tested with it and end to end.)
-#include "swapper/show.h"
+#include "swapper/show/show.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,9 @@
 #include "swapper/board.h"
 #include "swapper/boardcodes.h"
 #include "swapper/plan.h"
-#include "swapper/run.h"
-#include "swapper/swap.h"
+#include "swapper/run/run.h"
+#include "swapper/run/swap.h"
+#include "tui/messages.h"
 
 namespace swaptest {
 
@@ -79,7 +80,7 @@ class SwapperTest : public ::testing::Test {
     void TearDown() override {
         platform::SetConsoleSink(nullptr);
         platform::SetExitHook(nullptr);
-        SetDataReports(MessageBoxReports());
+        SetDataReports(DataReports{ShowMessage, ShowFileError});
         std::filesystem::current_path(old_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -1,6 +1,6 @@
 // What of a screen goes to a terminal: its text, colours, cursor moves and erasing, and no
 // control string or other sequence, however it is ended.
-#include "swapper/terminal_screen.h"
+#include "swapper/show/terminal_screen.h"
 
 #include <gtest/gtest.h>
 

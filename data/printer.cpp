@@ -11,9 +11,6 @@
 
 using namespace printer_layout;
 
-PrinterDefaultsRecord PrinterDefaults;
-PrinterCodeTable PrinterCodes;
-PrinterCodeRecord PrinterCodeBuffer;
 
 PrinterDefaultsRecord DecodePrinterDefaults(const uint8_t* bytes) {
     PrinterDefaultsRecord r;
@@ -123,10 +120,10 @@ void WritePrinterDefaults(const PrinterDefaultsRecord& record) {
 
 }  // namespace
 
-void LoadPrinterDefaults() {
+void LoadPrinterDefaults(PrinterDefaultsRecord& defaults) {
     if (!FileExists(kPrinterDefaultsFileName)) {
-        PrinterDefaults = DefaultPrinterDefaults();
-        WritePrinterDefaults(PrinterDefaults);
+        defaults = DefaultPrinterDefaults();
+        WritePrinterDefaults(defaults);
         return;
     }
     uint8_t bytes[kPrinterDefaultsSize] = {};
@@ -136,20 +133,20 @@ void LoadPrinterDefaults() {
     uint32_t got = 0;
     (void)platform::DosRead(file, bytes, kPrinterDefaultsSize, got);
     platform::CheckIo(platform::DosClose(file));
-    PrinterDefaults = DecodePrinterDefaults(bytes);
+    defaults = DecodePrinterDefaults(bytes);
 }
 
-void SavePrinterDefaults() {
-    WritePrinterDefaults(PrinterDefaults);
+void SavePrinterDefaults(const PrinterDefaultsRecord& defaults) {
+    WritePrinterDefaults(defaults);
 }
 
-void LoadPrinterCodes() {
-    PrinterCodes = BasicPrinterCodes();
+void LoadPrinterCodes(PrinterState& printer) {
+    printer.Codes = BasicPrinterCodes();
     if (!FileExists(kPrinterCodesFileName)) {
         ReportDataMessage("Unable to find Printer.Cde");
         return;
     }
-    const int16_t index = PrinterDefaults.PrinterIndex;
+    const int16_t index = printer.Defaults.PrinterIndex;
     platform::DosFile file;
     int rc = platform::DosOpen(file, kPrinterCodesFileName, platform::OpenMode::Read);
     if (rc != 0) ReportFileError(rc);
@@ -163,11 +160,11 @@ void LoadPrinterCodes() {
                    : platform::DosRead(file, bytes, kPrinterCodeRecordSize, got);
     if (rc == 0 && got < kPrinterCodeRecordSize) rc = platform::kErrDiskRead;  // not whole
     if (rc == 0) {
-        PrinterCodeBuffer = DecodePrinterCodeRecord(bytes);
+        printer.CodeBuffer = DecodePrinterCodeRecord(bytes);
     } else {
         ReportFileError(rc);
     }
     rc = platform::DosClose(file);
     if (rc != 0) ReportFileError(rc);
-    ApplyPrinterCodes(PrinterCodeBuffer, PrinterCodes);
+    ApplyPrinterCodes(printer.CodeBuffer, printer.Codes);
 }

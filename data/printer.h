@@ -109,11 +109,14 @@ constexpr int kPrinterCodeCount = 16;
 constexpr size_t kPrinterCodeCapacity = 40;
 using PrinterCodeTable = std::array<std::string, kPrinterCodeCount>;
 
-// The printer settings and codes in use, program-wide for the whole run.
-extern PrinterDefaultsRecord PrinterDefaults;
-extern PrinterCodeTable PrinterCodes;
-// The record of Printer.Cde read last: a read that fails leaves it as it was.
-extern PrinterCodeRecord PrinterCodeBuffer;
+// The printer settings and codes in use: the manager holds one for its whole run and hands
+// it to the printer set-up and the print job.
+struct PrinterState {
+    PrinterDefaultsRecord Defaults;
+    PrinterCodeTable Codes{};
+    // The record of Printer.Cde read last: a read that fails leaves it as it was.
+    PrinterCodeRecord CodeBuffer;
+};
 
 // Code K (1..16) of Codes.
 inline const std::string& PrinterCode(const PrinterCodeTable& codes, int k) {
@@ -131,16 +134,16 @@ bool RecordCode(const PrinterCodeRecord& record, int k, std::string& code);
 // Codes 1..16 of Record put over Codes; the codes Record has none for keep their value.
 void ApplyPrinterCodes(const PrinterCodeRecord& record, PrinterCodeTable& codes);
 
-// Fills PrinterDefaults from Printer.Dft; a missing file is created holding the defaults
+// Fills Defaults from Printer.Dft; a missing file is created holding the defaults
 // (under the data folder lock, through a replacement). A short file leaves zeros behind what
 // was read. Every I/O error is fatal.
-void LoadPrinterDefaults();
-// Writes PrinterDefaults as the whole of Printer.Dft (a new file renamed over the old one,
+void LoadPrinterDefaults(PrinterDefaultsRecord& defaults);
+// Writes Defaults as the whole of Printer.Dft (a new file renamed over the old one,
 // under the data folder lock). Every I/O error is fatal.
-void SavePrinterDefaults();
-// Fills PrinterCodes from record PrinterDefaults.PrinterIndex of Printer.Cde. Without the
+void SavePrinterDefaults(const PrinterDefaultsRecord& defaults);
+// Fills Printer.Codes from record Printer.Defaults.PrinterIndex of Printer.Cde. Without the
 // file: "Unable to find Printer.Cde", and only the form feed. A failed open, seek, read or
 // close is reported with its file-error text and the next step is still taken; a record that
 // cannot be read whole (beyond the end of the file, or a negative index) counts as a failed
-// read (100), and the codes come from PrinterCodeBuffer, the last record read.
-void LoadPrinterCodes();
+// read (100), and the codes come from Printer.CodeBuffer, the last record read.
+void LoadPrinterCodes(PrinterState& printer);

@@ -1,9 +1,6 @@
 // Which of a board's screens can be had.
 #include "data/screens.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "codec/text.h"
@@ -27,11 +24,13 @@ std::string Upper(const std::string& text) {
 bool ReadZipEntries(const std::string& hostPath, std::vector<ZipEntry>& entries) {
     entries.clear();
     if (platform::HostEntryKind(hostPath) != platform::EntryKind::File) return false;
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    platform::DosFile archive;
+    if (platform::DosOpenHost(archive, hostPath, platform::OpenMode::Read) != platform::kErrNone) {
+        return false;
+    }
     ZipDirectory directory;
     int error = 0;
-    bool read = FindZipDirectory(fd, directory, error) == ZipFault::None &&
+    bool read = FindZipDirectory(archive.fd, directory, error) == ZipFault::None &&
                 ForEachZipEntry(
                     directory,
                     [&entries](const ZipEntry& entry) {
@@ -39,7 +38,6 @@ bool ReadZipEntries(const std::string& hostPath, std::vector<ZipEntry>& entries)
                         return true;
                     },
                     error) == ZipFault::None;
-    close(fd);
     if (!read) entries.clear();
     return read;
 }

@@ -1,13 +1,11 @@
 // The central directory of a ZIP archive, read in place through a small window of the file.
 #include "data/zipdir.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/dosfile.h"
 
 namespace {
 
@@ -39,18 +37,12 @@ uint64_t Le64(const uint8_t* p) {
 
 // Reads exactly Size bytes at Offset.
 ZipFault ReadAt(int fd, uint64_t offset, uint8_t* data, size_t size, int& error) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return ZipFault::Read;
-        }
-        if (n == 0) return ZipFault::Ended;
-        done += static_cast<size_t>(n);
+    size_t got = 0;
+    if (const int err = platform::ReadAtOffset(fd, offset, data, size, got); err != 0) {
+        error = err;
+        return ZipFault::Read;
     }
-    return ZipFault::None;
+    return got < size ? ZipFault::Ended : ZipFault::None;
 }
 
 // The zip64 end record named by the locator at Locator (the end record's position less 20),
@@ -236,12 +228,10 @@ std::string ZipUnreadable(const ZipEntry& entry) {
 ZipFault FindZipDirectory(int fd, ZipDirectory& directory, int& error) {
     directory = ZipDirectory{};
     directory.fd = fd;
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        error = errno;
+    if (const int err = platform::SizeOfOpenFile(fd, directory.fileSize); err != 0) {
+        error = err;
         return ZipFault::Read;
     }
-    directory.fileSize = static_cast<uint64_t>(st.st_size);
     if (directory.fileSize < kEndSize) return ZipFault::NotZip;
     const size_t tail =
         static_cast<size_t>(std::min<uint64_t>(directory.fileSize, kEndSize + kMaxComment));

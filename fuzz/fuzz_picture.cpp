@@ -28,13 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (sauce.textEnd > screen.size() || (!sauce.present && sauce.textEnd != screen.size())) {
         std::abort();
     }
-    ConfigRecord config;
-    config.AnsiFileType.Assign("ANS");
-    config.AsciiFileType.Assign("ASC");
-    config.ClearScreenType = package;
+    Board board;
+    board.config.AnsiFileType.Assign("ANS");
+    board.config.AsciiFileType.Assign("ASC");
+    board.config.ClearScreenType = package;
+    board.codes = ClearCodesFor(package);
     std::string png;
     std::string error;
-    if (ScreenPicture(screen, name, config, png, error) == platform::PictureResult::Drawn) {
+    if (ScreenPicture(screen, name, board, png, error) == platform::PictureResult::Drawn) {
         int width = 0;
         int height = 0;
         if (!platform::PngSize(png, width, height) ||

@@ -13,5 +13,6 @@ void EditSwapDatabase(ManagerState& state);
 // The holidays of JUBILO.DAT, with their sort, list and print.
 void EditHolidayDatabase(ManagerState& state);
 // The printer choice and port settings. From the main menu (FromMainMenu true) it opens its
-// own window and saves to Printer.Dft; Key receives the key that ended it.
-void PrinterSetup(KeyCode& key, bool fromMainMenu);
+// own window and saves to Printer.Dft; Key receives the key that ended it. Printer holds the
+// settings it shows and changes, and the codes of the printer chosen.
+void PrinterSetup(PrinterState& printer, KeyCode& key, bool fromMainMenu);

@@ -26,9 +26,9 @@ constexpr int kNeededRows = 25;
 constexpr uint8_t kShade = 176;
 constexpr uint8_t kPlainAttr = 0x07;
 
-void SetDefaultPrinter(ManagerState&) {
+void SetDefaultPrinter(ManagerState& state) {
     KeyCode key = 0;
-    PrinterSetup(key, true);
+    PrinterSetup(state.Printer, key, true);
 }
 
 // The main menu's item texts, in order; item 5 is a separator line.

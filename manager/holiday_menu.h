@@ -15,4 +15,4 @@ inline int32_t LineRecord(const PickItem& line) {
 
 // The printed holiday list of the HolidayMenu of State, in its current order, through the
 // print job.
-void PrintHolidayList(const ManagerState& state);
+void PrintHolidayList(ManagerState& state);

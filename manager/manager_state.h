@@ -7,6 +7,7 @@
 
 #include "data/config.h"
 #include "data/holidays.h"
+#include "data/printer.h"
 #include "manager/holiday_sort.h"
 #include "tui/pickmenu.h"
 
@@ -48,4 +49,8 @@ struct ManagerState {
     // "Select Holiday To Delete", "Holiday List"): 0 at the start of the run (the first line),
     // then the line chosen last. The lines' rebuilding leaves it alone.
     int16_t HolidayListSelection = 0;
+
+    // The default printer (Printer.Dft) and the control codes of the printer chosen, read by
+    // the printer set-up and every print job.
+    PrinterState Printer;
 };

@@ -29,10 +29,6 @@ static_assert(sizeof kPlainLines - 1 == 218 - 179 + 1);
 
 constexpr size_t kMaxLine = 255;
 
-// The new Print.Tmp while its lines are written: a file of its own beside the old one, put in
-// place when the job is complete, so a link at Print.Tmp is replaced, never written through.
-platform::FileReplacement g_printFile;
-
 std::string Cut(const std::string& s, size_t n) {
     return s.size() > n ? s.substr(0, n) : s;
 }
@@ -82,9 +78,9 @@ class LineReader {
 };
 
 // Sends the one character Ch to the port of PrinterPort; false when it was not taken.
-bool SendCharacter(uint8_t ch) {
+bool SendCharacter(const PrinterDefaultsRecord& defaults, uint8_t ch) {
     platform::PrinterPorts& ports = platform::ActivePrinterPorts();
-    const uint8_t port = PrinterDefaults.PrinterPort;
+    const uint8_t port = defaults.PrinterPort;
     if (port >= 4 && port <= 7) {
         return !SerialRefused(ports.SendSerial(static_cast<uint8_t>(port - 4), ch));
     }
@@ -104,8 +100,8 @@ void ShowOptionsLegend() {
     WriteAt(37, 16, 14, "Begin Printing", colours.ColourRole8);
 }
 
-bool NameIsEmpty() {
-    return Trim(PrinterDefaults.PrinterName.Text()).empty();
+bool NameIsEmpty(const PrinterDefaultsRecord& defaults) {
+    return Trim(defaults.PrinterName.Text()).empty();
 }
 
 }  // namespace
@@ -179,10 +175,10 @@ std::string StatusText(uint16_t page, uint16_t lineNo) {
     return "Page: " + Num2Str(&page, kWord) + "  Line: " + Num2Str(&lineNo, kWord);
 }
 
-bool StartPrintJob() {
-    UsePrinterDefaults();
-    LoadPrinterCodes();
-    const int rc = platform::BeginReplacement(g_printFile, kPrintFileName);
+bool PrintJob::Start() {
+    UsePrinterDefaults(printer_.Defaults);
+    LoadPrinterCodes(printer_);
+    const int rc = platform::BeginReplacement(file_, kPrintFileName);
     if (rc != 0) {
         KeyCode key = 0;
         ShowIoError(static_cast<int16_t>(rc), key);
@@ -191,36 +187,36 @@ bool StartPrintJob() {
     return true;
 }
 
-void WritePrintLine(const std::string& text) {
+void PrintJob::WriteLine(const std::string& text) {
     const std::string line = text + "\r\n";
     platform::CheckReplacementIo(
-        g_printFile,
-        platform::DosWrite(g_printFile.file, line.data(), static_cast<uint32_t>(line.size())));
+        file_, platform::DosWrite(file_.file, line.data(), static_cast<uint32_t>(line.size())));
 }
 
-void FinishPrintJob() {
+void PrintJob::Finish() {
     const KeyHelp keys = KeysOf(ManagerScreen::PrintJob);
     ScreenKeys shown(keys);
-    platform::CheckIo(platform::CommitReplacement(g_printFile));
-    PrintFile(kPrintFileName);
+    platform::CheckIo(platform::CommitReplacement(file_));
+    PrintFile(printer_, kPrintFileName);
 }
 
-bool PrintOptions() {
-    UsePrinterDefaults();
+bool PrintOptions(PrinterState& printer) {
+    const PrinterDefaultsRecord& defaults = printer.Defaults;
+    UsePrinterDefaults(printer.Defaults);
     WindowRecord window;
     LoadWindow(0, kPrintWindowFile, window, true);
-    ShowPrinterValues();
+    ShowPrinterValues(defaults);
     bool result = false;
     for (;;) {
         ShowOptionsLegend();
-        KeyCode key = NameIsEmpty() ? kKeyF1 : ReadKey();
+        KeyCode key = NameIsEmpty(defaults) ? kKeyF1 : ReadKey();
         if (key == kKeyF1) {
-            PrinterSetup(key, false);
+            PrinterSetup(printer, key, false);
             // Key still F1: the set-up could not open (a table missing). With no name to
             // print to, that ends the job as Esc does, or the screen would ask forever.
-            if (NameIsEmpty() && (key == kKeyEsc || key == kKeyF1)) break;
+            if (NameIsEmpty(defaults) && (key == kKeyEsc || key == kKeyF1)) break;
         } else if (key == kKeyEnter) {
-            LoadPrinterCodes();
+            LoadPrinterCodes(printer);
             result = true;
             break;
         } else if (key == kKeyEsc) {
@@ -231,10 +227,10 @@ bool PrintOptions() {
     return result;
 }
 
-void SendLine(const std::string& text, KeyCode& key) {
-    const std::string bytes = LineBytes(text, PrinterDefaults.ExtendedLines == 1);
+void SendLine(const PrinterDefaultsRecord& defaults, const std::string& text, KeyCode& key) {
+    const std::string bytes = LineBytes(text, defaults.ExtendedLines == 1);
     for (char c : bytes) {
-        while (!SendCharacter(static_cast<uint8_t>(c))) {
+        while (!SendCharacter(defaults, static_cast<uint8_t>(c))) {
             ShowIoError(160, key);
             if (key == kKeyEsc) break;
         }
@@ -251,15 +247,15 @@ void AbortPrompt(KeyCode& key) {
     key = abort ? kKeyEsc : 0;
 }
 
-void PrintFile(const std::string& name) {
+void PrintFile(PrinterState& printer, const std::string& name) {
     const std::string fileName = Cut(name, 80);
     KeyCode key = 0;
     if (!FileExists(fileName)) {
         ShowMessage("Unable to find " + fileName);
         return;
     }
-    if (!PrintOptions()) return;
-    if (!PrinterReady()) return;
+    if (!PrintOptions(printer)) return;
+    if (!PrinterReady(printer.Defaults)) return;
 
     ScreenImage screen;
     SaveScreen(screen);
@@ -283,12 +279,12 @@ void PrintFile(const std::string& name) {
     LineReader reader(file);
     while (!reader.AtEnd() && key != kKeyEsc) {
         const std::string line = reader.ReadLine();
-        std::string out = ExpandTags(line, PrinterCodes, position.PageEndSent);
-        const CountedLine counted = CountLine(position, PrinterDefaults.PageLength);
+        std::string out = ExpandTags(line, printer.Codes, position.PageEndSent);
+        const CountedLine counted = CountLine(position, printer.Defaults.PageLength);
         WriteAt(static_cast<uint8_t>(x + 2), 11, w,
                 Center(StatusText(counted.Page, counted.LineNo), w), colours.ColourRole8);
-        if (counted.AppendPageEnd) out = Cut(out + PrinterCode(PrinterCodes, 1), kMaxLine);
-        SendLine(out, key);
+        if (counted.AppendPageEnd) out = Cut(out + PrinterCode(printer.Codes, 1), kMaxLine);
+        SendLine(printer.Defaults, out, key);
         if (KeyPressed()) AbortPrompt(key);
     }
     ports.EndPrintJob();

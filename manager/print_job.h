@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/printer.h"
+#include "platform/safefile.h"
 #include "tui/messages.h"
 
 constexpr const char* kPrintFileName = "Print.Tmp";
@@ -55,25 +56,39 @@ CountedLine CountLine(PrintPosition& position, uint8_t pageLength);
 // The status box's line: "Page: P  Line: L".
 std::string StatusText(uint16_t page, uint16_t lineNo);
 
-// UsePrinterDefaults and LoadPrinterCodes, then a new Print.Tmp begun beside the old one;
-// false (after its file-error text) when it cannot be created.
-bool StartPrintJob();
-// Appends Text and CR LF to Print.Tmp; an I/O error is fatal.
-void WritePrintLine(const std::string& text);
-// Puts the new Print.Tmp in place of the old one (a symbolic link there is replaced, never
-// followed; an I/O error is fatal) and prints it.
-void FinishPrintJob();
+// One print job of the printer Printer: the lines written into a new Print.Tmp, a file of its
+// own beside the old one, put in place when the job is complete (so a link at Print.Tmp is
+// replaced, never written through), then printed. A job dropped before Finish leaves the old
+// Print.Tmp as it was.
+class PrintJob {
+  public:
+    explicit PrintJob(PrinterState& printer) : printer_(printer) {}
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // UsePrinterDefaults and LoadPrinterCodes, then the new Print.Tmp begun; false (after its
+    // file-error text) when it cannot be created.
+    bool Start();
+    // Appends Text and CR LF to the new Print.Tmp; an I/O error is fatal.
+    void WriteLine(const std::string& text);
+    // Puts the new Print.Tmp in place of the old one (an I/O error is fatal) and prints it.
+    void Finish();
+
+  private:
+    PrinterState& printer_;
+    platform::FileReplacement file_;
+};
 
 // The print engine: the options screen, the readiness test, then the lines of FileName (its
 // first 80 characters) to the printer, with the status box.
-void PrintFile(const std::string& fileName);
+void PrintFile(PrinterState& printer, const std::string& fileName);
 // The print options screen; true when printing is to begin (the codes of the printer then
 // chosen loaded).
-bool PrintOptions();
-// Sends one line (LineBytes) to the port of PrinterPort. A character not taken brings
+bool PrintOptions(PrinterState& printer);
+// Sends one line (LineBytes) to the port of Defaults.PrinterPort. A character not taken brings
 // "Printer not responding. Please check!": Esc gives it up and goes on with the next, any
 // other key sends it again; Key receives the last answer.
-void SendLine(const std::string& text, KeyCode& key);
+void SendLine(const PrinterDefaultsRecord& defaults, const std::string& text, KeyCode& key);
 // "Abort Print Job?" after the waiting key is taken: Key becomes Esc for Yes, 0 for No. Once
 // the input has ended (nothing is asked then) Key becomes Esc: the job ends after this line.
 void AbortPrompt(KeyCode& key);

@@ -66,11 +66,12 @@ std::vector<std::string> HolidayListLines(const std::vector<PickItem>& menu,
     return lines;
 }
 
-void PrintHolidayList(const ManagerState& state) {
-    if (!StartPrintJob()) return;
+void PrintHolidayList(ManagerState& state) {
+    PrintJob job(state.Printer);
+    if (!job.Start()) return;
     for (const std::string& line :
          HolidayListLines(state.HolidayMenu, state.Holidays, state.Today.Year, state.Config)) {
-        WritePrintLine(line);
+        job.WriteLine(line);
     }
-    FinishPrintJob();
+    job.Finish();
 }

@@ -51,8 +51,7 @@ bool SerialRefused(uint8_t line) {
     return (line & platform::kLineTimeOut) != 0;
 }
 
-bool PrinterReady() {
-    const PrinterDefaultsRecord& d = PrinterDefaults;
+bool PrinterReady(const PrinterDefaultsRecord& d) {
     if (d.PrinterPort >= 4 && d.PrinterPort <= 7) {
         if (InitSerialPort(static_cast<uint8_t>(d.PrinterPort - 4), d.BaudRate, d.Parity,
                            d.DataBits, d.StopBits)) {

@@ -67,8 +67,7 @@ void SmallList(const std::string& title, const std::array<std::string, N>& names
 }
 
 // The serial window's values: 1 baud rate, 2 parity, 3 data bits, 4 stop bits.
-void ShowSerialValue(int n, uint8_t attr) {
-    const PrinterDefaultsRecord& d = PrinterDefaults;
+void ShowSerialValue(const PrinterDefaultsRecord& d, int n, uint8_t attr) {
     switch (n) {
         case 1:
             WriteAt(59, 9, 5, NameOf(BaudNames, d.BaudRate), attr);
@@ -87,8 +86,7 @@ void ShowSerialValue(int n, uint8_t attr) {
     }
 }
 
-void RunSerialList(int n, KeyCode& key) {
-    PrinterDefaultsRecord& d = PrinterDefaults;
+void RunSerialList(PrinterDefaultsRecord& d, int n, KeyCode& key) {
     switch (n) {
         case 1:
             SmallList("Select Baud Rate", BaudNames,
@@ -110,11 +108,11 @@ void RunSerialList(int n, KeyCode& key) {
 }
 
 // The port list, on PrinterPort.
-void RunPortList(KeyCode& key) {
-    uint8_t value = static_cast<uint8_t>(PrinterDefaults.PrinterPort + 1);
+void RunPortList(PrinterDefaultsRecord& d, KeyCode& key) {
+    uint8_t value = static_cast<uint8_t>(d.PrinterPort + 1);
     SmallList("Select Port", PortNames, "Unable to allocate enough memory for port menu!", value,
               key);
-    PrinterDefaults.PrinterPort = static_cast<uint8_t>(value - 1);
+    d.PrinterPort = static_cast<uint8_t>(value - 1);
 }
 
 // The printer list: the entries of Printer.Nme as pick items, the one of PrinterIndex
@@ -132,7 +130,7 @@ struct PrinterList {
 };
 
 // Builds the list; false (after its message) when a table is missing or memory is short.
-bool BuildPrinterList(PrinterList& list, KeyCode& key) {
+bool BuildPrinterList(const PrinterDefaultsRecord& d, PrinterList& list, KeyCode& key) {
     const bool namesMissing = !FileExists(kPrinterNamesFileName);
     if (namesMissing) ShowMessage("Unable to find Printer.Nme");
     const bool codesMissing = !FileExists(kPrinterCodesFileName);
@@ -172,7 +170,7 @@ bool BuildPrinterList(PrinterList& list, KeyCode& key) {
     for (uint16_t i = 1; i <= list.count; ++i) {
         const PrinterNameEntry e = list.Entry(i);
         SetItemText(list.items[i - 1], e.EntryName.Text());
-        if (e.EntryIndex == PrinterDefaults.PrinterIndex) list.selected = static_cast<int16_t>(i);
+        if (e.EntryIndex == d.PrinterIndex) list.selected = static_cast<int16_t>(i);
     }
     return true;
 }
@@ -193,8 +191,7 @@ std::string PortName(uint8_t printerPort) {
     return NameOf(PortNames, printerPort + 1);
 }
 
-void ShowPrinterValue(int n, uint8_t attr) {
-    const PrinterDefaultsRecord& d = PrinterDefaults;
+void ShowPrinterValue(const PrinterDefaultsRecord& d, int n, uint8_t attr) {
     switch (n) {
         case 1:
             WriteAt(23, 10, 40, d.PrinterName.Text().substr(0, 40), attr);
@@ -213,27 +210,26 @@ void ShowPrinterValue(int n, uint8_t attr) {
     }
 }
 
-void ShowPrinterValues() {
-    for (int n = 1; n <= 4; ++n) ShowPrinterValue(n, TheScreen().Colours.ColourRole6);
+void ShowPrinterValues(const PrinterDefaultsRecord& d) {
+    for (int n = 1; n <= 4; ++n) ShowPrinterValue(d, n, TheScreen().Colours.ColourRole6);
 }
 
-void SerialSettings() {
+void SerialSettings(PrinterDefaultsRecord& d) {
     const ColourScheme& colours = TheScreen().Colours;
     WindowRecord window;
     LoadWindow(1, kPrintWindowFile, window, true);
-    PrinterDefaultsRecord& d = PrinterDefaults;
     if (d.BaudRate < 1 || d.BaudRate > 8) d.BaudRate = 7;
     if (d.Parity < 1 || d.Parity > 3) d.Parity = 1;
     if (d.DataBits < 1 || d.DataBits > 4) d.DataBits = 3;
     if (d.StopBits < 1 || d.StopBits > 2) d.StopBits = 1;
     WriteAt(48, 7, 4, PortName(d.PrinterPort), colours.ColourRole3);
-    for (int n = 1; n <= 4; ++n) ShowSerialValue(n, colours.ColourRole6);
+    for (int n = 1; n <= 4; ++n) ShowSerialValue(d, n, colours.ColourRole6);
     int current = 1;
     for (;;) {
-        ShowSerialValue(current, Highlight());
+        ShowSerialValue(d, current, Highlight());
         KeyCode key = 0;
-        RunSerialList(current, key);
-        ShowSerialValue(current, colours.ColourRole6);
+        RunSerialList(d, current, key);
+        ShowSerialValue(d, current, colours.ColourRole6);
         if (key == kKeyUp) {
             current = current == 1 ? 4 : current - 1;
         } else if (key == kKeyDown || key == kKeyEnter) {
@@ -245,28 +241,29 @@ void SerialSettings() {
     RestoreWindow(window);
 }
 
-void UsePrinterDefaults() {
+void UsePrinterDefaults(PrinterDefaultsRecord& defaults) {
     LoadOrDefaults(
-        !FileExists(kPrinterDefaultsFileName), [] { LoadPrinterDefaults(); },
-        [] { PrinterDefaults = DefaultPrinterDefaults(); });
+        !FileExists(kPrinterDefaultsFileName), [&] { LoadPrinterDefaults(defaults); },
+        [&] { defaults = DefaultPrinterDefaults(); });
 }
 
-void PrinterSetup(KeyCode& key, bool fromMainMenu) {
+void PrinterSetup(PrinterState& printer, KeyCode& key, bool fromMainMenu) {
+    PrinterDefaultsRecord& d = printer.Defaults;
     const ColourScheme& colours = TheScreen().Colours;
     const KeyHelp keys = KeysOf(ManagerScreen::Printer);
     ScreenKeys shown(keys);
     WindowRecord window;
     if (fromMainMenu) {
-        UsePrinterDefaults();
+        UsePrinterDefaults(d);
         LoadWindow(0, kPrintWindowFile, window, true);
-        ShowPrinterValues();
+        ShowPrinterValues(d);
     }
     PrinterList list;
-    if (!BuildPrinterList(list, key)) {
+    if (!BuildPrinterList(d, list, key)) {
         if (fromMainMenu) RestoreWindow(window);
         return;
     }
-    const PrinterDefaultsRecord kept = PrinterDefaults;
+    const PrinterDefaultsRecord kept = d;
     ShowSetupLegend();
     TogglePrinterFrame();
 
@@ -275,7 +272,7 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
     while (!done) {
         switch (current) {
             case 1: {
-                ShowPrinterValue(1, Highlight());
+                ShowPrinterValue(d, 1, Highlight());
                 const int16_t remembered = list.selected;
                 PickItem* items = list.items.get();
                 KeyPickMenu({.Title = "Select A Printer", .DropDown = true}, items, list.count,
@@ -283,57 +280,57 @@ void PrinterSetup(KeyCode& key, bool fromMainMenu) {
                 if (key == kKeyEnter && list.selected != remembered && list.selected >= 1 &&
                     list.selected <= list.count) {
                     const PrinterNameEntry e = list.Entry(list.selected);
-                    PrinterDefaults.PrinterName.Assign(e.EntryName.Text());
-                    PrinterDefaults.PrinterIndex = e.EntryIndex;
-                    LoadPrinterCodes();
-                    PrinterDefaults.ExtendedLines = PrinterCodeBuffer.DefaultExtendedLines;
-                    ShowPrinterValue(2, colours.ColourRole6);
+                    d.PrinterName.Assign(e.EntryName.Text());
+                    d.PrinterIndex = e.EntryIndex;
+                    LoadPrinterCodes(printer);
+                    d.ExtendedLines = printer.CodeBuffer.DefaultExtendedLines;
+                    ShowPrinterValue(d, 2, colours.ColourRole6);
                 }
                 break;
             }
             case 2:
-                ShowPrinterValue(2, Highlight());
+                ShowPrinterValue(d, 2, Highlight());
                 key = ReadInputKey(false);
                 if (key == kKeyEnter) {
-                    PrinterDefaults.ExtendedLines =
-                        KeyAskYesNo("Use Extended Ascii Lines?", PrinterDefaults.ExtendedLines == 1)
+                    d.ExtendedLines =
+                        KeyAskYesNo("Use Extended Ascii Lines?", d.ExtendedLines == 1)
                             ? 1
                             : 0;
                 }
                 break;
             case 3:
-                KeyEditField(PrinterDefaults.PageLength, 23, 12, 2, false, ByteSet{0x48, 0x50},
+                KeyEditField(d.PageLength, 23, 12, 2, false, ByteSet{0x48, 0x50},
                              ByteSet{0x0A}, colours.ColourRole7, key);
                 break;
             default:
-                ShowPrinterValue(4, Highlight());
-                RunPortList(key);
-                ShowPrinterValue(4, colours.ColourRole6);
-                if (PrinterDefaults.PrinterPort >= 4 && PrinterDefaults.PrinterPort <= 7 &&
+                ShowPrinterValue(d, 4, Highlight());
+                RunPortList(d, key);
+                ShowPrinterValue(d, 4, colours.ColourRole6);
+                if (d.PrinterPort >= 4 && d.PrinterPort <= 7 &&
                     key == kKeyEnter) {
                     TogglePrinterFrame();
-                    SerialSettings();
+                    SerialSettings(d);
                     TogglePrinterFrame();
                 }
-                if (PrinterDefaults.PrinterPort <= 3) {
-                    PrinterDefaults.BaudRate = 0;
-                    PrinterDefaults.Parity = 0;
-                    PrinterDefaults.DataBits = 0;
-                    PrinterDefaults.StopBits = 0;
+                if (d.PrinterPort <= 3) {
+                    d.BaudRate = 0;
+                    d.Parity = 0;
+                    d.DataBits = 0;
+                    d.StopBits = 0;
                 }
                 break;
         }
-        ShowPrinterValue(current, colours.ColourRole6);
+        ShowPrinterValue(d, current, colours.ColourRole6);
         if (key == kKeyUp) {
             current = current == 1 ? 4 : current - 1;
         } else if (key == kKeyDown || key == kKeyEnter) {
             current = current == 4 ? 1 : current + 1;
         } else if (key == kKeyCtrlEnter) {
             // A save that cannot be made now leaves the dialog open on the same value.
-            done = !fromMainMenu || SaveInTurn([] { SavePrinterDefaults(); });
+            done = !fromMainMenu || SaveInTurn([&] { SavePrinterDefaults(d); });
         } else if (key == kKeyEsc) {
-            PrinterDefaults = kept;
-            ShowPrinterValues();
+            d = kept;
+            ShowPrinterValues(d);
             done = true;
         }
     }

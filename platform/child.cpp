@@ -125,11 +125,17 @@ int AboveStandardStreams(int fd) {
 // then the program by its descriptor. A script keeps the descriptor open, for its
 // interpreter reads it by it (as /dev/fd/N). Only async-signal-safe calls. When the exec
 // fails, its errno goes to Report.
-[[noreturn]] void StartChild(int program, bool script, int report, char* const* argv) {
+// Out, when not -1, becomes its standard output, and its standard error too with Errors.
+[[noreturn]] void StartChild(int program, bool script, int report, char* const* argv, int out,
+                             bool errors) {
     const int in = open("/dev/null", O_RDONLY);
     if (in >= 0 && in != STDIN_FILENO) {
         dup2(in, STDIN_FILENO);
         close(in);
+    }
+    if (out >= 0) {
+        dup2(out, STDOUT_FILENO);
+        if (errors) dup2(out, STDERR_FILENO);
     }
     for (int sig = 1; sig < NSIG; ++sig) {
         struct sigaction old {};
@@ -262,9 +268,50 @@ std::string ProgramRefusal(const std::string& path) {
     return RefusalOf(path, st);
 }
 
-int RunProgramAt(const std::string& path, const std::vector<std::string>& arguments,
-                 ChildStatus& status, unsigned timeLimit) {
-    status = ChildStatus{};
+namespace {
+
+// The descriptor the child's standard output goes to for Output (above the standard streams,
+// closed on exec), or -1 for the caller's own.
+int OutputFor(ChildOutput output) {
+    switch (output) {
+        case ChildOutput::Shared:
+            return -1;
+        case ChildOutput::Discarded:
+            return AboveStandardStreams(open("/dev/null", O_WRONLY | O_CLOEXEC));
+        case ChildOutput::Kept: {
+            const char* folder = std::getenv("TMPDIR");
+            int fd = folder != nullptr && *folder == '/'
+                         ? open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)
+                         : -1;
+            if (fd < 0) fd = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                // A file system without unnamed files: a named one, its name gone at once.
+                char name[] = "/tmp/.jubilo-output-XXXXXX";
+                fd = mkostemp(name, O_CLOEXEC);
+                if (fd >= 0) unlink(name);
+            }
+            return AboveStandardStreams(fd);
+        }
+    }
+    return -1;
+}
+
+// The bytes the child wrote into the temporary file Fd.
+void ReadBack(int fd, std::string& kept) {
+    kept.clear();
+    char buffer[4096];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        kept.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+int RunProgramWith(const std::string& path, const std::vector<std::string>& arguments,
+                   ChildStatus& status, unsigned timeLimit, int out, bool errors) {
     // The program is opened once; what is checked and started is that file.
     const int program = AboveStandardStreams(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (program < 0) return DosErrorFromErrno(errno);
@@ -306,7 +353,7 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
     const pid_t pid = report[0] >= 0 && report[1] >= 0 ? fork() : -1;
-    if (pid == 0) StartChild(program, script, report[1], argv.data());
+    if (pid == 0) StartChild(program, script, report[1], argv.data(), out, errors);
     const int forkError = errno;
     if (pid > 0) g_child = pid;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -359,8 +406,24 @@ int RunProgramAt(const std::string& path, const std::vector<std::string>& argume
     return kErrNone;
 }
 
+}  // namespace
+
+int RunProgramAt(const std::string& path, const std::vector<std::string>& arguments,
+                 ChildStatus& status, unsigned timeLimit, ChildOutput output, std::string* kept) {
+    status = ChildStatus{};
+    if (kept != nullptr) kept->clear();
+    const int out = OutputFor(output);
+    const int err = RunProgramWith(path, arguments, status, timeLimit, out,
+                                   output == ChildOutput::Discarded);
+    if (out >= 0 && output == ChildOutput::Kept && kept != nullptr && err == kErrNone) {
+        ReadBack(out, *kept);
+    }
+    if (out >= 0) close(out);
+    return err;
+}
+
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
-               ChildStatus& status, unsigned timeLimit) {
+               ChildStatus& status, unsigned timeLimit, ChildOutput output, std::string* kept) {
     status = ChildStatus{};
     // A run starts the same program again and again: it is looked for once, and looked for
     // anew only when what was found can no longer be run.
@@ -371,7 +434,7 @@ int RunProgram(std::string_view program, const std::vector<std::string>& argumen
         if (int err = FindProgram(program, path); err != kErrNone) return err;
         known = found.insert_or_assign(std::string(program), path).first;
     }
-    return RunProgramAt(known->second, arguments, status, timeLimit);
+    return RunProgramAt(known->second, arguments, status, timeLimit, output, kept);
 }
 
 void StopRunningChild() {

@@ -58,12 +58,20 @@ struct ChildStatus {
 // for none) a program still running when it is up is ended as StopRunningChild ends it, and
 // Status says timedOut (and signalled, whatever its exit code then), so that a program that
 // hangs cannot hold the caller for ever.
+//
+// Output says where its standard output goes: where the caller's goes (Shared), to /dev/null
+// with its standard error (Discarded), or into an unnamed temporary file whose bytes are put
+// in Kept once it has ended (Kept; its standard error goes where the caller's does). Where
+// /dev/null or the temporary file cannot be had, its output is shared.
+enum class ChildOutput { Shared, Discarded, Kept };
 int RunProgramAt(const std::string& hostPath, const std::vector<std::string>& arguments,
-                 ChildStatus& status, unsigned timeLimit = 0);
+                 ChildStatus& status, unsigned timeLimit = 0,
+                 ChildOutput output = ChildOutput::Shared, std::string* kept = nullptr);
 
 // FindProgram, then RunProgramAt.
 int RunProgram(std::string_view program, const std::vector<std::string>& arguments,
-               ChildStatus& status, unsigned timeLimit = 0);
+               ChildStatus& status, unsigned timeLimit = 0,
+               ChildOutput output = ChildOutput::Shared, std::string* kept = nullptr);
 
 // How long a child that is asked to end (SIGTERM) is given to clean up before SIGKILL.
 constexpr unsigned kChildGraceMs = 5000;

@@ -139,13 +139,7 @@ time_t UnpackDosTime(uint32_t packed) {
 // FIFO, device or socket is refused with 5, as DOS refuses a folder. The open itself is
 // non-blocking, so that a FIFO with no writer (or reader) never holds the program up; the flag
 // is left on, as it changes nothing in reading or writing a regular file.
-int OpenHost(DosFile& file, std::string_view name, int flags) {
-    if (file.fd >= 0) {
-        close(file.fd);
-        file.fd = -1;
-    }
-    std::string host;
-    if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+int OpenResolved(DosFile& file, std::string host, int flags) {
     struct stat before {};
     if (stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kErrAccessDenied;
     int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -167,6 +161,22 @@ int OpenHost(DosFile& file, std::string_view name, int flags) {
     file.fd = fd;
     file.hostPath = std::move(host);
     return kErrNone;
+}
+
+int OpenHost(DosFile& file, std::string_view name, int flags) {
+    if (file.fd >= 0) {
+        close(file.fd);
+        file.fd = -1;
+    }
+    std::string host;
+    if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+    return OpenResolved(file, std::move(host), flags);
+}
+
+int FlagsOf(OpenMode mode) {
+    if (mode == OpenMode::Write) return O_WRONLY;
+    if (mode == OpenMode::ReadWrite) return O_RDWR;
+    return O_RDONLY;
 }
 
 }  // namespace
@@ -355,10 +365,39 @@ DosFile::~DosFile() {
 
 // Opening a DosFile that is still open closes it first (silently).
 int DosOpen(DosFile& file, std::string_view name, OpenMode mode) {
-    int flags = O_RDONLY;
-    if (mode == OpenMode::Write) flags = O_WRONLY;
-    if (mode == OpenMode::ReadWrite) flags = O_RDWR;
-    return OpenHost(file, name, flags);
+    return OpenHost(file, name, FlagsOf(mode));
+}
+
+int DosOpenHost(DosFile& file, const std::string& host, OpenMode mode) {
+    if (file.fd >= 0) {
+        close(file.fd);
+        file.fd = -1;
+    }
+    if (host.empty()) return kErrFileNotFound;
+    return OpenResolved(file, host, FlagsOf(mode));
+}
+
+int ReadAtOffset(int fd, uint64_t offset, void* data, size_t count, size_t& got) {
+    got = 0;
+    auto* bytes = static_cast<unsigned char*>(data);
+    while (got < count) {
+        const ssize_t n = pread(fd, bytes + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;  // the end of the file
+        got += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int SizeOfOpenFile(int fd, uint64_t& size) {
+    size = 0;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return errno;
+    size = static_cast<uint64_t>(st.st_size);
+    return 0;
 }
 
 int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {

@@ -78,6 +78,8 @@ enum class OpenMode { Read, Write, ReadWrite };
 // device or socket gives 5, and the open never waits on a FIFO. (New files are made beside
 // the old ones and renamed into place: platform/safefile.h.)
 int DosOpen(DosFile& file, std::string_view name, OpenMode mode);
+// The same for a host path, taken as it stands (no drive, no case-insensitive look-up).
+int DosOpenHost(DosFile& file, const std::string& host, OpenMode mode);
 // Reads up to Count bytes; Got receives how many were read (fewer at the end of the file).
 int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got);
 // Writes Count bytes; a short write is error 101.
@@ -93,6 +95,13 @@ int DosGetFileTime(DosFile& file, uint32_t& packed);
 int DosSetFileTime(DosFile& file, uint32_t packed);
 
 int DosErase(std::string_view name);
+
+// Reads Count bytes at Offset of the file open as descriptor Fd (whatever opened it), without
+// moving its position. 0 with Got = Count, or fewer at the end of the file; else the errno
+// value of the failed read (the caller words it).
+int ReadAtOffset(int fd, uint64_t offset, void* data, size_t count, size_t& got);
+// The true size of the file open as descriptor Fd: 0, or the errno value.
+int SizeOfOpenFile(int fd, uint64_t& size);
 // The DOS attribute byte of a file or folder (0x10 for a folder, 0x01 read-only, 0x20 archive).
 int DosGetAttributes(std::string_view name, uint16_t& attributes);
 

@@ -41,6 +41,21 @@ EntryKind HostEntryKind(const std::string& hostPath) {
     return EntryKind::Other;
 }
 
+TargetKind HostTargetKind(const std::string& hostPath) {
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0) return TargetKind::None;
+    if (S_ISREG(st.st_mode)) return TargetKind::File;
+    if (S_ISDIR(st.st_mode)) return TargetKind::Folder;
+    if (S_ISFIFO(st.st_mode)) return TargetKind::Fifo;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return TargetKind::Device;
+    if (S_ISSOCK(st.st_mode)) return TargetKind::Socket;
+    return TargetKind::Other;
+}
+
+bool MayReadFolder(const std::string& hostPath) {
+    return access(hostPath.empty() ? "." : hostPath.c_str(), R_OK | X_OK) == 0;
+}
+
 bool SameFolder(const std::string& hostA, const std::string& hostB) {
     struct stat a {};
     struct stat b {};

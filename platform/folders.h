@@ -9,6 +9,14 @@ namespace platform {
 enum class EntryKind { None, File, Folder, Link, Other };
 EntryKind HostEntryKind(const std::string& hostPath);
 
+// What HostPath leads to, links followed (None: nothing, or a link to nothing).
+enum class TargetKind { None, File, Folder, Fifo, Device, Socket, Other };
+TargetKind HostTargetKind(const std::string& hostPath);
+
+// Whether this process (by its real ids, as access(2) asks) may list the folder at HostPath and
+// reach the files in it.
+bool MayReadFolder(const std::string& hostPath);
+
 // Whether HostA and HostB are the same folder (links followed). False when either is not there.
 bool SameFolder(const std::string& hostA, const std::string& hostB);
 

@@ -216,4 +216,10 @@ void RunAsFolderOwner(const std::string& folder, const std::vector<std::string>&
           std::strerror(errno);
 }
 
+std::string EffectiveUserName() {
+    const uid_t uid = geteuid();
+    if (const passwd* entry = getpwuid(uid); entry != nullptr) return entry->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
 }  // namespace platform

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The name of the user this process acts as (its effective uid), from the password database,
+// or "uid N" for a uid without one.
+std::string EffectiveUserName();
+
 // Runs Command (a program, looked for along PATH, and its arguments) in the board folder
 // Folder as the user who owns it. Folder is an absolute path without "." or "..", opened
 // from the root down one component at a time without following a link; the command's

@@ -339,6 +339,28 @@ PictureResult DrawAnsiPicture(std::string_view ansi, const PictureOptions& optio
     return result;
 }
 
+uint8_t PictureFontNamed(std::string_view name) {
+    while (!name.empty() && (name.back() == '\0' || name.back() == ' ')) name.remove_suffix(1);
+    struct Font {
+        const char* name;
+        uint8_t font;
+    };
+    static constexpr Font kFonts[] = {
+        {"IBM VGA", ANSILOVE_FONT_CP437},     {"IBM VGA 437", ANSILOVE_FONT_CP437},
+        {"IBM VGA 737", ANSILOVE_FONT_CP737}, {"IBM VGA 775", ANSILOVE_FONT_CP775},
+        {"IBM VGA 850", ANSILOVE_FONT_CP850}, {"IBM VGA 852", ANSILOVE_FONT_CP852},
+        {"IBM VGA 855", ANSILOVE_FONT_CP855}, {"IBM VGA 857", ANSILOVE_FONT_CP857},
+        {"IBM VGA 860", ANSILOVE_FONT_CP860}, {"IBM VGA 861", ANSILOVE_FONT_CP861},
+        {"IBM VGA 862", ANSILOVE_FONT_CP862}, {"IBM VGA 863", ANSILOVE_FONT_CP863},
+        {"IBM VGA 865", ANSILOVE_FONT_CP865}, {"IBM VGA 866", ANSILOVE_FONT_CP866},
+        {"IBM VGA 869", ANSILOVE_FONT_CP869},
+    };
+    for (const Font& f : kFonts) {
+        if (name == f.name) return f.font;
+    }
+    return 0;
+}
+
 bool PngSize(std::string_view png, int& width, int& height) {
     if (png.size() < 24 || png.substr(0, 8) != "\x89PNG\r\n\x1a\n" || png.substr(12, 4) != "IHDR") {
         return false;

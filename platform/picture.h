@@ -61,6 +61,11 @@ bool PictureLibraryLoads(std::string& error);
 PictureResult DrawAnsiPicture(std::string_view ansi, const PictureOptions& options,
                               std::string& png, std::string& error);
 
+// The library's font number of a SAUCE record's font name ("IBM VGA", the font of code page
+// 437, or "IBM VGA" and a code page the library has: "IBM VGA 850"; trailing spaces and NULs
+// of the record's field do not count); 0 for any other name.
+uint8_t PictureFontNamed(std::string_view sauceFontName);
+
 // The width and height of a PNG picture, from its header. False when Png is no PNG.
 bool PngSize(std::string_view png, int& width, int& height);
 

@@ -514,6 +514,10 @@ private:
 
 }  // namespace
 
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 TerminalInfo QueryTerminal() {
     TerminalInfo info{isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1, 0, 0};
     winsize ws{};

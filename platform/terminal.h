@@ -17,6 +17,9 @@ struct TerminalInfo {
     std::string term{};  // TERM, where output is a terminal
 };
 
+// Whether standard output is a terminal.
+bool StandardOutputIsTerminal();
+
 // What standard input and output are, without starting the backend.
 TerminalInfo QueryTerminal();
 

@@ -1,9 +1,6 @@
 // The check of a whole board.
 #include "swapper/check/check.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +22,7 @@
 #include "platform/dosname.h"
 #include "platform/folders.h"
 #include "platform/lock.h"
+#include "platform/owner.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "swapper/plan.h"
@@ -57,9 +55,7 @@ std::string Unreachable(const std::string& what, const std::string& path, int er
 
 // The user running the check, by name where it has one.
 std::string UserName() {
-    const uid_t uid = geteuid();
-    if (const passwd* entry = getpwuid(uid); entry != nullptr) return entry->pw_name;
-    return "uid " + std::to_string(uid);
+    return platform::EffectiveUserName();
 }
 
 // The current folder, as the lines name the data folder.
@@ -154,7 +150,7 @@ class BoardCheck {
         std::string sourceHost;
         source_ =
             FolderThere("The screen folder", config_.SourcePath.Text(), problems_, sourceHost);
-        if (source_ && access(sourceHost.c_str(), R_OK | X_OK) != 0) {
+        if (source_ && !platform::MayReadFolder(sourceHost)) {
             problems_.push_back("The screen folder " + ShownFolder(config_.SourcePath.Text()) +
                                 " cannot be read by this user (" + UserName() + ")");
         }

@@ -234,20 +234,47 @@ int LoadPreviewBoard(Board& board) {
     return platform::kExitDone;
 }
 
+// What the page's head says of Board.
+PageHead PageHeadOf(const Board& board) {
+    const ConfigRecord& config = board.config;
+    PageHead head;
+    head.board = Trim(config.BBSName.Text());
+    head.sysop = Trim(config.SysopName.Text());
+    head.ansiType = config.AnsiFileType.Text();
+    head.asciiType = config.AsciiFileType.Text();
+    head.graphicType = config.GraphicFileType.Text();
+    head.graphics = config.GraphicSupport == 1;
+    head.displayFolder = config.TargetPath.Text();
+    if (CalendarDate last; ReadLastRun(last)) {
+        head.ran = true;
+        head.lastRun = SwapperToday{last.Year, last.Month, last.Day, DayOfWeek(last)};
+    }
+    return head;
+}
+
 // The page of the preview, each screen fetched as the daily run would fetch it and drawn.
 std::string PagePreview(const Board& board, const std::vector<PreviewDay>& preview,
                         const ScreenLookup& lookup) {
     // A signal that ends the command ends the extractor too and removes its folder.
     platform::InstallSignalCleanup();
     ScreenFetch fetch = QuietTemporaryFetch(kPreviewFolderPrefix);
-    const std::string page = PreviewHtml(preview, board.list, lookup, [&](const std::string& name) {
-        PagePicture picture;
-        std::string bytes;
-        if (ReadFetchedScreen(board.config, fetch, name, bytes, picture.trouble)) {
-            ScreenPicture(std::move(bytes), name, board.config, picture.png, picture.trouble);
-        }
-        return picture;
-    });
+    const PageHead head = PageHeadOf(board);
+    const std::string page =
+        PreviewHtml(preview, board.list, lookup, head, [&](const std::string& name) {
+            PagePicture picture;
+            std::string bytes;
+            if (ReadFetchedScreen(board.config, fetch, name, bytes, picture.trouble)) {
+                const SauceInfo sauce = ReadSauce(bytes);
+                picture.hasSauce = sauce.present;
+                picture.sauce = sauce.text;
+                ScreenPicture(std::move(bytes), name, board, picture.png, picture.trouble);
+            }
+            if (std::string graphic; GraphicFlavourOf(board.config, name, graphic) &&
+                                     lookup(graphic).state == ScreenState::There) {
+                picture.graphic = graphic;
+            }
+            return picture;
+        });
     EndFetch(fetch);
     return page;
 }

@@ -1,14 +1,13 @@
 // CopyInto: one screen file copied block by block with its date and time.
 #include "swapper/screens/copy.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
 
+#include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "swapper/screens/dresser.h"
@@ -29,12 +28,19 @@ void Report(const std::string& line) {
 }
 
 // What stands at a name that is not a regular file, as the lines say it.
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+std::string KindOf(platform::TargetKind kind) {
+    switch (kind) {
+        case platform::TargetKind::Folder:
+            return "a folder";
+        case platform::TargetKind::Fifo:
+            return "a FIFO";
+        case platform::TargetKind::Device:
+            return "a device";
+        case platform::TargetKind::Socket:
+            return "a socket";
+        default:
+            return "not a regular file";
+    }
 }
 
 }  // namespace
@@ -61,15 +67,14 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from) {
     // The open refuses anything but a regular file as it refuses a file it may not read (5):
     // what stands there tells the two apart.
     std::string host;
-    struct stat st {};
+    platform::TargetKind kind = platform::TargetKind::None;
     if (opening.error == platform::kErrAccessDenied &&
         platform::ResolveDosPath(source, host) == platform::kErrNone &&
-        stat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
+        (kind = platform::HostTargetKind(host)) != platform::TargetKind::None) {
+        if (kind != platform::TargetKind::File) {
             opening.result = ScreenOpen::NotAFile;
-            opening.what = KindOf(st.st_mode);
-            struct stat entry {};
-            if (lstat(host.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+            opening.what = KindOf(kind);
+            if (platform::HostEntryKind(host) == platform::EntryKind::Link) {
                 opening.what = "a link to " + opening.what;
             }
         } else {
@@ -102,7 +107,7 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
         if (opening.result == ScreenOpen::Opened || opening.result == ScreenOpen::TooLarge) break;
         Report("Error #" + std::to_string(opening.error) + " while resetting " + sourceShown);
         if (attempt == kOpenAttempts) return CopyResult::Failed;
-        usleep(kOpenPauseMs * 1000);
+        platform::PauseMs(kOpenPauseMs);
     }
     if (opening.result == ScreenOpen::TooLarge) {
         Report(sourceShown + " is larger than " + std::to_string(limit) + " bytes: not a screen" +

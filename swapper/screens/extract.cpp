@@ -43,7 +43,8 @@ bool FindExtractor(std::string& path, std::string& why) {
 }
 
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,
-                     platform::ChildStatus& child) {
+                     platform::ChildStatus& child, platform::ChildOutput output,
+                     std::string* kept) {
     // The arguments are passed whole: the texts of the data files in them are shorter than 80
     // characters by their records' sizes, and the folder the screen goes to is the run's own,
     // whose path may be longer (cut, it would send the screen somewhere else).
@@ -54,7 +55,7 @@ int16_t RunExtractor(const std::string& program, const std::vector<std::string>&
     std::string settingError;
     platform::ExtractTimeLimit(seconds, settingError);
     ShowCursor(false);  // the child sees a visible cursor
-    const int status = platform::RunProgram(Cut(program), words, child, seconds);
+    const int status = platform::RunProgram(Cut(program), words, child, seconds, output, kept);
     ShowCursor(false);  // and so does the console output after it
     return static_cast<int16_t>(status);
 }

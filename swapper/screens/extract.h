@@ -34,6 +34,9 @@ std::string SwapFileName();
 // default when the setting is bad, which the run has reported before it gets here): an
 // extractor that is still at work then is ended, and Child says timedOut and signalled. 0
 // when it ran (Child says how it ended), otherwise the DOS error number of starting it.
+// Output and Kept say where its standard output goes (platform::RunProgramAt).
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments,
-                     platform::ChildStatus& child);
+                     platform::ChildStatus& child,
+                     platform::ChildOutput output = platform::ChildOutput::Shared,
+                     std::string* kept = nullptr);
 int16_t RunExtractor(const std::string& program, const std::vector<std::string>& arguments);

@@ -1,9 +1,6 @@
 // Fetching a board's screen from the archive or the screen folder.
 #include "swapper/screens/fetch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,37 +49,20 @@ int16_t Run(const std::vector<std::string>& arguments, bool quiet, platform::Chi
     std::fflush(stdout);
     std::cout.flush();
     std::cerr.flush();
-    FILE* kept = toLog ? std::tmpfile() : nullptr;
-    const int savedOut = dup(STDOUT_FILENO);
-    const int savedErr = dup(STDERR_FILENO);
-    const int into = kept != nullptr ? dup(fileno(kept)) : open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const bool redirected = savedOut >= 0 && savedErr >= 0 && into >= 0;
-    if (redirected) {
-        dup2(into, STDOUT_FILENO);
-        if (quiet) dup2(into, STDERR_FILENO);  // in a log its complaints stay on standard error
-    }
-    const int16_t err = RunExtractor(kExtractorProgram, arguments, child);
-    if (redirected) {
-        dup2(savedOut, STDOUT_FILENO);
-        dup2(savedErr, STDERR_FILENO);
-    }
-    for (int fd : {into, savedOut, savedErr}) {
-        if (fd >= 0) close(fd);
-    }
-    if (kept != nullptr) {
-        std::rewind(kept);
-        std::string line;
-        for (int c = std::fgetc(kept); c != EOF; c = std::fgetc(kept)) {
-            if (c == '\n') {
-                ConsoleLine(line);
-                line.clear();
-            } else if (c != '\r' && line.size() < 255) {
-                line += static_cast<char>(c);
-            }
+    std::string kept;
+    const int16_t err =
+        RunExtractor(kExtractorProgram, arguments, child,
+                     quiet ? platform::ChildOutput::Discarded : platform::ChildOutput::Kept, &kept);
+    std::string line;
+    for (const char c : kept) {
+        if (c == '\n') {
+            ConsoleLine(line);
+            line.clear();
+        } else if (c != '\r' && line.size() < 255) {
+            line += c;
         }
-        if (!line.empty()) ConsoleLine(line);
-        std::fclose(kept);
     }
+    if (!line.empty()) ConsoleLine(line);
     return err;
 }
 

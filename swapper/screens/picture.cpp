@@ -1,8 +1,6 @@
 // A screen's picture: SAUCE, dressing, the package's codes, the library's drawing.
 #include "swapper/screens/picture.h"
 
-#include <ansilove.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -19,33 +17,16 @@ constexpr size_t kSauceSize = 128;
 constexpr size_t kCommentLineSize = 64;
 constexpr int kMaxColumns = 255;  // the widest text screens; a wider width is not believed
 
+// Field At, Size bytes, of Record without its padding.
+std::string SauceField(std::string_view record, size_t at, size_t size) {
+    std::string_view field = record.substr(at, size);
+    while (!field.empty() && (field.back() == '\0' || field.back() == ' ')) field.remove_suffix(1);
+    return std::string(field);
+}
+
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
                                  (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
-
-// The library's font of a SAUCE font name: "IBM VGA" (code page 437) or "IBM VGA" and a
-// code page it has; 0 for any other.
-uint8_t FontOf(std::string_view name) {
-    while (!name.empty() && (name.back() == '\0' || name.back() == ' ')) name.remove_suffix(1);
-    struct Font {
-        const char* name;
-        uint8_t font;
-    };
-    static constexpr Font kFonts[] = {
-        {"IBM VGA", ANSILOVE_FONT_CP437},     {"IBM VGA 437", ANSILOVE_FONT_CP437},
-        {"IBM VGA 737", ANSILOVE_FONT_CP737}, {"IBM VGA 775", ANSILOVE_FONT_CP775},
-        {"IBM VGA 850", ANSILOVE_FONT_CP850}, {"IBM VGA 852", ANSILOVE_FONT_CP852},
-        {"IBM VGA 855", ANSILOVE_FONT_CP855}, {"IBM VGA 857", ANSILOVE_FONT_CP857},
-        {"IBM VGA 860", ANSILOVE_FONT_CP860}, {"IBM VGA 861", ANSILOVE_FONT_CP861},
-        {"IBM VGA 862", ANSILOVE_FONT_CP862}, {"IBM VGA 863", ANSILOVE_FONT_CP863},
-        {"IBM VGA 865", ANSILOVE_FONT_CP865}, {"IBM VGA 866", ANSILOVE_FONT_CP866},
-        {"IBM VGA 869", ANSILOVE_FONT_CP869},
-    };
-    for (const Font& f : kFonts) {
-        if (name == f.name) return f.font;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -58,6 +39,8 @@ SauceInfo ReadSauce(std::string_view screen) {
     if (record.substr(0, 7) != "SAUCE00") return info;
     info.present = true;
     info.textEnd = screen.size() - kSauceSize;
+    info.text = SauceText{SauceField(record, 7, 35), SauceField(record, 42, 20),
+                          SauceField(record, 62, 20), SauceField(record, 82, 8)};
     // The comment block before it: "COMNT" and its lines of 64 bytes.
     const size_t comments = static_cast<uint8_t>(record[104]);
     const size_t block = 5 + comments * kCommentLineSize;
@@ -75,23 +58,22 @@ SauceInfo ReadSauce(std::string_view screen) {
     info.iceColours = (flags & 0x01) != 0;
     const int spacing = (flags >> 1) & 0x03;
     info.bits = spacing == 1 ? 8 : spacing == 2 ? 9 : 0;
-    info.font = FontOf(record.substr(106, 22));
+    info.font = platform::PictureFontNamed(record.substr(106, 22));
     return info;
 }
 
-ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const ConfigRecord& config) {
+ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const Board& board) {
     const SauceInfo sauce = ReadSauce(bytes);
     std::string_view text = std::string_view(bytes).substr(0, sauce.textEnd);
     ScreenDrawing drawing;
-    const ClearCodes codes = ClearCodesFor(config.ClearScreenType);
     std::string prefix;
     std::string dressed;
-    if (ScreenDressing(config, codes, name, prefix)) {
+    if (ScreenDressing(board.config, board.codes, name, prefix)) {
         dressed = DressScreen(text, prefix);
         text = dressed;
         std::string().swap(bytes);  // a large screen is held twice at most
     }
-    drawing.ansi = BoardCodesToAnsi(text, config.ClearScreenType);
+    drawing.ansi = BoardCodesToAnsi(text, board.config.ClearScreenType);
     if (sauce.columns > 0) drawing.options.columns = sauce.columns;
     if (sauce.bits > 0) drawing.options.bits = sauce.bits;
     if (sauce.font > 0) drawing.options.font = sauce.font;
@@ -100,9 +82,9 @@ ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const Config
 }
 
 platform::PictureResult ScreenPicture(std::string bytes, const std::string& name,
-                                      const ConfigRecord& config, std::string& png,
+                                      const Board& board, std::string& png,
                                       std::string& error) {
-    const ScreenDrawing drawing = DrawingOf(std::move(bytes), name, config);
+    const ScreenDrawing drawing = DrawingOf(std::move(bytes), name, board);
     const platform::PictureText text = platform::PreparePictureText(drawing.ansi, drawing.options);
     if (!text.tooLarge.empty()) {
         error = "too large: " + text.tooLarge;

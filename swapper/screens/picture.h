@@ -7,18 +7,28 @@
 #include <string>
 #include <string_view>
 
-#include "data/config.h"
 #include "platform/picture.h"
 #include "platform/safefile.h"
+#include "swapper/board.h"
 
 // The picture's rows: never fewer than a screen's.
 constexpr int kPictureMinRows = 25;
 constexpr int kPictureRowPixels = 16;
 
+// The texts of a SAUCE record, in code page 437 as the record holds them, without the blanks
+// and NULs that pad its fields: empty where it says nothing.
+struct SauceText {
+    std::string title;   // 35 bytes
+    std::string author;  // 20 bytes
+    std::string group;   // 20 bytes
+    std::string date;    // 8 bytes, "CCYYMMDD" when the record keeps its form
+};
+
 // What a screen's SAUCE record (the 128 bytes at its end that begin "SAUCE00", after its
-// comment block, if any) says about drawing it.
+// comment block, if any) says about it and about drawing it.
 struct SauceInfo {
     bool present = false;
+    SauceText text;
     size_t textEnd = 0;       // the screen's own bytes end here (the whole screen without one)
     int columns = 0;          // its width (0: not said)
     bool iceColours = false;  // blink means a bright background
@@ -28,21 +38,22 @@ struct SauceInfo {
 
 SauceInfo ReadSauce(std::string_view screen);
 
-// The text and the drawing options of screen Bytes, named Name on the board of Config: the
+// The text and the drawing options of screen Bytes, named Name on Board: the
 // SAUCE record taken off and followed (a width of 1 to 255 columns, iCE colours, the letter
 // spacing, an "IBM VGA" font of a code page), the daily run's dressing of its flavour put on
-// (ending the text at the end-of-file byte) and the package's codes in ANSI. Bytes are
+// with the board's codes (ending the text at the end-of-file byte) and the package's codes
+// in ANSI. Bytes are
 // taken over and let go once dressed, so that a large screen is not held three times.
 struct ScreenDrawing {
     std::string ansi;
     platform::PictureOptions options;
 };
-ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const ConfigRecord& config);
+ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const Board& board);
 
-// The PNG picture of screen Bytes, named Name on the board of Config: DrawingOf drawn, at
-// least kPictureMinRows rows high.
+// The PNG picture of screen Bytes, named Name on Board: DrawingOf drawn, at least
+// kPictureMinRows rows high.
 platform::PictureResult ScreenPicture(std::string bytes, const std::string& name,
-                                      const ConfigRecord& config, std::string& png,
+                                      const Board& board, std::string& png,
                                       std::string& error);
 
 // Writes Bytes as the output file at host path Host, as platform::WriteNamedOutput does: "-"

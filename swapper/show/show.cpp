@@ -1,8 +1,6 @@
 // swapper --show: the choice of the day's screen, its text and the command itself.
 #include "swapper/show/show.h"
 
-#include <unistd.h>
-
 #include <iostream>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "platform/pc_text.h"
 #include "platform/picture.h"
 #include "platform/safefile.h"
+#include "platform/terminal.h"
 #include "swapper/board.h"
 #include "swapper/boardcodes.h"
 #include "swapper/lastrun.h"
@@ -237,7 +236,7 @@ bool ShowPicture(const Board& board, const ShowRequest& request, const ShownScre
         shown.random ? NumberedFileName(request.pngFile, static_cast<int>(n + 1)) : request.pngFile;
     std::string picture;
     std::string trouble;
-    if (ScreenPicture(std::move(bytes), name, board.config, picture, trouble) !=
+    if (ScreenPicture(std::move(bytes), name, board, picture, trouble) !=
         platform::PictureResult::Drawn) {
         std::cerr << "Screen " << name << " cannot be drawn: " << trouble << "\n";
         return false;
@@ -268,7 +267,7 @@ void ShowText(const Board& board, const std::string& name, const std::string& by
 // picture. The exit status.
 int RenderShow(const Board& board, const ShowRequest& request, const ShownScreens& shown) {
     ScreenFetch fetch = QuietTemporaryFetch(kShowFolderPrefix);
-    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    const bool terminal = platform::StandardOutputIsTerminal();
     int status = shown.line.Missing ? platform::kExitWorkUndone : platform::kExitDone;
     for (size_t n = 0; n < shown.names.size(); ++n) {
         const std::string& name = shown.names[n];

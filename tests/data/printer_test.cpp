@@ -51,10 +51,8 @@ class PrinterFileTest : public DataFileTest {
   protected:
     void SetUp() override {
         DataFileTest::SetUp();
-        PrinterDefaults = PrinterDefaultsRecord{};
-        PrinterCodes = PrinterCodeTable{};
-        PrinterCodeBuffer = PrinterCodeRecord{};
     }
+    PrinterState printer;
 };
 
 }  // namespace
@@ -149,7 +147,7 @@ TEST(PrinterCodes, RangesGiveTheirBytesAndBadRangesNoCode) {
 }
 
 TEST_F(PrinterFileTest, AMissingDefaultsFileIsCreatedWithTheDefaults) {
-    LoadPrinterDefaults();
+    LoadPrinterDefaults(printer.Defaults);
     Bytes expected(kPrinterDefaultsSize, 0);
     const std::string name =
         "\x05"
@@ -158,7 +156,7 @@ TEST_F(PrinterFileTest, AMissingDefaultsFileIsCreatedWithTheDefaults) {
     expected[51] = 24;
     expected[54] = 60;
     EXPECT_EQ(ReadFile("Printer.Dft"), expected);
-    EXPECT_EQ(DefaultsBytes(PrinterDefaults), expected);
+    EXPECT_EQ(DefaultsBytes(printer.Defaults), expected);
     // Nothing else is left in the folder but the lock file.
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         const std::string file = entry.path().filename().string();
@@ -170,25 +168,25 @@ TEST_F(PrinterFileTest, AnExistingFileIsReadAndAShortOneLeavesZerosBehind) {
     Bytes b = Pattern(kPrinterDefaultsSize);
     b[0] = 4;
     WriteFile("printer.dft", b);  // found whatever its case
-    LoadPrinterDefaults();
-    EXPECT_EQ(DefaultsBytes(PrinterDefaults), b);
+    LoadPrinterDefaults(printer.Defaults);
+    EXPECT_EQ(DefaultsBytes(printer.Defaults), b);
 
     WriteFile("printer.dft", Bytes(b.begin(), b.begin() + 55));
-    LoadPrinterDefaults();
+    LoadPrinterDefaults(printer.Defaults);
     Bytes expected = b;
     std::fill(expected.begin() + 55, expected.end(), 0);
-    EXPECT_EQ(DefaultsBytes(PrinterDefaults), expected);
+    EXPECT_EQ(DefaultsBytes(printer.Defaults), expected);
     EXPECT_EQ(ReadFile("printer.dft").size(), 55u) << "reading never writes";
 }
 
 TEST_F(PrinterFileTest, SaveWritesExactlyTheRecordOverALongerFile) {
     WriteFile("Printer.Dft", Pattern(100));
     chmod("Printer.Dft", 0640);
-    PrinterDefaults = DefaultPrinterDefaults();
-    PrinterDefaults.PrinterPort = 6;
-    PrinterDefaults.BaudRate = 8;
-    SavePrinterDefaults();
-    EXPECT_EQ(ReadFile("Printer.Dft"), DefaultsBytes(PrinterDefaults));
+    printer.Defaults = DefaultPrinterDefaults();
+    printer.Defaults.PrinterPort = 6;
+    printer.Defaults.BaudRate = 8;
+    SavePrinterDefaults(printer.Defaults);
+    EXPECT_EQ(ReadFile("Printer.Dft"), DefaultsBytes(printer.Defaults));
     struct stat st {};
     ASSERT_EQ(stat("Printer.Dft", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file's permissions are kept";
@@ -196,18 +194,18 @@ TEST_F(PrinterFileTest, SaveWritesExactlyTheRecordOverALongerFile) {
 
 TEST_F(PrinterFileTest, AFolderAtTheNameIsFatalAndLeavesItAlone) {
     std::filesystem::create_directory("Printer.Dft");
-    EXPECT_EQ(FatalCode([] { LoadPrinterDefaults(); }), 5);
-    PrinterDefaults = DefaultPrinterDefaults();
-    EXPECT_EQ(FatalCode([] { SavePrinterDefaults(); }), 5);
+    EXPECT_EQ(FatalCode([this] { LoadPrinterDefaults(printer.Defaults); }), 5);
+    printer.Defaults = DefaultPrinterDefaults();
+    EXPECT_EQ(FatalCode([this] { SavePrinterDefaults(printer.Defaults); }), 5);
     EXPECT_TRUE(std::filesystem::is_directory("Printer.Dft"));
 }
 
 TEST_F(PrinterFileTest, WithoutTheCodesFileOnlyTheFormFeed) {
-    PrinterCodes[3] = "old";
-    LoadPrinterCodes();
+    printer.Codes[3] = "old";
+    LoadPrinterCodes(printer);
     EXPECT_EQ(g_messages, std::vector<std::string>{"Unable to find Printer.Cde"});
-    EXPECT_EQ(PrinterCodes, BasicPrinterCodes());
-    EXPECT_EQ(PrinterCode(PrinterCodes, 1), "\x0C");
+    EXPECT_EQ(printer.Codes, BasicPrinterCodes());
+    EXPECT_EQ(PrinterCode(printer.Codes, 1), "\x0C");
 }
 
 TEST_F(PrinterFileTest, TheCodesOfTheChosenRecordOverTheFormFeed) {
@@ -218,45 +216,45 @@ TEST_F(PrinterFileTest, TheCodesOfTheChosenRecordOverTheFormFeed) {
     chosen.CodeBytes[1] = 'y';
     chosen.CodeRanges[16] = {1, 1};  // pair 17 is never read
     WriteCodes({other, chosen});
-    PrinterDefaults.PrinterIndex = 1;
-    LoadPrinterCodes();
+    printer.Defaults.PrinterIndex = 1;
+    LoadPrinterCodes(printer);
     EXPECT_TRUE(g_messages.empty() && g_fileErrors.empty());
     PrinterCodeTable expected = BasicPrinterCodes();  // code 1 stays the form feed
     expected[1] = "\x1B\x45\x01";
     expected[15] = "xy";
-    EXPECT_EQ(PrinterCodes, expected);
-    EXPECT_EQ(PrinterCodeBuffer, chosen);
+    EXPECT_EQ(printer.Codes, expected);
+    EXPECT_EQ(printer.CodeBuffer, chosen);
 
-    PrinterDefaults.PrinterIndex = 0;
-    LoadPrinterCodes();
+    printer.Defaults.PrinterIndex = 0;
+    LoadPrinterCodes(printer);
     expected = BasicPrinterCodes();
     expected[0] = "\x1B\x0C";
-    EXPECT_EQ(PrinterCodes, expected) << "the earlier record's codes are all gone";
+    EXPECT_EQ(printer.Codes, expected) << "the earlier record's codes are all gone";
 }
 
 TEST_F(PrinterFileTest, ARecordThatCannotBeReadKeepsTheLastOneRead) {
     const PrinterCodeRecord first = RecordWith(3, "\x1B\x46");
     WriteCodes({first});
-    PrinterDefaults.PrinterIndex = 0;
-    LoadPrinterCodes();
+    printer.Defaults.PrinterIndex = 0;
+    LoadPrinterCodes(printer);
     for (int16_t index : {int16_t{1}, int16_t{-1}}) {
         g_fileErrors.clear();
-        PrinterDefaults.PrinterIndex = index;
-        LoadPrinterCodes();
+        printer.Defaults.PrinterIndex = index;
+        LoadPrinterCodes(printer);
         EXPECT_FALSE(g_fileErrors.empty()) << index;
         for (int code : g_fileErrors) EXPECT_EQ(code, 100) << index;
-        EXPECT_EQ(PrinterCodeBuffer, first) << index;
-        EXPECT_EQ(PrinterCode(PrinterCodes, 3), "\x1B\x46") << index;
+        EXPECT_EQ(printer.CodeBuffer, first) << index;
+        EXPECT_EQ(PrinterCode(printer.Codes, 3), "\x1B\x46") << index;
     }
     // A file cut inside the record: the read is not whole.
     Bytes cut = CodeRecordBytes(RecordWith(3, "zz"));
     cut.resize(200);
     WriteFile(kPrinterCodesFileName, cut);
     g_fileErrors.clear();
-    PrinterDefaults.PrinterIndex = 0;
-    LoadPrinterCodes();
+    printer.Defaults.PrinterIndex = 0;
+    LoadPrinterCodes(printer);
     EXPECT_EQ(g_fileErrors, std::vector<int>{100});
-    EXPECT_EQ(PrinterCode(PrinterCodes, 3), "\x1B\x46");
+    EXPECT_EQ(PrinterCode(printer.Codes, 3), "\x1B\x46");
 }
 
 // The shipped tables, as the build puts them into its share folder.

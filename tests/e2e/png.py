@@ -4,6 +4,11 @@
 #   png.py cell FILE COL ROW      the colour "R,G,B" of the top left pixel of text cell COL,ROW
 #                                 (8 x 16 pixels, from 0)
 #   png.py count FILE R,G,B...    for each colour the number of pixels within 8 of it
+#   png.py height FILE            the rows down to the last one with a pixel unlike the top
+#                                 left one (the page's background): how tall the content is
+#   png.py runs FILE X R,G,B      down column X, each stretch between two pixels of colour
+#                                 R,G,B (within 8; a table's border lines), at least 3 pixels
+#                                 long: "R,G,B LENGTH", its colour in its middle, one a line
 import struct, sys, zlib
 
 def decode(path):
@@ -87,5 +92,20 @@ def main():
                     if all(abs(p[i] - w[i]) <= 8 for i in range(3)):
                         counts[n] += 1
         print(' '.join(str(c) for c in counts))
+    elif what == 'height':
+        background = pixel(0, 0)
+        last = 0
+        for y in range(height):
+            if any(pixel(x, y) != background for x in range(width)):
+                last = y + 1
+        print(last)
+    elif what == 'runs':
+        x = int(sys.argv[3])
+        border = tuple(int(v) for v in sys.argv[4].split(','))
+        lines = [y for y in range(height)
+                 if all(abs(pixel(x, y)[i] - border[i]) <= 8 for i in range(3))]
+        for top, bottom in zip(lines, lines[1:]):
+            if bottom - top - 1 >= 3:
+                print('%d,%d,%d %d' % (pixel(x, (top + bottom) // 2) + (bottom - top - 1,)))
 
 main()

@@ -106,10 +106,11 @@ status=$(run --preview --days 3 --format html)
 [ "$status" = 0 ] || fail "preview html to standard output: status $status"
 cmp -s "$T/stdout" "$page" || fail "preview html: standard output differs from --output"
 
-# The page in a browser: every screen's colour is in the screenshot (the thumbnails, a
-# quarter of 160 x 96 pixels: 40 x 24, at least once); the full view of ONE.SCR shows its
-# block whole (160 x 96). The screenshot is taken once the page has loaded; until the
-# colours are there it is taken again.
+# The page in a browser: every screen's colour is in the screenshot (the thumbnails of the
+# days, half of 160 x 96 pixels: 80 x 48, at least once; the random target's screens once in
+# its column's head, an eighth of 160 x 48: 20 x 6); the full view of ONE.SCR shows its block
+# whole (160 x 96). The screenshot is taken once the page has loaded; until the colours are
+# there it is taken again.
 shoot() {  # shoot URL FILE COLOUR...: the counts of the colours once all are there
     local url=$1 file=$2 attempt counts
     shift 2
@@ -122,8 +123,11 @@ shoot() {  # shoot URL FILE COLOUR...: the counts of the colours once all are th
 }
 counts=$(shoot "file://$page" "$T/shot.png" $MAGENTA $CYAN $BROWN $GREEN $RED)
 read -r magenta cyan brown green red <<<"$counts"
-for c in magenta cyan brown green red; do
-    [ "${!c:-0}" -ge 960 ] || fail "screenshot: too little $c (${!c:-none}) of the thumbnails"
+for c in magenta cyan red; do
+    [ "${!c:-0}" -ge 3840 ] || fail "screenshot: too little $c (${!c:-none}) of the thumbnails"
+done
+for c in brown green; do
+    [ "${!c:-0}" -ge 120 ] || fail "screenshot: too little $c (${!c:-none}) of the random screens"
 done
 id=$(grep -o 'href="#v[0-9]*" role="img" aria-label="ONE.SCR"' "$page" | head -1 | grep -o 'v[0-9]*')
 [ -n "$id" ] || fail "preview html: no thumbnail of ONE.SCR"

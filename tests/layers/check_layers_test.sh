@@ -72,7 +72,7 @@ case_ fuzz/fuzz_a.cpp '#include "swapper/run/run.h"' 0
 case_ bench/bench_a.cpp '#include "extractor/unzip.h"' 0
 
 # System headers: only platform/ and the extractor reach the system; above platform/ a file
-# includes the C++ standard library, or a system header the known exceptions name for it.
+# includes the C++ standard library and no system header.
 system='above platform/ only the C++ standard library (the system is reached through platform/)'
 case_ tui/a.cpp '#include <unistd.h>' 1 "includes <unistd.h>: $system"
 case_ data/a.cpp '#include <sys/stat.h>' 1 "includes <sys/stat.h>: $system"
@@ -85,7 +85,7 @@ case_ platform/a.cpp '#include <unistd.h>' 0
 case_ extractor/a.cpp '#include <zlib.h>' 0
 case_ extractor/a.h '#include <sys/types.h>' 0
 case_ tests/data/a_test.cpp '#include <fcntl.h>' 0
-case_ data/screens.cpp $'#include <fcntl.h>\n#include <unistd.h>' 0
+case_ swapper/screens/picture.cpp '#include <ansilove.h>' 1 "includes <ansilove.h>: $system"
 case_ codec/a.cpp '#include <cstdio>' 0
 
 # tree_case TREE STATUS OUTPUT: the check on TREE must end with STATUS and print OUTPUT.
@@ -109,13 +109,6 @@ new_tree() {
     *) printf '%s\n' "$@" >"$tree/$file" ;;
     esac
 }
-
-# A known exception covers its own header in its own file, no other.
-new_tree data/screens.cpp '#include <fcntl.h>' '#include <unistd.h>' '#include <pwd.h>'
-tree_case "$tree" 1 "data/screens.cpp:3: includes <pwd.h>: $system"
-# A known exception whose file no longer includes its header is to be taken out.
-new_tree data/screens.cpp '#include <fcntl.h>'
-tree_case "$tree" 1 'data/screens.cpp: no longer includes <unistd.h>: take it out of the known system includes of scripts/check-layers'
 
 # Every top folder has its row: a new one is refused, with code or without; code in a folder
 # of no code is refused; the builds' folders and the hidden ones are not read.

@@ -139,9 +139,6 @@ class PrintTest : public ::testing::Test {
         ports = std::make_unique<platform::RecordingPrinterPorts>();
         TheScreen().Colours = ColourScheme{};
         FillRect(1, 1, 80, 25, 0xB0, 0x07);
-        PrinterDefaults = PrinterDefaultsRecord{};
-        PrinterCodes = PrinterCodeTable{};
-        PrinterCodeBuffer = PrinterCodeRecord{};
         backend->onKeyRead = [this] { screens.push_back(backend->Text()); };
     }
     void TearDown() override {
@@ -170,6 +167,7 @@ class PrintTest : public ::testing::Test {
     std::unique_ptr<KeyboardBackend> backend;
     std::unique_ptr<platform::RecordingPrinterPorts> ports;
     std::vector<std::string> screens;  // the screen at every key read, in order
+    PrinterState printer;  // the manager's printer settings and codes
     std::filesystem::path old_, dir_;
 };
 

@@ -153,9 +153,15 @@ class PrintJobTest : public PrintTest {
   protected:
     // Print.Tmp holding Lines, written as the job writes it.
     void Job(const std::vector<std::string>& lines) {
-        ASSERT_TRUE(StartPrintJob());
-        for (const std::string& line : lines) WritePrintLine(line);
+        ASSERT_TRUE(StartJob());
+        for (const std::string& line : lines) job->WriteLine(line);
     }
+    // A new job of the fixture's printer, started.
+    bool StartJob() {
+        job = std::make_unique<PrintJob>(printer);
+        return job->Start();
+    }
+    std::unique_ptr<PrintJob> job;
     PrinterDefaultsRecord Defaults(uint8_t pageLength) {
         PrinterDefaultsRecord d = DefaultPrinterDefaults();
         d.PageLength = pageLength;
@@ -166,7 +172,7 @@ class PrintJobTest : public PrintTest {
 TEST_F(PrintJobTest, PrintTmpHoldsCrLfLinesAndStaysAfterTheJob) {
     Keys({kKeyEnter});
     Job({"[BON]Holidays", "", "line"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ReadFile("Print.Tmp"), "[BON]Holidays\r\n\r\nline\r\n");
     EXPECT_EQ(ports->sent[0],
               "\x1B"
@@ -188,7 +194,7 @@ TEST_F(PrintJobTest, PagesOfTwoLinesAndTheStatusBox) {
         status.push_back(backend->RawRow(11).substr(26, 25));
         for (int y = 8; y <= 15; ++y) box[y - 8] = backend->RawRow(y);
     };
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->sent[0], "a\r\nb\x0C\r\nc\r\nd\x0C\r\ne\r\n");
     const std::vector<std::string> expected = {
         Center("Page: 1  Line: 1", 25), Center("Page: 1  Line: 2", 25),
@@ -211,7 +217,7 @@ TEST_F(PrintJobTest, EscGivesUpTheRefusedCharacterOnly) {
     ports->refusals = {true};
     Keys({kKeyEnter, kKeyEsc});
     Job({"one"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Printer not responding. Please check!"));
     EXPECT_EQ(ports->sent[0], "ne\r\n");
 }
@@ -220,14 +226,14 @@ TEST_F(PrintJobTest, PageLengthZeroAndAnFfTagOnThePagesLastLine) {
     WriteDefaults(Defaults(0));
     Keys({kKeyEnter});
     Job({"a", "b[FF]"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->sent[0], "a\x0C\r\nb\x0C\r\n") << "one page end each";
 
     ports->sent[0].clear();
     WriteDefaults(Defaults(2));
     Keys({kKeyEnter});
     Job({"a", "b[FF]", "c", "d", "e"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->sent[0], "a\r\nb\x0C\r\nc\r\nd\x0C\r\ne\r\n");
 }
 
@@ -238,7 +244,7 @@ TEST_F(PrintJobTest, EscAtThePromptEndsTheJobAfterTheLine) {
     ports->refusals = {true, true, false, false, false, true};
     Keys({kKeyEnter, kKeyEsc, 'r', kKeyEsc});
     Job({"ab", "cd", "never"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->sent[0], "b\r\nd\r\n");
     EXPECT_EQ(ports->jobsEnded, 1u);
 }
@@ -250,7 +256,7 @@ TEST_F(PrintJobTest, AKeyDuringPrintingAsksWhetherToAbort) {
     };
     Keys({kKeyEnter, kKeyEnter});
     Job({"one", "two"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Abort Print Job?"));
     EXPECT_EQ(ports->sent[0], "one\r\ntwo\r\n");
 
@@ -258,7 +264,7 @@ TEST_F(PrintJobTest, AKeyDuringPrintingAsksWhetherToAbort) {
     ports->sent[0].clear();
     Keys({kKeyEnter, kKeyUp, kKeyEnter});
     Job({"one", "two"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->sent[0], "one\r\n");
 }
 
@@ -270,7 +276,7 @@ TEST_F(PrintJobTest, TheEndOfInputDuringPrintingEndsTheJob) {
     };
     Keys({kKeyEnter});
     Job({"one", "two", "three"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Abort Print Job?"));
     EXPECT_EQ(ports->sent[0], "one\r\n");
 }
@@ -278,7 +284,7 @@ TEST_F(PrintJobTest, TheEndOfInputDuringPrintingEndsTheJob) {
 TEST_F(PrintJobTest, EscOnTheOptionsScreenPrintsNothing) {
     Keys({'q', kKeyEsc});
     Job({"one"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Edit Options"));
     EXPECT_TRUE(Shown("Begin Printing"));
     EXPECT_EQ(ports->sent[0], "");
@@ -294,7 +300,7 @@ TEST_F(PrintJobTest, ABlankNameGoesStraightToTheSetUpAndEscThereEndsTheJob) {
     // the set-up, and with the name still blank the job.
     Keys({kKeyEsc});
     Job({"one"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Accept Changes"));
     EXPECT_FALSE(Shown("Begin Printing")) << "no key was read on the options screen";
     EXPECT_EQ(ports->sent[0], "");
@@ -307,7 +313,7 @@ TEST_F(PrintJobTest, ABlankNameWithoutThePrinterTablesEndsTheJob) {
     Job({"one"});
     std::filesystem::remove(kPrinterNamesFileName);
     Keys({kKeyEnter});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Unable to find Printer.Nme"));
     EXPECT_EQ(backend->endOfInputReads, 0u) << "no key was asked for after the message";
     EXPECT_EQ(ports->jobsBegun, 0u);
@@ -320,18 +326,18 @@ TEST_F(PrintJobTest, F1ChangesLastForTheJobOnly) {
     // Down three times to LPT4... simpler: Down to value 2, Enter asks, Up to Yes, Enter.
     Keys({kKeyF1, kKeyDown, kKeyEnter, kKeyUp, kKeyEnter, kKeyCtrlEnter, kKeyEnter});
     Job({"\xC4"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("Use Extended Ascii Lines?"));
     EXPECT_EQ(ports->sent[0], "\xC4\r\n") << "extended lines for this job";
     EXPECT_EQ(ReadFile("Printer.Dft"), before) << "nothing saved";
     Keys({kKeyEnter});
     Job({"\xC4"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->sent[0], "\xC4\r\n-\r\n") << "the next job loads Printer.Dft again";
 }
 
 TEST_F(PrintJobTest, AMissingFileIsReportedAndNothingPrinted) {
-    PrintFile("Gone.Tmp");
+    PrintFile(printer, "Gone.Tmp");
     EXPECT_TRUE(Shown("Unable to find Gone.Tmp"));
     EXPECT_EQ(ports->jobsBegun, 0u);
 }
@@ -352,7 +358,7 @@ TEST_F(PrintJobTest, ALinkAtPrintTmpIsReplacedNeverWrittenThrough) {
         ports->sent[0].clear();
         Keys({kKeyEnter});
         Job({"line"});
-        FinishPrintJob();
+        job->Finish();
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("Print.Tmp")));
         EXPECT_EQ(ReadFile("Print.Tmp"), "line\r\n");
         EXPECT_EQ(ports->sent[0], "line\r\n");
@@ -366,7 +372,7 @@ TEST_F(PrintJobTest, ALinkAtPrintTmpIsReplacedNeverWrittenThrough) {
 
 TEST_F(PrintJobTest, APrintTmpThatCannotBeCreatedStopsTheJob) {
     std::filesystem::create_directory("Print.Tmp");
-    EXPECT_FALSE(StartPrintJob());
+    EXPECT_FALSE(StartJob());
     EXPECT_TRUE(Shown("File Access Denied!"));
 }
 
@@ -374,7 +380,7 @@ TEST_F(PrintJobTest, AParallelPrinterNotReadyIsAskedAgainUntilEsc) {
     ports->printerStatus[0] = platform::kPrinterSelected;  // busy
     Keys({kKeyEnter, 'x', 'y', kKeyEsc});
     Job({"one"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->statusQueries, 3u);
     EXPECT_TRUE(Shown("Printer not responding. Please check!"));
     EXPECT_EQ(ports->sent[0], "");
@@ -388,7 +394,7 @@ TEST_F(PrintJobTest, AParallelPrinterNotReadyIsAskedAgainUntilEsc) {
     };
     Keys({kKeyEnter, 'x'});
     Job({"one"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->statusQueries, 2u);
     EXPECT_EQ(ports->sent[0], "one\r\n");
 }
@@ -403,7 +409,7 @@ TEST_F(PrintJobTest, ASerialPortIsInitialisedAndTakesTheJob) {
     WriteDefaults(d);
     Keys({kKeyEnter});
     Job({"serial"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_EQ(ports->serialParameters[1], 0xFF);
     EXPECT_EQ(ports->sent[5], "serial\r\n");
 
@@ -414,7 +420,7 @@ TEST_F(PrintJobTest, ASerialPortIsInitialisedAndTakesTheJob) {
     ports->missingSetting[6] = "JUBILO_COM3";
     Keys({kKeyEnter});
     Job({"serial"});
-    FinishPrintJob();
+    job->Finish();
     EXPECT_TRUE(Shown("COM3 not ready. Please check!"));
     EXPECT_TRUE(Shown("COM3 has no printer: set JUBILO_COM3 to cups:QUEUE, a device or file:PATH"));
     EXPECT_EQ(ports->sent[6], "");
@@ -447,7 +453,7 @@ TEST_F(PrintJobTest, APortWithoutTheCupsLibrarySaysSo) {
         WriteDefaults(d);
         Keys({kKeyEnter, kKeyEsc, kKeyEnter});
         Job({"one"});
-        FinishPrintJob();
+        job->Finish();
         EXPECT_TRUE(Shown(c.notReady)) << c.line;
         EXPECT_TRUE(Shown(c.line));
         EXPECT_FALSE(Shown("has no printer")) << c.line;

@@ -45,7 +45,7 @@ class SetupTest : public PrintTest {
     }
     KeyCode Run(bool fromMainMenu = true) {
         KeyCode key = 0;
-        PrinterSetup(key, fromMainMenu);
+        PrinterSetup(printer, key, fromMainMenu);
         return key;
     }
 };
@@ -111,18 +111,18 @@ TEST_F(SetupTest, ChoosingAnotherPrinterTakesItsNameRecordAndExtendedLines) {
     EXPECT_EQ(saved.ExtendedLines, record.DefaultExtendedLines);
     PrinterCodeTable codes = BasicPrinterCodes();
     ApplyPrinterCodes(record, codes);
-    EXPECT_EQ(PrinterCodes, codes) << "its codes are loaded";
+    EXPECT_EQ(printer.Codes, codes) << "its codes are loaded";
 }
 
 TEST_F(SetupTest, ChoosingThePrinterAlreadyChosenChangesNothing) {
     PrinterDefaultsRecord d = DefaultPrinterDefaults();
     d.ExtendedLines = 1;  // not the record's default
     WriteDefaults(d);
-    PrinterCodes[5] = "marker";
+    printer.Codes[5] = "marker";
     Keys({kKeyEnter, kKeyEnter, kKeyCtrlEnter});
     Run();
     EXPECT_EQ(ReadFile("Printer.Dft"), DefaultsBytes(d));
-    EXPECT_EQ(PrinterCodes[5], "marker") << "no codes loaded";
+    EXPECT_EQ(printer.Codes[5], "marker") << "no codes loaded";
 }
 
 TEST_F(SetupTest, TheLaterOfTwoEntriesForTheRecordIsHighlightedAndNoMatchOpensTheList) {
@@ -173,7 +173,7 @@ TEST_F(SetupTest, EscBringsEverythingBackAndWritesNothing) {
     EXPECT_EQ(Run(), kKeyEsc);
     EXPECT_TRUE(serialShown);
     EXPECT_EQ(ReadFile("Printer.Dft"), before);
-    EXPECT_EQ(DefaultsBytes(PrinterDefaults), before);
+    EXPECT_EQ(DefaultsBytes(printer.Defaults), before);
 }
 
 TEST_F(SetupTest, ACommPortOpensTheSerialWindowWithItsDefaultsAndLptClearsThem) {
@@ -236,13 +236,13 @@ TEST_F(SetupTest, OnlyTheGreyCursorKeysMoveAndThePageLengthFieldEndsOnThem) {
 }
 
 TEST_F(SetupTest, FromThePrintOptionsNothingIsSaved) {
-    LoadPrinterDefaults();
+    LoadPrinterDefaults(printer.Defaults);
     const std::string before = ReadFile("Printer.Dft");
     WindowRecord window;
     LoadWindow(0, "cPrint", window, true);
     Keys({kKeyUp, kKeyEnter, kKeyDown, kKeyEnter, kKeyCtrlEnter});
     EXPECT_EQ(Run(false), kKeyCtrlEnter);
-    EXPECT_EQ(PrinterDefaults.PrinterPort, 1);
+    EXPECT_EQ(printer.Defaults.PrinterPort, 1);
     EXPECT_EQ(ReadFile("Printer.Dft"), before);
     EXPECT_NE(backend->CharAt(4, 7), 0xB0) << "the caller's window stays";
     RestoreWindow(window);
@@ -252,7 +252,7 @@ TEST_F(SetupTest, MissingTablesAreNamedAndTheDialogCloses) {
     std::filesystem::remove(kPrinterNamesFileName);
     std::filesystem::remove(kPrinterCodesFileName);
     KeyCode key = 0x1234;
-    PrinterSetup(key, true);
+    PrinterSetup(printer, key, true);
     EXPECT_EQ(key, 0x1234) << "Key unchanged";
     EXPECT_TRUE(Shown("Unable to find Printer.Nme"));
     EXPECT_TRUE(Shown("Unable to find Printer.Cde"));
@@ -313,7 +313,7 @@ TEST_F(SetupTest, WithoutPrinterDftWhileARunHoldsTheFolderTheDefaultsServe) {
         Run();
         EXPECT_FALSE(std::filesystem::exists(kPrinterDefaultsFileName));
         EXPECT_FALSE(Shown(kSaveWaitLine));
-        EXPECT_EQ(DefaultsBytes(PrinterDefaults), DefaultsBytes(DefaultPrinterDefaults()));
+        EXPECT_EQ(DefaultsBytes(printer.Defaults), DefaultsBytes(DefaultPrinterDefaults()));
     }
     Keys({kKeyCtrlEnter});
     Run();

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -454,15 +456,28 @@ TEST_F(SafeFileTest, ReplacementsThatBelongTogetherGoInTogetherOrNotAtAll) {
 }
 
 // What a reader gets from a descriptor until its writer closes it, on a thread of its own.
+// Reads the FIFO whose read end is Fd until its writer is done. A read finds the end at once
+// while no writer has the FIFO open yet, so the end counts only once something has come or
+// the writer has returned (Got).
 class Drain {
   public:
     explicit Drain(int fd) : thread_([this, fd] {
           char buffer[4096];
-          ssize_t n;
-          while ((n = read(fd, buffer, sizeof buffer)) > 0) got_.append(buffer, static_cast<size_t>(n));
+          for (;;) {
+              const ssize_t n = read(fd, buffer, sizeof buffer);
+              if (n > 0) {
+                  got_.append(buffer, static_cast<size_t>(n));
+              } else if (n < 0 && errno != EINTR) {
+                  break;
+              } else if (n == 0) {
+                  if (!got_.empty() || writerDone_) break;
+                  usleep(1000);
+              }
+          }
           close(fd);
       }) {}
     std::string Got() {
+        writerDone_ = true;
         if (thread_.joinable()) thread_.join();
         return got_;
     }
@@ -470,6 +485,7 @@ class Drain {
 
   private:
     std::string got_;
+    std::atomic<bool> writerDone_{false};
     std::thread thread_;
 };
 

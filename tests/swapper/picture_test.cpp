@@ -37,13 +37,14 @@ std::string Sauce(int columns, uint8_t flags, const std::string& font = "IBM VGA
     return "\x1a" + record;
 }
 
-ConfigRecord Board(uint8_t package) {
-    ConfigRecord config;
-    config.AnsiFileType.Assign("ANS");
-    config.AsciiFileType.Assign("ASC");
-    config.GraphicFileType.Assign("RIP");
-    config.ClearScreenType = package;
-    return config;
+Board BoardOf(uint8_t package) {
+    Board board;
+    board.config.AnsiFileType.Assign("ANS");
+    board.config.AsciiFileType.Assign("ASC");
+    board.config.GraphicFileType.Assign("RIP");
+    board.config.ClearScreenType = package;
+    board.codes = ClearCodesFor(package);
+    return board;
 }
 
 struct Cell {
@@ -174,7 +175,7 @@ TEST(SwapperPicture, SmallScreensAsTheirGoldens) {
         SCOPED_TRACE(c.golden);
         std::string png;
         std::string error;
-        ASSERT_EQ(ScreenPicture(c.screen, c.name, Board(c.package), png, error),
+        ASSERT_EQ(ScreenPicture(c.screen, c.name, BoardOf(c.package), png, error),
                   platform::PictureResult::Drawn)
             << error;
         const std::string path =
@@ -243,6 +244,19 @@ TEST(SwapperPicture, SauceRecordRead) {
     EXPECT_FALSE(ReadSauce(binary).iceColours);
     // Shorter than a record: none.
     EXPECT_FALSE(ReadSauce("SAUCE00").present);
+    // Its texts without the blanks and NULs that pad them, whatever the data type.
+    std::string credits = binary;
+    const size_t at = credits.size() - 128;
+    std::string title = "Caf\x82 <Night>";
+    title.resize(35, ' ');
+    credits.replace(at + 7, 35, title);
+    credits.replace(at + 42, 20, std::string("A. Artist") + std::string(11, '\0'));
+    credits.replace(at + 82, 8, "19940615");
+    const SauceText said = ReadSauce(credits).text;
+    EXPECT_EQ(said.title, "Caf\x82 <Night>");
+    EXPECT_EQ(said.author, "A. Artist");
+    EXPECT_EQ(said.group, "");
+    EXPECT_EQ(said.date, "19940615");
 }
 
 TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
@@ -251,7 +265,7 @@ TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
     for (const auto& [screen, package] : screens) {
         std::string png;
         std::string error;
-        ASSERT_EQ(ScreenPicture(screen, "HELLO.ANS", Board(package), png, error),
+        ASSERT_EQ(ScreenPicture(screen, "HELLO.ANS", BoardOf(package), png, error),
                   platform::PictureResult::Drawn)
             << error;
         int width = 0;
@@ -265,7 +279,7 @@ TEST(SwapperPicture, EmptyScreenIsABlankScreen) {
 TEST(SwapperPicture, TooLargeIsSaidSo) {
     std::string png;
     std::string error;
-    EXPECT_EQ(ScreenPicture("top\r\n\x1b[57000Bbottom\r\n", "HELLO.ANS", Board(2), png, error),
+    EXPECT_EQ(ScreenPicture("top\r\n\x1b[57000Bbottom\r\n", "HELLO.ANS", BoardOf(2), png, error),
               platform::PictureResult::TooLarge);
     EXPECT_EQ(error, "too large: more than 2000 rows");
     EXPECT_TRUE(png.empty());

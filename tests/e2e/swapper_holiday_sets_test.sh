@@ -3,8 +3,8 @@
 # set (and an Orthodox Easter of its own), with a screen for every holiday of the set: the
 # daily run on faked days puts Ascension Day's and Whit Monday's screens in place in two
 # years, and an everyday screen on the day after; --preview names the holidays of the Whit
-# weekend, --check finds nothing wrong. Exported and imported in an empty folder, the text
-# gives the same JUBILO.DAT byte for byte.
+# weekend, --check finds nothing wrong. A set that is not shipped is refused. Exported and
+# imported in an empty folder, the text gives the same JUBILO.DAT byte for byte.
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
@@ -78,6 +78,14 @@ done <<'EOF'
 EOF
 grep -Eq '^([0-9: -]{20})?WELCOME\.SCR <- WHITMON\.SCR \(Whit Monday\)$' "$T/run-2027-05-17" ||
     fail "the run of Whit Monday 2027 says: $(cat "$T/run-2027-05-17")"
+
+# A set that is not shipped: the line names the sets there are, and nothing is written.
+cp "$dir/JUBILO.DAT" "$T/before.dat"
+(cd "$dir" && echo 'holidays from XX' | "$board" - >"$T/xx.out" 2>&1)
+check_eq "$?" 2 "holidays from XX"
+grep -q '^standard input:1: holidays from XX: there is no holiday set XX (the sets: AT, AU, .*, US)$' \
+    "$T/xx.out" || fail "holidays from XX says: $(cat "$T/xx.out")"
+cmp -s "$dir/JUBILO.DAT" "$T/before.dat" || fail "holidays from XX changed JUBILO.DAT"
 
 # The text of the board, exported and imported in an empty folder: the same holidays.
 (cd "$dir" && "$board" --export >"$T/export.txt") || fail "the export"

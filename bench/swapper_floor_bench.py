@@ -5,17 +5,21 @@ A 20-target board (three flavours, screens of 2 to 8 KB) is laid out twice: in f
 hold only the board, and with 5,000 other files in the screen and display folders. Each
 round runs, one after another, the swapper on both boards and the floor program (bench/floor,
 the same reads, writes, flushes and renames in C and nothing else); the CPU time (user +
-system) of every run comes from wait4. The figures are ratios of medians:
+system) of every run comes from wait4. No run keeps anything for the next: each starts from
+the folders as they are. The figures, each printed against its goal:
 
-  P1a  swapper / floor                 (goal: at most 2.0)
-  P1b  swapper, 5,000-file folders / swapper, board alone   (goal: at most 1.15)
-
-and --show nine years ahead against tomorrow (P5, goal: at most 3.0), with 700 holidays.
+  P1       swapper / floor, ratio of median CPU              (goal: at most 1.3)
+  P1 calls the system calls of one run (strace -c -f)        (goal: at most 600)
+  P1 flat  swapper, 5,000-file folders / swapper, board alone (goal: at most 1.15)
+  P5       --show nine years ahead / --show of the next run, ratio of median CPU, in
+           interleaved runs, with 700 holidays               (goal: at most 2.0)
 
 Run from the repository after a build: bench/swapper_floor_bench.py [ROUNDS]
+(the system calls are counted when strace is installed; without it that figure is left out).
 """
 
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -43,6 +47,30 @@ def run(argv, cwd, env=None):
     if os.waitstatus_to_exitcode(status) not in (0, 10):
         sys.exit(f"{argv} in {cwd}: exit status {os.waitstatus_to_exitcode(status)}")
     return usage.ru_utime + usage.ru_stime, wall
+
+
+def syscalls(argv, cwd):
+    """The system calls of one run of Argv in Cwd, with its children (strace -c -f), and the
+    most frequent of them; None where strace is not installed."""
+    strace = shutil.which("strace")
+    if strace is None:
+        return None
+    with tempfile.NamedTemporaryFile(mode="r", suffix=".strace") as out:
+        subprocess.run([strace, "-c", "-f", "-o", out.name] + argv, cwd=cwd, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        total, calls = 0, []
+        for line in out.read().splitlines():
+            fields = line.split()
+            if len(fields) >= 5 and re.fullmatch(r"[\d.]+", fields[0]) and fields[-1] != "total":
+                calls.append((int(fields[3]), fields[-1]))
+            elif fields and fields[-1] == "total":
+                total = int(fields[3])
+        calls.sort(reverse=True)
+        return total, calls[:6]
+
+
+def verdict(value, goal):
+    return "met" if value <= goal else "NOT MET"
 
 
 def screen(size, seed):
@@ -117,25 +145,36 @@ def main():
         med = {k: statistics.median(v) for k, v in cpu.items()}
         print(f"CPU per run (median of {ROUNDS}): swapper {med['swapper'] * 1000:.2f} ms, "
               f"in 5,000-file folders {med['large'] * 1000:.2f} ms, floor {med['floor'] * 1000:.2f} ms")
-        print(f"P1a swapper / floor: {med['swapper'] / med['floor']:.2f} (goal at most 2.0)")
-        print(f"P1b 5,000-file folders / board alone: {med['large'] / med['swapper']:.2f} "
-              f"(goal at most 1.15)")
+        p1 = med["swapper"] / med["floor"]
+        print(f"P1 swapper / floor: {p1:.2f} (goal at most 1.3: {verdict(p1, 1.3)})")
+        counted = syscalls([swapper], small)
+        if counted is not None:
+            floor_calls = syscalls([floor, bare], bare)
+            total, top = counted
+            print(f"P1 system calls of one run: {total} (goal at most 600: "
+                  f"{verdict(total, 600)}; the floor makes {floor_calls[0]}); most: " +
+                  ", ".join(f"{name} {n}" for n, name in top))
+        flat = med["large"] / med["swapper"]
+        print(f"P1 flat 5,000-file folders / board alone: {flat:.2f} "
+              f"(goal at most 1.15: {verdict(flat, 1.15)})")
 
-        # --show tomorrow and nine years ahead, with 700 holidays and a flagged target.
+        # --show of the next run and nine years ahead, interleaved, with 700 holidays and a
+        # flagged target.
         make_holidays(small)
         with open(os.path.join(small, "flag.txt"), "w") as f:
             f.write("slot TARGET1 on holiday sequential T1S1.SCR T1S2.SCR\n")
         subprocess.run([os.path.join(BIN, "board"), "flag.txt"], cwd=small, check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         year = time.localtime().tm_year
         near, far = [], []
         for _ in range(ROUNDS):
-            near.append(run([swapper, "--show", "1"], small)[1])
-            far.append(run([swapper, "--show", "1", "--date", f"{year + 9}-06-30"], small)[1])
-        print(f"--show (median wall of {ROUNDS}): next run {statistics.median(near) * 1000:.2f} ms, "
-              f"nine years ahead {statistics.median(far) * 1000:.2f} ms")
-        print(f"P5 nine years / next run: {statistics.median(far) / statistics.median(near):.2f} "
-              f"(goal at most 3.0)")
+            near.append(run([swapper, "--show", "1"], small)[0])
+            far.append(run([swapper, "--show", "1", "--date", f"{year + 9}-06-30"], small)[0])
+        near_ms, far_ms = statistics.median(near) * 1000, statistics.median(far) * 1000
+        print(f"--show CPU (median of {ROUNDS}): next run {near_ms:.2f} ms, "
+              f"nine years ahead {far_ms:.2f} ms")
+        p5 = far_ms / near_ms
+        print(f"P5 nine years / next run: {p5:.2f} (goal at most 2.0: {verdict(p5, 2.0)})")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

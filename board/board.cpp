@@ -62,7 +62,7 @@ Options:
                         output, the holiday database as record lines.
                         Imported over the same board it changes no byte;
                         imported in an empty folder, it gives the same three
-                        files (the package aside, when it is none of the six).
+                        files (the package aside, when it is none of the 11).
   --help                this text
   --version             the version line
 
@@ -98,12 +98,19 @@ matched in any case; each is given at most once, but for slot.
                   the board package, whose clear-screen code starts each
                   copied screen (ClearScreenType): its number or its name,
                   in any case:
-                    1 Disabled       (disabled)  no code
-                    2 Wildcat! 3.x   (wildcat)   @CLS@
-                    3 Renegade       (renegade)  %CL
-                    4 ANSI Normal    (ansi)      ESC[2J
-                    5 PCBoard        (pcboard)   @cls@
-                    6 RBBS           (rbbs)      {CS
+                     1 Disabled       (disabled)    no code
+                     2 Wildcat! 3.x   (wildcat)     @CLS@
+                     3 Renegade       (renegade)    %CL
+                     4 ANSI Normal    (ansi)        ESC[2J
+                     5 PCBoard        (pcboard)     @cls@
+                     6 RBBS           (rbbs)        {CS
+                     7 Synchronet     (synchronet)  Ctrl-A L
+                     8 Mystic         (mystic)      |CL
+                     9 WWIV           (wwiv)        form feed
+                    10 ENiGMA½        (enigma)      none: the board
+                                                    clears, the file
+                                                    only resets colours
+                    11 Avatar         (avatar)      form feed
   slot NAME on|off holiday|- random|sequential [last=N] [SCREEN...]
                   the next target of the swap list (the first slot line is
                   target #1; at most 20):

@@ -154,8 +154,9 @@ class Reader {
         if (number == 0) {
             std::string known;
             for (uint8_t n = 1; n <= kMaxClearScreenType; ++n)
-                known += (n == 1 ? "" : ", ") + PackageName(n);
-            Fail("\"" + name + "\" is not a board package (1 to 6, or one of " + known + ")");
+                known += (n == 1 ? "" : ", ") + PackageNameText(n);
+            Fail("\"" + name + "\" is not a board package (1 to " +
+                 std::to_string(kMaxClearScreenType) + ", or one of " + known + ")");
         }
         text_.package = number;
     }
@@ -241,17 +242,21 @@ uint8_t PackageNumber(const std::string& word) {
     if (number >= 0) return number >= 1 && number <= kMaxClearScreenType ? number : 0;
     const std::string asked = Lower(Trim(word));
     for (uint8_t n = 1; n <= kMaxClearScreenType; ++n) {
-        const std::string name = Lower(PackageName(n));
-        std::string shortName;
-        for (char c : name.substr(0, name.find(' ')))
-            if (std::isalnum(static_cast<unsigned char>(c))) shortName += c;
-        if (asked == name || asked == shortName) return n;
+        if (asked == Lower(PackageNameText(n)) || asked == PackageShortName(n)) return n;
     }
     return 0;
 }
 
-std::string PackageName(uint8_t number) {
-    return TrimRight(BBSPackageTable[number].substr(0, 15));
+std::string PackageNameText(uint8_t number) {
+    return ToUtf8(PackageName(number));
+}
+
+std::string PackageShortName(uint8_t number) {
+    const std::string name = Lower(PackageName(number));
+    std::string shortName;
+    for (char c : name.substr(0, name.find(' ')))
+        if (std::isalnum(static_cast<unsigned char>(c))) shortName += c;
+    return shortName;
 }
 
 Description ReadDescription(std::istream& in, uint16_t year, std::vector<Problem>& problems) {
@@ -338,7 +343,7 @@ std::string WriteDescription(const ConfigRecord& config, const SwapList& list) {
         out << "package " << Quoted(PackageName(package), false) << '\n';
     } else {
         out << "# package: " << int{package}
-            << " is none of the six packages (the swapper writes @CLS@); an import keeps it\n";
+            << " is none of the packages (the swapper writes @CLS@); an import keeps it\n";
     }
     size_t count = kSwapTargetCount;
     while (count > 0 && Blank(list[count - 1])) --count;

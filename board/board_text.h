@@ -11,7 +11,7 @@
 //   archive NAME                     ArchiveFile ("-": loose screen files)
 //   types ascii=T ansi=T graphic=T   the three file types (or "types ANSI ASCII GRAPHIC")
 //   graphics yes|no                  GraphicSupport
-//   package NAME|1..6                ClearScreenType: a package of BBSPackageTable
+//   package NAME|1..11               ClearScreenType: a package of BBSPackageTable
 //   slot NAME on|off holiday|- random|sequential [last=N] [SCREEN...]
 //                                    the next target of the swap list
 //   holidays on|off|with-screens     every holiday's switch
@@ -155,9 +155,12 @@ std::string StoredPath(const std::string& typed);
 std::string StoredName(const std::string& typed, bool withoutDots);
 
 // The ClearScreenType of a package name (any case: its full name of BBSPackageTable or its
-// first word without punctuation, "wildcat"), or of its number 1 to 6; 0 when there is none.
+// short name), or of its number 1 to 11; 0 when there is none.
 uint8_t PackageNumber(const std::string& word);
-// The full name of package 1 to 6 ("ANSI Normal").
-std::string PackageName(uint8_t number);
+// The full name of package 1 to 11 in the text's UTF-8 ("ANSI Normal", "ENiGMA½").
+std::string PackageNameText(uint8_t number);
+// Its short name: the first word of its name in small letters without punctuation
+// ("wildcat", "enigma").
+std::string PackageShortName(uint8_t number);
 
 }  // namespace board

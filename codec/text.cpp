@@ -87,8 +87,8 @@ std::string Num2Str(const void* value, DataType kind) {
 }
 
 bool FileExists(const std::string& dosName) {
-    uint16_t attributes = 0;
-    const int error = platform::DosGetAttributes(dosName, attributes);
+    std::string host;
+    const int error = platform::DosLookUp(dosName, host);
     return error != platform::kErrFileNotFound && error != platform::kErrPathNotFound;
 }
 

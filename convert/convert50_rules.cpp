@@ -66,7 +66,7 @@ HolidayRecord ConvertHolidayRecord(const uint8_t* old) {
 }
 
 uint8_t ClearScreenTypeOf(uint16_t package) {
-    return package >= 1 && package <= kMaxClearScreenType ? static_cast<uint8_t>(package) : 2;
+    return package >= 1 && package <= kLastDosClearScreenType ? static_cast<uint8_t>(package) : 2;
 }
 
 ConfigRecord ConvertConfigRecord(const uint8_t* old, uint16_t package) {

@@ -1,6 +1,7 @@
 // The configuration file JUBILO.INI: record encoding, defaults and the file operations.
 #include "data/config.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "codec/text.h"
@@ -232,4 +233,15 @@ const std::array<std::string, kMaxClearScreenType + 1> BBSPackageTable = {
     std::string("ANSI Normal    ") + '\x1b' + "[2J",
     "PCBoard        @cls@",
     "RBBS           {CS",
+    "Synchronet     \x01L",
+    "Mystic         |CL",
+    "WWIV           \x0c",
+    // No code of its own: the board clears the caller's screen before it sends a file.
+    "ENiGMA\xab        (own clear)",
+    "Avatar         \x0c",
 };
+
+std::string PackageName(uint8_t clearScreenType) {
+    const std::string& text = BBSPackageTable.at(clearScreenType);
+    return TrimRight(text.substr(0, std::min<size_t>(text.size(), 15)));
+}

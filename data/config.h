@@ -24,7 +24,7 @@ struct ConfigRecord {
     ShortString<3> AsciiFileType;          // offset 189
     ShortString<3> GraphicFileType;        // offset 193
     uint16_t GraphicSupport = 0;           // offset 197: 0 No, 1 Yes
-    uint8_t ClearScreenType = 0;           // offset 199: board package, 1 to 6 (0: never edited)
+    uint8_t ClearScreenType = 0;           // offset 199: board package, 1 to 11 (0: never edited)
     std::array<uint8_t, 100> ReservedB{};  // offset 200
 
     bool operator==(const ConfigRecord&) const = default;
@@ -73,10 +73,15 @@ void LoadConfig(ConfigRecord& record);
 // the defaults of its empty fields. Every other failure is fatal.
 void SaveConfig(ConfigRecord& record);
 
-// The board packages as the manager offers them, by ClearScreenType 0 to 6 (0: "Disabled",
+// The board packages as the manager offers them, by ClearScreenType 0 to 11 (0: "Disabled",
 // never offered): the name padded to 15 characters, then the package's clear-screen code.
-constexpr uint8_t kMaxClearScreenType = 6;
+// The DOS programs knew 1 to 6 (the packages of their day), so no file they wrote holds a
+// value above 6; 7 to 11 are the packages boards run today.
+constexpr uint8_t kLastDosClearScreenType = 6;
+constexpr uint8_t kMaxClearScreenType = 11;
 extern const std::array<std::string, kMaxClearScreenType + 1> BBSPackageTable;
+// The package's name alone: its BBSPackageTable text up to the code, blanks cut off.
+std::string PackageName(uint8_t clearScreenType);
 
 // The texts the programs keep scrambled, unscrambled: the default SysopName and BBSName, and
 // the five pieces of the title (1 the system's name, 2 the version, then 3, 4 and 5; piece 5

@@ -92,10 +92,10 @@ ScreenState LookUpScreen(ScreenIndex& index, const std::string& name) {
             state = ScreenState::There;
         } else {
             std::string host;
-            const int err =
-                platform::ResolveDosPath(FolderPath(index.config.SourcePath.Text()) + name, host);
-            platform::EntryKind kind = err == platform::kErrNone ? platform::HostEntryKind(host)
-                                                                 : platform::EntryKind::Other;
+            platform::EntryKind kind = platform::EntryKind::Other;
+            const int err = platform::ResolveDosEntry(
+                FolderPath(index.config.SourcePath.Text()) + name, host, kind);
+            if (err != platform::kErrNone) kind = platform::EntryKind::Other;
             if (kind == platform::EntryKind::Link) {
                 // A screen kept as a link to a file is that file; a dangling link is none.
                 std::error_code ec;

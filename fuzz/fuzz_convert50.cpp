@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckField(configBytes.data() + config_layout::kTargetPath, 50, config50.data() + 97, 30, true);
     CheckField(configBytes.data() + config_layout::kArchiveFile, 12, config50.data() + 127, 12,
                false);
-    Check(config.ClearScreenType >= 1 && config.ClearScreenType <= kMaxClearScreenType);
+    Check(config.ClearScreenType >= 1 && config.ClearScreenType <= kLastDosClearScreenType);
     for (uint8_t b : config.ReservedA) Check(b == 0);
     for (uint8_t b : config.ReservedB) Check(b == 0);
 

@@ -5,6 +5,6 @@
 
 #include "manager/editors.h"
 
-// The board package menu: the packages of ClearScreenType 1 to 6, starting on the current
+// The board package menu: the packages of ClearScreenType 1 to 11, starting on the current
 // one; Enter on one makes it the ClearScreenType of the Config of State, Esc changes nothing.
 void ChoosePackage(ManagerState& state);

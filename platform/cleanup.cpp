@@ -2,7 +2,9 @@
 // child ended, temporaries and folders removed.
 #include "platform/cleanup.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include "platform/child.h"
+#include "platform/folder_table.h"
 
 namespace platform {
 namespace {
@@ -17,37 +20,65 @@ namespace {
 // Paths a signal handler may read at any moment. Fixed buffers, so that the handler reads
 // them without allocating. A slot is in use while its first byte is not 0; that byte is
 // written last when a path is registered and first when it is forgotten, so the handler
-// never sees a slot in use that holds half a path.
+// never sees a slot in use that holds half a path. Each slot also holds the descriptor of
+// the path's folder in the folder table (and where its last component begins), so that the
+// handler removes the entry from the folder the program works in, whatever became of the
+// folder's path; AT_FDCWD where there is none.
 template <int kSlots>
 class SignalSafePaths {
   public:
     void Add(const std::string& hostPath) {
         if (hostPath.empty() || hostPath.size() >= PATH_MAX) return;
-        for (auto& slot : slots_) {
-            if (slot[0] != '\0') continue;
-            std::memcpy(slot + 1, hostPath.c_str() + 1, hostPath.size());
+        int dir = AT_FDCWD;
+        size_t leaf = 0;
+        if (FolderScopeActive()) {
+            Placed placed;
+            if (PlaceHost(hostPath, placed) && placed.Dir() != AT_FDCWD) {
+                dir = placed.Dir();
+                leaf = hostPath.size() - placed.name.size();
+            }
+        }
+        for (Slot& slot : slots_) {
+            if (slot.path[0] != '\0') continue;
+            std::memcpy(slot.path + 1, hostPath.c_str() + 1, hostPath.size());
+            slot.dir = dir;
+            slot.leaf = static_cast<int>(leaf);
             std::atomic_signal_fence(std::memory_order_seq_cst);
-            slot[0] = hostPath[0];
+            slot.path[0] = hostPath[0];
             return;
         }
     }
     void Remove(const std::string& hostPath) {
-        for (auto& slot : slots_) {
-            if (slot[0] != '\0' && hostPath == slot) {
-                slot[0] = '\0';
+        for (Slot& slot : slots_) {
+            if (slot.path[0] != '\0' && hostPath == slot.path) {
+                slot.path[0] = '\0';
                 std::atomic_signal_fence(std::memory_order_seq_cst);
             }
         }
     }
-    // Async-signal-safe: calls Act (unlink, rmdir) with each path in use.
-    void ForEach(int (*act)(const char*)) {
-        for (auto& slot : slots_) {
-            if (slot[0] != '\0') act(slot);
+    // The folder descriptors are about to be closed: each path is taken as it stands again.
+    void Detach() {
+        for (Slot& slot : slots_) {
+            slot.dir = AT_FDCWD;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+    }
+    // Async-signal-safe: unlinkat with each entry in use, with Flags (0, or AT_REMOVEDIR).
+    void ForEach(int flags) {
+        for (Slot& slot : slots_) {
+            if (slot.path[0] == '\0') continue;
+            const int dir = slot.dir;
+            unlinkat(dir, dir == AT_FDCWD ? slot.path : slot.path + slot.leaf, flags);
         }
     }
 
   private:
-    char slots_[kSlots][PATH_MAX] = {};
+    struct Slot {
+        char path[PATH_MAX] = {};
+        volatile sig_atomic_t dir = AT_FDCWD;
+        volatile sig_atomic_t leaf = 0;
+    };
+    Slot slots_[kSlots];
 };
 
 SignalSafePaths<16> g_files;
@@ -68,7 +99,7 @@ sigset_t EndingSignals() {
 void OnEndingSignal(int sig) {
     StopRunningChild();
     RemoveTemporaries();
-    g_folders.ForEach(rmdir);
+    g_folders.ForEach(AT_REMOVEDIR);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -82,9 +113,29 @@ std::string WorkFolderPrefix(std::string_view use) {
     return prefix;
 }
 
+namespace {
+
+// This process's id, asked once (a child of a fork asks again).
+pid_t g_pid = 0;
+
+void ForgetPid() {
+    g_pid = 0;
+}
+
+pid_t OwnPid() {
+    if (g_pid == 0) {
+        static const bool once = pthread_atfork(nullptr, nullptr, ForgetPid) == 0;
+        (void)once;
+        g_pid = getpid();
+    }
+    return g_pid;
+}
+
+}  // namespace
+
 std::string TemporaryNameStart(std::string_view prefix) {
     std::string start(prefix);
-    start += std::to_string(getpid());
+    start += std::to_string(OwnPid());
     start += '-';
     return start;
 }
@@ -143,7 +194,12 @@ void UnregisterTemporary(const std::string& hostPath) {
 // Only unlink: a handler may run while the registry is being changed, and each slot it sees
 // in use holds a whole path.
 void RemoveTemporaries() {
-    g_files.ForEach(unlink);
+    g_files.ForEach(0);
+}
+
+void DetachTemporaries() {
+    g_files.Detach();
+    g_folders.Detach();
 }
 
 void RegisterTemporaryFolder(const std::string& hostPath) {

@@ -54,6 +54,10 @@ void RegisterTemporary(const std::string& hostPath);
 void UnregisterTemporary(const std::string& hostPath);
 void RemoveTemporaries();
 
+// The folder table is about to close its descriptors (platform/folder_table.h): the registry
+// takes each path as it stands again.
+void DetachTemporaries();
+
 // A folder the program made for its own use, removed (when empty after the temporaries are
 // gone) by the signal handlers while it is registered.
 void RegisterTemporaryFolder(const std::string& hostPath);

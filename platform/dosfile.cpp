@@ -1,7 +1,6 @@
 // DOS file services on Linux: DOS path resolution, file operations and DOS error numbers.
 #include "platform/dosfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +9,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/cleanup.h"
 #include "platform/dosname.h"
+#include "platform/folder_table.h"
 
 namespace platform {
 namespace {
@@ -32,68 +31,6 @@ std::string JoinHost(const std::string& folder, std::string_view name) {
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;
     return path;
-}
-
-// The folders whose names were read for a case-insensitive look-up in this run, by device and
-// inode: each folder is read at most once. What this program itself creates, renames and
-// removes is noted in the listing at once (NoteFolderEntry), so that the listing stays true of
-// the run's own work; what another program does in the folder meanwhile shows in the next run
-// (or, in an interactive program, after the next wait for a key). Nothing is kept from one run
-// to the next.
-std::map<std::pair<dev_t, ino_t>, std::vector<std::string>> g_listings;
-
-// The listing of Folder, read now when this run has not read it; null when the folder cannot
-// be read.
-const std::vector<std::string>* ListingOf(const std::string& folder) {
-    struct stat st {};
-    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return nullptr;
-    }
-    const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
-    if (const auto known = g_listings.find(key); known != g_listings.end()) return &known->second;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return nullptr;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-    closedir(dir);
-    return &(g_listings[key] = std::move(names));
-}
-
-// Name with its ASCII letters in capitals: the case DOS gives names, and of all the spellings
-// of a name the first in byte order.
-std::string UsualCase(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) c = AsciiUpper(c);
-    return upper;
-}
-
-// Looks for a name in Folder equal to Name ignoring ASCII case, where Name is not there as
-// written: first in the usual case (one lstat), then in the folder's listing (read once per
-// run), where among several the first in byte order is taken. False when the folder holds none
-// (or cannot be read).
-bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
-    const std::string usual = UsualCase(name);
-    if (usual != name) {
-        struct stat st {};
-        if (lstat(JoinHost(folder.empty() ? "." : folder, usual).c_str(), &st) == 0) {
-            found = usual;
-            return true;
-        }
-    }
-    const std::vector<std::string>* listing = ListingOf(folder);
-    if (listing == nullptr) return false;
-    // A scan is cheaper than any index for the few names a run looks for: most entries
-    // differ in length. The two spellings just found missing are passed over, should the
-    // listing still hold them from earlier in the run.
-    bool any = false;
-    for (const std::string& candidate : *listing) {
-        if (candidate.size() != name.size() || !EqualIgnoringCase(candidate, name)) continue;
-        if (candidate == name || candidate == usual) continue;
-        // char_traits<char> compares as unsigned bytes, so this is byte sort order.
-        if (!any || candidate < std::string_view(found)) found = candidate;
-        any = true;
-    }
-    return any;
 }
 
 // The host path for the time being: Base (empty for the current directory) and the components.
@@ -140,9 +77,17 @@ time_t UnpackDosTime(uint32_t packed) {
 // non-blocking, so that a FIFO with no writer (or reader) never holds the program up; the flag
 // is left on, as it changes nothing in reading or writing a regular file.
 int OpenResolved(DosFile& file, std::string host, int flags) {
-    struct stat before {};
-    if (stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kErrAccessDenied;
-    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    Placed placed;
+    if (!PlaceHost(host, placed)) return kErrFileNotFound;
+    // A regular file found or made in this scope needs no second look.
+    mode_t type = 0;
+    if (!KnownEntry(placed, type) || type != S_IFREG) {
+        struct stat before {};
+        if (StatPlaced(placed, before, true) == 0 && !S_ISREG(before.st_mode)) {
+            return kErrAccessDenied;
+        }
+    }
+    int fd = openat(placed.Dir(), placed.At(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         // ENXIO: a FIFO without a reader or a socket took the name since it was looked at.
         return errno == ENXIO ? kErrAccessDenied : DosErrorFromErrno(errno);
@@ -160,6 +105,9 @@ int OpenResolved(DosFile& file, std::string host, int flags) {
     }
     file.fd = fd;
     file.hostPath = std::move(host);
+    file.statKnown = (flags & O_ACCMODE) == O_RDONLY;
+    file.knownSize = static_cast<uint64_t>(st.st_size);
+    file.knownTime = st.st_mtim.tv_sec;
     return kErrNone;
 }
 
@@ -261,6 +209,15 @@ char LastUnmappedDrive() {
 // "C:FOO" is FOO in drive C's root. A NUL byte in the path is refused (3) rather than letting
 // the host cut the name short.
 int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
+    mode_t type = 0;
+    bool known = false;
+    return ResolveDosPathTyped(dosPath, hostPath, type, known);
+}
+
+int ResolveDosPathTyped(std::string_view dosPath, std::string& hostPath, mode_t& leafType,
+                        bool& typeKnown) {
+    leafType = 0;
+    typeKnown = false;
     if (dosPath.empty()) return kErrFileNotFound;
     if (dosPath.find('\0') != std::string_view::npos) return kErrPathNotFound;
 
@@ -308,45 +265,74 @@ int ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
         parts.emplace_back(part);
     }
 
-    std::vector<std::string> resolved;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        resolved.push_back(parts[i]);
-        // A component found as written that is itself a folder (not a link to one) needs no
-        // second look below.
-        bool knownFolder = false;
-        if (parts[i] != "..") {
-            struct stat st {};
-            if (lstat(HostPathOf(base, resolved).c_str(), &st) == 0) {
-                knownFolder = S_ISDIR(st.st_mode);
+    // The folder of the last component, resolved once in a scope: every folder on the way
+    // must be a folder (following links); a missing one is 3.
+    const size_t folders = parts.empty() ? 0 : parts.size() - 1;
+    std::string key = base;
+    key += '\n';
+    for (size_t i = 0; i < folders; ++i) key += parts[i] + '/';
+    std::string folderHost;  // base and the folders as found ("" for the current directory)
+    if (const std::string* known = KnownDosFolder(key)) {
+        folderHost = *known;
+    } else {
+        std::vector<std::string> resolved;
+        for (size_t i = 0; i < folders; ++i) {
+            // A component found as written that is itself a folder (not a link to one) needs
+            // no second look below.
+            bool knownFolder = false;
+            if (parts[i] == "..") {
+                resolved.push_back(parts[i]);
             } else {
-                const int err = errno;
-                std::string match;
-                resolved.pop_back();
-                if (err == ENOENT &&
-                    FindIgnoringCase(HostPathOf(base, resolved), parts[i], match)) {
-                    resolved.push_back(match);
-                } else if (err == ENOENT && !last) {
-                    return kErrPathNotFound;
-                } else if (!last) {
-                    return DosErrorFromErrno(err);
-                } else {
-                    resolved.push_back(parts[i]);  // kept as spelled, so that it can be created
+                const FolderRef up = FolderAt(HostPathOf(base, resolved));
+                FoundName found;
+                int err = 0;
+                if (!FindInFolder(*up, parts[i], found, err)) {
+                    return err == ENOENT ? kErrPathNotFound : DosErrorFromErrno(err);
                 }
+                resolved.push_back(found.onDisk);
+                knownFolder = found.type == S_IFDIR;
+            }
+            if (!knownFolder) {
+                struct stat st {};
+                if (stat(HostPathOf(base, resolved).c_str(), &st) != 0) {
+                    return errno == ENOENT ? kErrPathNotFound : DosErrorFromErrno(errno);
+                }
+                if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
             }
         }
-        // Every folder on the way, and a last component written with a trailing separator,
-        // must be a folder (following links).
-        if ((!last || wantsFolder) && !knownFolder) {
-            struct stat st {};
-            if (stat(HostPathOf(base, resolved).c_str(), &st) == 0) {
-                if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
-            } else if (!last) {
-                return errno == ENOENT ? kErrPathNotFound : DosErrorFromErrno(errno);
-            }
+        folderHost = base;
+        for (const std::string& part : resolved) folderHost = JoinHost(folderHost, part);
+        RememberDosFolder(key, folderHost);
+    }
+    if (parts.empty()) {
+        hostPath = folderHost.empty() ? "." : folderHost;
+        return kErrNone;
+    }
+
+    // The last component: a name that is not there is kept as spelled, so that it can be
+    // created.
+    const std::string& leaf = parts.back();
+    std::string name = leaf;
+    mode_t type = 0;
+    if (leaf != "..") {
+        const FolderRef folder = FolderAt(folderHost.empty() ? "." : folderHost);
+        FoundName found;
+        int err = 0;
+        if (FindInFolder(*folder, leaf, found, err)) {
+            name = found.onDisk;
+            type = found.type;
+            typeKnown = true;
+        } else {
+            typeKnown = err == ENOENT;  // nothing there in any spelling
         }
     }
-    hostPath = HostPathOf(base, resolved);
+    leafType = type;
+    hostPath = JoinHost(folderHost, name);
+    // Written with a trailing separator, it must be a folder (following links) when it is there.
+    if (wantsFolder && type != S_IFDIR) {
+        struct stat st {};
+        if (stat(hostPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+    }
     return kErrNone;
 }
 
@@ -418,6 +404,7 @@ int DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
 
 int DosWrite(DosFile& file, const void* buffer, uint32_t count) {
     if (file.fd < 0) return kErrFileNotOpen;
+    file.statKnown = false;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -440,18 +427,19 @@ int DosSeek(DosFile& file, uint32_t position) {
 
 // A file of 4 GiB or more answers 0xFFFFFFFF (DOS sizes are 32-bit).
 int DosFileSize(DosFile& file, uint32_t& size) {
-    size = 0;
-    if (file.fd < 0) return kErrFileNotOpen;
-    struct stat st {};
-    if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
-    size = st.st_size > static_cast<off_t>(0xFFFFFFFF) ? 0xFFFFFFFFu
-                                                       : static_cast<uint32_t>(st.st_size);
-    return kErrNone;
+    uint64_t full = 0;
+    const int err = DosFileSize(file, full);
+    size = full > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(full);
+    return err;
 }
 
 int DosFileSize(DosFile& file, uint64_t& size) {
     size = 0;
     if (file.fd < 0) return kErrFileNotOpen;
+    if (file.statKnown) {
+        size = file.knownSize;
+        return kErrNone;
+    }
     struct stat st {};
     if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
     size = static_cast<uint64_t>(st.st_size);
@@ -460,6 +448,7 @@ int DosFileSize(DosFile& file, uint64_t& size) {
 
 int DosClose(DosFile& file) {
     if (file.fd < 0) return kErrFileNotOpen;
+    file.statKnown = false;
     int fd = file.fd;
     file.fd = -1;
     if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, IoDirection::Write);
@@ -469,6 +458,10 @@ int DosClose(DosFile& file) {
 int DosGetFileTime(DosFile& file, uint32_t& packed) {
     packed = 0;
     if (file.fd < 0) return kErrFileNotOpen;
+    if (file.statKnown) {
+        packed = PackDosTime(static_cast<time_t>(file.knownTime));
+        return kErrNone;
+    }
     struct stat st {};
     if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
     packed = PackDosTime(st.st_mtim.tv_sec);
@@ -484,72 +477,45 @@ int DosSetFileTime(DosFile& file, uint32_t packed) {
     if (times[1].tv_sec == static_cast<time_t>(-1)) return kErrInvalidFunction;
     times[1].tv_nsec = 0;
     if (futimens(file.fd, times) != 0) return DosErrorFromErrno(errno);
+    file.statKnown = false;
     return kErrNone;
 }
 
 int DosErase(std::string_view name) {
     std::string host;
     if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
-    if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
-    NoteFolderEntry(host);
+    Placed placed;
+    if (!PlaceHost(host, placed)) return kErrFileNotFound;
+    if (unlinkat(placed.Dir(), placed.At(), 0) != 0) return DosErrorFromErrno(errno);
+    NotePlacedGone(placed);
     return kErrNone;
 }
 
-bool FolderNamesStartingWith(const std::string& folderHost, std::string_view prefix,
-                             std::vector<std::string>& names) {
-    names.clear();
-    const std::vector<std::string>* listing = ListingOf(folderHost);
-    if (listing == nullptr) return false;
-    for (const std::string& name : *listing) {
-        if (std::string_view(name).substr(0, prefix.size()) == prefix) names.push_back(name);
-    }
-    return true;
-}
-
-void ForgetFolderListings() { g_listings.clear(); }
-
-void NoteFolderEntry(const std::string& hostPath) {
-    if (g_listings.empty()) return;
-    const size_t slash = hostPath.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : hostPath.substr(0, slash + (slash == 0));
-    const std::string_view name = slash == std::string::npos
-                                      ? std::string_view(hostPath)
-                                      : std::string_view(hostPath).substr(slash + 1);
+int DosLookUp(std::string_view name, std::string& host) {
+    if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+    Placed placed;
+    if (!PlaceHost(host, placed)) return kErrNone;  // a folder
+    mode_t type = 0;
+    if (KnownEntry(placed, type) && type != S_IFLNK) return kErrNone;
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0) return;
-    const auto cached = g_listings.find({st.st_dev, st.st_ino});
-    if (cached == g_listings.end()) return;
-    std::vector<std::string>& listing = cached->second;
-    // A name that is there is added at the end, also when it was listed already (a file
-    // renamed over one that was there): the look-ups take a name listed twice as one, and the
-    // listing lasts one run, so repeats never pile up. What the run adds and removes again
-    // (its temporaries) sits at the end of the list. A temporary is made once (exclusively):
-    // it is never listed before it is made, and the first found from the end is the one that
-    // goes; any other name that goes goes in every place it is listed.
-    const bool temporary = name.starts_with(kTemporaryPrefix);
-    struct stat entry {};
-    if (lstat(hostPath.c_str(), &entry) == 0) {
-        listing.emplace_back(name);
-    } else {
-        for (auto at = listing.end(); at != listing.begin();) {
-            --at;
-            if (*at != name) continue;
-            at = listing.erase(at);
-            if (temporary) break;
-        }
-    }
+    const int err = StatPlaced(placed, st, true);
+    return err == 0 ? kErrNone : DosErrorFromErrno(err);
 }
 
 int DosGetAttributes(std::string_view name, uint16_t& attributes) {
     attributes = 0;
     std::string host;
     if (int err = ResolveDosPath(name, host); err != kErrNone) return err;
+    Placed placed;
     struct stat st {};
-    if (stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    const bool placedHere = PlaceHost(host, placed);
+    if ((placedHere ? fstatat(placed.Dir(), placed.At(), &st, 0) : stat(host.c_str(), &st)) != 0) {
+        return DosErrorFromErrno(errno);
+    }
     if (S_ISDIR(st.st_mode)) {
         attributes = 0x10;
-    } else if (faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) {
+    } else if ((placedHere ? faccessat(placed.Dir(), placed.At(), W_OK, AT_EACCESS)
+                           : faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS)) != 0) {
         attributes = 0x01;
     } else {
         attributes = 0x20;

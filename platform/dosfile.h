@@ -55,6 +55,29 @@ void NoteFolderEntry(const std::string& hostPath);
 // another program may change the folders meanwhile).
 void ForgetFolderListings();
 
+// The folders of one run. While a scope lives (the swapper makes one for the whole of a run,
+// and of each of its modes), each folder a path names is resolved once and opened once as a
+// directory descriptor, and every file in it is opened, looked at, renamed, removed and
+// flushed through that descriptor (openat, fstatat, renameat, unlinkat, fsync of the folder):
+// a folder renamed, or replaced by a link, while the run works can no longer send a file of
+// the run elsewhere. Each name in a folder is looked up once: what the look-up found (and what
+// the program itself made, renamed and removed since) is kept for the rest of the scope. A
+// name that another program gives a file meanwhile in the spelling asked for or in capitals is
+// found at once, since a name not found is looked up again; one in a third spelling after the
+// folder's listing was read, the next run finds. Without a scope a folder is taken by its path
+// at each call (the interactive programs, whose folders may change while a person thinks).
+// Scopes do not nest: an inner one changes nothing. Nothing is kept once the scope ends.
+class FolderScope {
+  public:
+    FolderScope();
+    ~FolderScope();
+    FolderScope(const FolderScope&) = delete;
+    FolderScope& operator=(const FolderScope&) = delete;
+
+  private:
+    bool owner_ = false;
+};
+
 // The drive letter (upper case) of the last path that failed with 15 because its drive is
 // not mapped; 0 when none has.
 char LastUnmappedDrive();
@@ -66,6 +89,10 @@ bool IsPlainName(std::string_view name);
 struct DosFile {
     int fd = -1;
     std::string hostPath;
+    // The size and time stamp seen when it was opened for reading.
+    bool statKnown = false;
+    uint64_t knownSize = 0;
+    int64_t knownTime = 0;
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -95,6 +122,9 @@ int DosGetFileTime(DosFile& file, uint32_t& packed);
 int DosSetFileTime(DosFile& file, uint32_t packed);
 
 int DosErase(std::string_view name);
+// Resolves DOS path Name (Host receives it) and tells whether something is there, links
+// followed: 0, 2 when nothing is (or a link to nothing), or the error of the look-up.
+int DosLookUp(std::string_view name, std::string& host);
 
 // Reads Count bytes at Offset of the file open as descriptor Fd (whatever opened it), without
 // moving its position. 0 with Got = Count, or fewer at the end of the file; else the errno

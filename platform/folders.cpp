@@ -15,6 +15,7 @@
 
 #include "platform/cleanup.h"
 #include "platform/dosfile.h"
+#include "platform/folder_table.h"
 
 namespace platform {
 namespace {
@@ -32,24 +33,75 @@ std::string Join(const std::string& folder, std::string_view name) {
 
 }  // namespace
 
-EntryKind HostEntryKind(const std::string& hostPath) {
-    struct stat st {};
-    if (lstat(hostPath.c_str(), &st) != 0) return EntryKind::None;
-    if (S_ISREG(st.st_mode)) return EntryKind::File;
-    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
-    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+namespace {
+
+EntryKind KindOfType(mode_t type) {
+    if (type == S_IFREG) return EntryKind::File;
+    if (type == S_IFDIR) return EntryKind::Folder;
+    if (type == S_IFLNK) return EntryKind::Link;
     return EntryKind::Other;
 }
 
-TargetKind HostTargetKind(const std::string& hostPath) {
+// What stands at Host (links followed with Follow): its type bits, 0 when nothing is; what
+// this scope knows already where it knows it.
+mode_t TypeAt(const std::string& host, bool follow) {
+    Placed placed;
     struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0) return TargetKind::None;
-    if (S_ISREG(st.st_mode)) return TargetKind::File;
-    if (S_ISDIR(st.st_mode)) return TargetKind::Folder;
-    if (S_ISFIFO(st.st_mode)) return TargetKind::Fifo;
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return TargetKind::Device;
-    if (S_ISSOCK(st.st_mode)) return TargetKind::Socket;
-    return TargetKind::Other;
+    if (!PlaceHost(host, placed)) {
+        return stat(host.empty() ? "." : host.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+    }
+    mode_t type = 0;
+    if (KnownEntry(placed, type) && !(follow && type == S_IFLNK)) return type;
+    return StatPlaced(placed, st, follow) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// The folder at Host, and whether it is one.
+bool FolderThere(const std::string& host, FolderRef& folder) {
+    folder = FolderAt(host);
+    if (folder->identified) return true;
+    struct stat st {};
+    if (stat(folder->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    folder->identified = true;
+    folder->device = st.st_dev;
+    folder->inode = st.st_ino;
+    return true;
+}
+
+}  // namespace
+
+EntryKind HostEntryKind(const std::string& hostPath) {
+    const mode_t type = TypeAt(hostPath, false);
+    return type == 0 ? EntryKind::None : KindOfType(type);
+}
+
+int ResolveDosEntry(std::string_view dosPath, std::string& host, EntryKind& kind) {
+    kind = EntryKind::None;
+    mode_t type = 0;
+    bool known = false;
+    if (int err = ResolveDosPathTyped(dosPath, host, type, known); err != kErrNone) return err;
+    if (!known) type = TypeAt(host, false);
+    kind = type == 0 ? EntryKind::None : KindOfType(type);
+    return kErrNone;
+}
+
+TargetKind HostTargetKind(const std::string& hostPath) {
+    switch (TypeAt(hostPath, true)) {
+        case 0:
+            return TargetKind::None;
+        case S_IFREG:
+            return TargetKind::File;
+        case S_IFDIR:
+            return TargetKind::Folder;
+        case S_IFIFO:
+            return TargetKind::Fifo;
+        case S_IFCHR:
+        case S_IFBLK:
+            return TargetKind::Device;
+        case S_IFSOCK:
+            return TargetKind::Socket;
+        default:
+            return TargetKind::Other;
+    }
 }
 
 bool MayReadFolder(const std::string& hostPath) {
@@ -57,18 +109,17 @@ bool MayReadFolder(const std::string& hostPath) {
 }
 
 bool SameFolder(const std::string& hostA, const std::string& hostB) {
-    struct stat a {};
-    struct stat b {};
-    return stat(hostA.empty() ? "." : hostA.c_str(), &a) == 0 && S_ISDIR(a.st_mode) &&
-           stat(hostB.empty() ? "." : hostB.c_str(), &b) == 0 && S_ISDIR(b.st_mode) &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    FolderRef a;
+    FolderRef b;
+    return FolderThere(hostA, a) && FolderThere(hostB, b) && a->device == b->device &&
+           a->inode == b->inode;
 }
 
 bool ReadsEntry(const std::string& readHost, const std::string& entryHost) {
-    struct stat st {};
-    if (lstat(readHost.c_str(), &st) != 0) return false;
+    const mode_t type = TypeAt(readHost, false);
+    if (type == 0) return false;
     std::string read = readHost;
-    if (S_ISLNK(st.st_mode)) {
+    if (type == S_IFLNK) {
         char* real = realpath(readHost.c_str(), nullptr);
         if (real == nullptr) return false;
         read = real;

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 // The kind of directory entry at HostPath, not following a link there.
 enum class EntryKind { None, File, Folder, Link, Other };
 EntryKind HostEntryKind(const std::string& hostPath);
+
+// ResolveDosPath of DosPath (Host receives it), and the kind of entry there (HostEntryKind)
+// from the same look.
+int ResolveDosEntry(std::string_view dosPath, std::string& host, EntryKind& kind);
 
 // What HostPath leads to, links followed (None: nothing, or a link to nothing).
 enum class TargetKind { None, File, Folder, Fifo, Device, Socket, Other };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cleanup.h"
+#include "platform/folder_table.h"
 
 namespace platform {
 namespace {
@@ -29,63 +30,89 @@ std::string FolderOf(const std::string& host) {
 }
 
 // What may stand at a final name: nothing, a regular file or a symbolic link (replaced
-// itself, whatever it points to). 5 for anything else.
-int CheckFinalName(const std::string& finalHost) {
-    struct stat st {};
-    if (lstat(finalHost.c_str(), &st) != 0) {
-        return errno == ENOENT ? kErrNone : DosErrorFromErrno(errno);
+// itself, whatever it points to). 5 for anything else. Old receives what is there (its
+// st_mode 0 when nothing is); Fresh asks for a new look, not what this scope knows.
+int CheckFinalName(const Placed& final, struct stat& old, bool fresh) {
+    old = {};
+    mode_t type = 0;
+    if (!fresh && KnownEntry(final, type)) {
+        old.st_mode = type;
+        return type == S_IFREG || type == S_IFLNK ? kErrNone : kErrAccessDenied;
     }
-    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return kErrNone;
+    if (const int err = StatPlaced(final, old, false); err != 0) {
+        old = {};
+        return err == ENOENT ? kErrNone : DosErrorFromErrno(err);
+    }
+    if (S_ISREG(old.st_mode) || S_ISLNK(old.st_mode)) return kErrNone;
     return kErrAccessDenied;
 }
 
-// Flushes the folder of Host, so that a rename in it survives a crash. A file system that
-// cannot flush folders is passed over: the file itself is on disk already.
-void FlushFolder(const std::string& host) {
-    const std::string folder = FolderOf(host);
-    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// Gives the temporary the owner, group and permission bits of the regular file it replaces
-// (the owner first: changing it may clear set-id bits). An owner this process may not give
-// is passed over; the temporary then stays this process's own.
-int TakeOverOwnership(int fd, const std::string& finalHost) {
-    struct stat old {};
-    if (lstat(finalHost.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return kErrNone;
+// Gives the temporary the owner, group and permission bits of the regular file Old it
+// replaces (the owner first: changing it may clear set-id bits), each only where it differs
+// from what a new file gets in Folder.
+// An owner this process may not give is passed over; the temporary then stays this
+// process's own.
+int TakeOverOwnership(int fd, const struct stat& old, OpenFolder& folder) {
+    if (!S_ISREG(old.st_mode)) return kErrNone;
     struct stat mine {};
-    if (fstat(fd, &mine) != 0) return DosErrorFromErrno(errno);
+    if (folder.newFileKnown) {
+        mine.st_uid = folder.newUid;
+        mine.st_gid = folder.newGid;
+        mine.st_mode = folder.newMode;
+    } else {
+        if (fstat(fd, &mine) != 0) return DosErrorFromErrno(errno);
+        // Every temporary made here is made alike: the next ones need no look.
+        if (FolderScopeActive()) {
+            folder.newFileKnown = true;
+            folder.newUid = mine.st_uid;
+            folder.newGid = mine.st_gid;
+            folder.newMode = mine.st_mode;
+        }
+    }
+    bool owned = false;
     if (old.st_uid != mine.st_uid || old.st_gid != mine.st_gid) {
         if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
             return DosErrorFromErrno(errno);
         }
+        owned = true;  // a change of owner may have cleared bits
     }
-    if (fchmod(fd, old.st_mode & 07777) != 0) return DosErrorFromErrno(errno);
+    if (owned || (old.st_mode & 07777) != (mine.st_mode & 07777)) {
+        if (fchmod(fd, old.st_mode & 07777) != 0) return DosErrorFromErrno(errno);
+    }
     return kErrNone;
 }
 
-// Makes a new temporary file in Folder by Make, which creates it exclusively at the name it
-// is given and returns 0 or the errno value, and registers it, the ending signals held in
-// between. A name that is taken (left by a run with the same pid, or made by someone else)
-// is never opened: the next is tried. 0 and the name in Made; else the errno value of the
-// failure, EEXIST when a hundred names were taken.
+// Makes a new temporary file in the folder of Beside by Make, which creates it exclusively
+// at the place it is given and returns 0 or the errno value. The name is registered for the
+// signal clean-up before it is made, so that no signal can come between the two: a signal in
+// between removes a name of this process's own that nobody else makes. A name that is taken
+// (left by a run with the same pid, or made by someone else) is never opened: the next is
+// tried. 0 and the temporary in Made; else the errno value of the failure, EEXIST when a
+// hundred names were taken.
 template <typename Make>
-int MakeTemporaryFile(const std::string& folder, std::string& made, Make make) {
+int MakeTemporaryFile(const Placed& beside, Placed& made, Make make) {
+    const std::string folder = FolderOf(beside.host);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = NextTemporaryFileName(folder);
-        int error = 0;
-        {
-            const EndingSignalsHeld held;
-            error = make(temp);
-            if (error == 0) RegisterTemporary(temp);
-        }
+        Placed temp;
+        temp.folder = beside.folder;
+        temp.host = NextTemporaryFileName(folder);
+        temp.name = temp.host.substr(folder.size());
+        RegisterTemporary(temp.host);
+        const int error = make(temp);
+        if (error != 0) UnregisterTemporary(temp.host);
         if (error == EEXIST || error == EINTR) continue;
         if (error == 0) made = std::move(temp);
         return error;
     }
     return EEXIST;
+}
+
+// The two places of a replacement, from its folder and names.
+Placed TempOf(const FileReplacement& r) {
+    return Placed{r.folder, r.tempName, r.tempHost};
+}
+Placed FinalOf(const FileReplacement& r) {
+    return Placed{r.folder, r.finalName, r.finalHost};
 }
 
 }  // namespace
@@ -96,22 +123,27 @@ FileReplacement::~FileReplacement() {
 
 int BeginReplacementHost(FileReplacement& r, const std::string& finalHost) {
     AbandonReplacement(r);
-    if (finalHost.empty()) return kErrFileNotFound;
-    if (int err = CheckFinalName(finalHost); err != kErrNone) return err;
+    Placed final;
+    if (finalHost.empty() || !PlaceHost(finalHost, final)) return kErrFileNotFound;
+    struct stat old {};
+    if (int err = CheckFinalName(final, old, false); err != kErrNone) return err;
     constexpr int kNew = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
     int fd = -1;
-    std::string temp;
-    const int error = MakeTemporaryFile(FolderOf(finalHost), temp, [&fd](const std::string& name) {
-        fd = open(name.c_str(), kNew, 0666);
+    Placed temp;
+    const int error = MakeTemporaryFile(final, temp, [&fd](const Placed& at) {
+        fd = openat(at.Dir(), at.At(), kNew, 0666);
         return fd >= 0 ? 0 : errno;
     });
     if (error == EEXIST) return kErrAccessDenied;
     if (error != 0) return DosErrorFromErrno(error);
-    NoteFolderEntry(temp);
+    NotePlacedMade(temp, S_IFREG);
     r.file.fd = fd;
-    r.file.hostPath = temp;
-    r.tempHost = std::move(temp);
+    r.file.hostPath = temp.host;
+    r.tempHost = temp.host;
+    r.tempName = temp.name;
     r.finalHost = finalHost;
+    r.finalName = final.name;
+    r.folder = final.folder;
     return kErrNone;
 }
 
@@ -135,7 +167,7 @@ namespace {
 // The part of a commit before the rename: the new file flushed, given the old one's
 // permissions and owner, and closed. On a failure the temporary is removed.
 int ReadyReplacement(FileReplacement& r) {
-    if (r.tempHost.empty() || r.file.fd < 0) {
+    if (r.tempHost.empty() || r.file.fd < 0 || !r.folder) {
         AbandonReplacement(r);
         return kErrFileNotOpen;
     }
@@ -146,9 +178,11 @@ int ReadyReplacement(FileReplacement& r) {
             break;
         }
     }
-    if (err == kErrNone) err = TakeOverOwnership(r.file.fd, r.finalHost);
-    // Whatever replaced the old file since the replacement began must still be replaceable.
-    if (err == kErrNone) err = CheckFinalName(r.finalHost);
+    // Whatever replaced the old file since the replacement began must still be replaceable,
+    // and the new file takes what it has.
+    struct stat old {};
+    if (err == kErrNone) err = CheckFinalName(FinalOf(r), old, true);
+    if (err == kErrNone) err = TakeOverOwnership(r.file.fd, old, *r.folder);
     if (err == kErrNone) err = DosClose(r.file);
     if (err != kErrNone) AbandonReplacement(r);
     return err;
@@ -156,14 +190,16 @@ int ReadyReplacement(FileReplacement& r) {
 
 // The rename of a ready replacement over its final name.
 int PutInPlace(FileReplacement& r) {
-    if (rename(r.tempHost.c_str(), r.finalHost.c_str()) != 0) {
+    const Placed temp = TempOf(r);
+    const Placed final = FinalOf(r);
+    if (renameat(temp.Dir(), temp.At(), final.Dir(), final.At()) != 0) {
         const int err = DosErrorFromErrno(errno, IoDirection::Write);
         AbandonReplacement(r);
         return err;
     }
     UnregisterTemporary(r.tempHost);
-    NoteFolderEntry(r.tempHost);
-    NoteFolderEntry(r.finalHost);
+    NotePlacedGone(temp);
+    NotePlacedMade(final, S_IFREG);
     r.tempHost.clear();
     return kErrNone;
 }
@@ -173,7 +209,7 @@ int PutInPlace(FileReplacement& r) {
 int CommitReplacement(FileReplacement& r) {
     if (int err = ReadyReplacement(r); err != kErrNone) return err;
     if (int err = PutInPlace(r); err != kErrNone) return err;
-    FlushFolder(r.finalHost);
+    FlushFolderOf(r.folder);
     return kErrNone;
 }
 
@@ -196,13 +232,13 @@ int CommitReplacements(const std::vector<FileReplacement*>& all, std::vector<int
         if (first == kErrNone) first = errors[n];
     }
     // Each folder once: the flavours of one display file share theirs.
-    std::vector<std::string> flushed;
+    std::vector<OpenFolder*> flushed;
     for (size_t n = 0; n < all.size(); ++n) {
         if (errors[n] != kErrNone) continue;
-        std::string folder = FolderOf(all[n]->finalHost);
+        OpenFolder* folder = all[n]->folder.get();
         if (std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
-        FlushFolder(all[n]->finalHost);
-        flushed.push_back(std::move(folder));
+        FlushFolderOf(all[n]->folder);
+        flushed.push_back(folder);
     }
     return first;
 }
@@ -213,9 +249,14 @@ void AbandonReplacement(FileReplacement& r) {
         r.file.fd = -1;
     }
     if (r.tempHost.empty()) return;
-    unlink(r.tempHost.c_str());
+    const Placed temp = TempOf(r);
+    if (r.folder) {
+        unlinkat(temp.Dir(), temp.At(), 0);
+        NotePlacedGone(temp);
+    } else {
+        unlink(r.tempHost.c_str());
+    }
     UnregisterTemporary(r.tempHost);
-    NoteFolderEntry(r.tempHost);
     r.tempHost.clear();
 }
 
@@ -383,22 +424,24 @@ int ReplaceWithCopyOf(std::string_view to, std::string_view from) {
     std::string fromHost;
     if (int err = ResolveDosPath(to, toHost); err != kErrNone) return err;
     if (int err = ResolveDosPath(from, fromHost); err != kErrNone) return err;
-    if (int err = CheckFinalName(toHost); err != kErrNone) return err;
-    struct stat source {};
-    if (lstat(fromHost.c_str(), &source) != 0) return DosErrorFromErrno(errno);
-    std::string temp;
+    Placed final;
+    Placed source;
+    if (!PlaceHost(toHost, final) || !PlaceHost(fromHost, source)) return kErrAccessDenied;
+    struct stat old {};
+    if (int err = CheckFinalName(final, old, true); err != kErrNone) return err;
+    struct stat st {};
+    if (const int err = StatPlaced(source, st, false); err != 0) return DosErrorFromErrno(err);
+    Placed temp;
     // Where no second name is to be had (another file system's rules), the bytes are copied.
-    if (S_ISREG(source.st_mode) &&
-        MakeTemporaryFile(FolderOf(toHost), temp, [&fromHost](const std::string& name) {
-            return link(fromHost.c_str(), name.c_str()) == 0 ? 0 : errno;
+    if (S_ISREG(st.st_mode) && MakeTemporaryFile(final, temp, [&source](const Placed& at) {
+            return linkat(source.Dir(), source.At(), at.Dir(), at.At(), 0) == 0 ? 0 : errno;
         }) == 0) {
-        const bool moved = rename(temp.c_str(), toHost.c_str()) == 0;
+        const bool moved = renameat(temp.Dir(), temp.At(), final.Dir(), final.At()) == 0;
         const int err = moved ? kErrNone : DosErrorFromErrno(errno, IoDirection::Write);
-        unlink(temp.c_str());
-        UnregisterTemporary(temp);
-        NoteFolderEntry(temp);
-        NoteFolderEntry(toHost);
-        if (moved) FlushFolder(toHost);
+        unlinkat(temp.Dir(), temp.At(), 0);
+        UnregisterTemporary(temp.host);
+        NotePlacedMade(final, S_IFREG);
+        if (moved) FlushFolderOf(final.folder);
         return err;
     }
     DosFile file;

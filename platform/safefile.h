@@ -3,6 +3,7 @@
 // a full disk or a file-size limit leaves the old file or the new one, never a cut one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 
 namespace platform {
 
+struct OpenFolder;  // platform/folder_table.h
+
 // A new version of one file, being written. The temporary is removed when the replacement
 // goes out of scope uncommitted (and by RemoveTemporaries when a signal ends the program: it
 // is registered while it exists).
@@ -20,6 +23,11 @@ struct FileReplacement {
     DosFile file;           // the temporary, open for reading and writing
     std::string tempHost;   // its host path (empty when none was made)
     std::string finalHost;  // the host path it takes on commit
+    // The folder of both (made and renamed through its descriptor while a FolderScope lives),
+    // and their names in it.
+    std::shared_ptr<OpenFolder> folder;
+    std::string tempName;
+    std::string finalName;
     FileReplacement() = default;
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;

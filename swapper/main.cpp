@@ -5,6 +5,7 @@
 #include "platform/cleanup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dosfile.h"
 #include "platform/runtime.h"
 #include "swapper/check/check.h"
 #include "swapper/options.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
     platform::KeepTimeZone();
     const SwapperCommand command = ReadCommandLine(argc, argv);
+    // Each folder the run (or a mode) works in is opened once, each name in it found once.
+    const platform::FolderScope folders;
     switch (command.mode) {
         case SwapperMode::Preview:
             return RunPreview(command);

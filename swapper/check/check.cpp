@@ -25,6 +25,7 @@
 #include "platform/owner.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
+#include "swapper/boardcodes.h"
 #include "swapper/plan.h"
 #include "swapper/preview/preview.h"
 #include "swapper/run/swap.h"
@@ -67,13 +68,32 @@ std::string HereShown() {
     return here;
 }
 
+// Reads the screen open in File, of Size bytes, into Bytes; false when a read fails.
+bool ReadOpenedScreen(platform::DosFile& file, uint64_t size, std::string& bytes) {
+    bytes.assign(static_cast<size_t>(size), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        uint32_t got = 0;
+        const auto want = static_cast<uint32_t>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        if (platform::DosRead(file, bytes.data() + done, want, got) != platform::kErrNone) {
+            return false;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
 // Why the run refuses the screen it has fetched (the run's own rule, OpenScreen), with what
-// to do; empty when it takes it.
-std::string RefusedScreen(const std::string& path) {
+// to do; empty when it takes it. With Bytes, a screen it takes is read into it (left empty
+// when a read fails).
+std::string RefusedScreen(const std::string& path, std::string* bytes = nullptr) {
     platform::DosFile file;
     const ScreenOpening opening = OpenScreen(path, file);
     switch (opening.result) {
         case ScreenOpen::Opened:
+            if (bytes != nullptr && !ReadOpenedScreen(file, opening.size, *bytes)) bytes->clear();
             return "";
         case ScreenOpen::NotAFile:
             return "is " + opening.what +
@@ -222,7 +242,16 @@ class BoardCheck {
         } else if (got.had == Had::Missing) {
             if (inArchive) trouble = "is listed in the archive but the extractor does not find it";
         } else {
-            trouble = RefusedScreen(got.path);
+            // A text screen is read for another package's codes than the board's (none are
+            // another's when the board has no package).
+            std::string bytes;
+            const bool scan = config_.ClearScreenType >= 2 &&
+                              config_.ClearScreenType <= kMaxClearScreenType &&
+                              !platform::EqualIgnoringCase(ScreenExtension(name), graphicType_);
+            trouble = RefusedScreen(got.path, scan ? &bytes : nullptr);
+            if (trouble.empty() && scan) {
+                codes_[name] = OtherPackagesCodes(bytes, config_.ClearScreenType);
+            }
         }
         if (!got.extracted.empty()) {
             platform::DosErase(got.extracted);
@@ -257,6 +286,8 @@ class BoardCheck {
                 if (const std::string trouble = FetchTrouble(flavour); !trouble.empty()) {
                     Once(owner + ": the " + (graphic ? "graphic " : "") + "screen " +
                          LocaleText(flavour) + " " + trouble);
+                } else if (!graphic) {
+                    TellOtherPackagesCodes(owner, flavour);
                 }
             }
             return found.name;
@@ -276,6 +307,27 @@ class BoardCheck {
             holidaysWithout_[graphic].emplace_back(holiday, LocaleText(name));
         }
         return "";
+    }
+
+    // The codes of other packages than the board's in screen Name, one line for the screen
+    // (under the first Owner that shows it).
+    void TellOtherPackagesCodes(const std::string& owner, const std::string& name) {
+        const auto found = codes_.find(name);
+        if (found == codes_.end() || found->second.empty() || !codesTold_.insert(name).second) {
+            return;
+        }
+        std::string families;
+        const std::vector<FoundCodes>& codes = found->second;
+        for (size_t k = 0; k < codes.size(); ++k) {
+            families += (k == 0                  ? ""
+                         : k + 1 == codes.size() ? " and "
+                                                 : ", ") +
+                        CodeFamilyName(codes[k].family) + " (" + codes[k].first + ")";
+        }
+        problems_.push_back(owner + ": the screen " + LocaleText(name) + " holds " + families +
+                            ", which this board's package, " +
+                            LocaleText(PackageName(config_.ClearScreenType)) +
+                            ", does not read: callers see them as they stand");
     }
 
     // Screen Name is there for a board of other types: what this board looks for.
@@ -500,7 +552,9 @@ class BoardCheck {
     std::string targetHost_;
     ScreenIndex index_;
     ScreenFetch fetch_;
-    std::map<std::string, std::string> troubles_;  // FetchTrouble's, by screen name
+    std::map<std::string, std::string> troubles_;           // FetchTrouble's, by screen name
+    std::map<std::string, std::vector<FoundCodes>> codes_;  // other packages', by screen name
+    std::set<std::string> codesTold_;
     std::vector<std::pair<std::string, std::string>> holidaysWithout_[2];  // [graphic]
     int flaggedOn_ = 0;
     std::vector<std::pair<std::string, std::string>> flagged_;  // named, name

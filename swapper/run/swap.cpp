@@ -2,6 +2,7 @@
 #include "swapper/run/swap.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "codec/text.h"
@@ -100,6 +101,10 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
         swap.targetHost + "/" + NewFileName(swap.name, ext, swap.files, resolved, *swap.memory);
     // The lines name the display file as it is on this machine.
     const std::string& shown = finalHost;
+    std::optional<ScreenDresser> dresser;
+    if (dressPrefix != nullptr) {
+        dresser.emplace(*dressPrefix, CarriesAvatarCodes(swap.config().ClearScreenType));
+    }
     Had had = Had::Found;
     if (source.extracted.empty() && ScreenIsDisplayFile(source.path, finalHost)) {
         reason = "its screen " + screenName + " is the display file " + shown + " itself";
@@ -110,8 +115,8 @@ Had MakeDisplayFile(TargetSwap& swap, const std::string& screenName, const std::
         ConsoleLine("Error #" + std::to_string(err) + " while creating " + shown);
         reason = "the new display file could not be made";
         had = Had::Failed;
-    } else if (CopyInto(source.path, source.shown, file->file, shown, dressPrefix) !=
-               CopyResult::Copied) {
+    } else if (CopyInto(source.path, source.shown, file->file, shown,
+                        dresser ? &*dresser : nullptr) != CopyResult::Copied) {
         reason = "the copy of " + screenName + " failed";
         had = Had::Failed;
     } else {
@@ -134,10 +139,10 @@ Had MakeSibling(TargetSwap& swap, const std::string& sibling, std::string& reaso
         reason = "refused name";
         return Had::Failed;
     }
-    // Its own type's prefix, or none (no clear code, a type that is not one of the board's
-    // text types).
+    // Its own type's prefix, or none (a package without codes, a type that is not one of the
+    // board's text types).
     std::string prefix;
-    const bool dressed = !swap.board->codes.Clear.empty() &&
+    const bool dressed = swap.board->codes.Dresses() &&
                          DressingOfTypeWith(swap.config(), swap.board->codes, ext, prefix);
     return MakeDisplayFile(swap, sibling, ext, false, reason, dressed ? &prefix : nullptr);
 }
@@ -187,7 +192,7 @@ bool MakeDisplayFiles(TargetSwap& swap, const TargetPlan& line, std::string& rea
         if (hadSibling == Had::Failed) return false;
         sibling = hadSibling == Had::Found;
     }
-    const bool dressing = !swap.board->codes.Clear.empty();
+    const bool dressing = swap.board->codes.Dresses();
     if (dressing && !AddClearScreen(*swap.board, s, swap.made)) {
         reason = "the dressing failed";
         return false;
@@ -221,13 +226,12 @@ bool ReadDisplayFiles(TargetSwap& swap, SwapTally& tally) {
         const std::string display = swap.name + "." + types[k];
         file.usable = CheckName(swap.t, display);
         if (!file.usable) continue;
-        if (int err = platform::ResolveDosPath(targetFolder + display, file.host);
+        if (int err = platform::ResolveDosEntry(targetFolder + display, file.host, file.kind);
             err != platform::kErrNone) {
             ConsoleLine(Unreachable(targetFolder + display, err));
             KeepOldFiles(swap, "a display file cannot be reached", tally);
             return false;
         }
-        file.kind = platform::HostEntryKind(file.host);
         if (file.kind == platform::EntryKind::Folder) {
             ConsoleLine("A folder stands where the display file " + file.host +
                         " should be: target #" + std::to_string(swap.t) + " skipped!");

@@ -60,7 +60,8 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from) {
         }
         return opening;
     }
-    if (opening.error == platform::kErrFileNotFound || opening.error == platform::kErrPathNotFound) {
+    if (opening.error == platform::kErrFileNotFound ||
+        opening.error == platform::kErrPathNotFound) {
         opening.result = ScreenOpen::Missing;
         return opening;
     }
@@ -86,14 +87,10 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from) {
 
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination,
-                    const std::string* dressPrefix) {
+                    const ScreenDresser* dressing) {
     // Every byte of it is read before it is written: no need to clear it first.
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyBlock]);
     if (!buffer) return CopyResult::Failed;
-    uint16_t attributes = 0;
-    if (platform::DosGetAttributes(source, attributes) != platform::kErrNone) {
-        return CopyResult::SourceMissing;
-    }
     uint64_t limit = 0;
     if (std::string error; !platform::ScreenSizeLimit(limit, error)) {
         Report(error);
@@ -105,6 +102,13 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     for (int attempt = 1;; ++attempt) {
         opening = OpenScreen(source, from);
         if (opening.result == ScreenOpen::Opened || opening.result == ScreenOpen::TooLarge) break;
+        // A source that is not there (or whose attributes cannot be had) is no copy's
+        // matter: nothing is said.
+        uint16_t attributes = 0;
+        if (opening.result == ScreenOpen::Missing ||
+            platform::DosGetAttributes(source, attributes) != platform::kErrNone) {
+            return CopyResult::SourceMissing;
+        }
         Report("Error #" + std::to_string(opening.error) + " while resetting " + sourceShown);
         if (attempt == kOpenAttempts) return CopyResult::Failed;
         platform::PauseMs(kOpenPauseMs);
@@ -120,7 +124,7 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
     bool readFailed = false;
     bool writeFailed = false;
     std::optional<ScreenDresser> dresser;
-    if (dressPrefix != nullptr) dresser.emplace(*dressPrefix);
+    if (dressing != nullptr) dresser.emplace(*dressing);
     std::string dressed;
     auto put = [&](const void* bytes, size_t count) {
         return platform::DosWrite(to, bytes, static_cast<uint32_t>(count)) == platform::kErrNone;
@@ -134,10 +138,14 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
         }
         bool written = true;
         if (dresser) {
-            dressed.clear();
+            // What the dresser gives is written a block at a time, so a screen that fits in
+            // one block is one write with its end.
             dresser->Feed(std::string_view(reinterpret_cast<const char*>(buffer.get()), n),
                           dressed);
-            written = put(dressed.data(), dressed.size());
+            if (dressed.size() >= kCopyBlock) {
+                written = put(dressed.data(), dressed.size());
+                dressed.clear();
+            }
         } else {
             written = put(buffer.get(), n);
         }
@@ -148,7 +156,6 @@ CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
         remaining -= n;
     }
     if (dresser && !readFailed && !writeFailed) {
-        dressed.clear();
         dresser->Finish(dressed);
         writeFailed = !put(dressed.data(), dressed.size());
     }

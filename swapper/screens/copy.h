@@ -6,6 +6,8 @@
 
 #include "platform/dosfile.h"
 
+class ScreenDresser;
+
 // How a copy ended.
 enum class CopyResult {
     Copied,
@@ -45,8 +47,8 @@ ScreenOpening OpenScreen(const std::string& source, platform::DosFile& from);
 // a damaged archive or a wrong name), a bad JUBILO_MAX_SCREEN_BYTES, a failed read or write.
 // Sizes are 64-bit all the way, so no file is ever cut to a size that fits. SourceShown is the
 // source's name in the lines.
-// With DressPrefix the screen is dressed on the way (ScreenDresser), in the one pass, and the
-// new file keeps the time of the dressing instead of the source's.
+// With Dressing (a dresser that has been fed nothing) the screen is dressed on the way, in the
+// one pass, and the new file keeps the time of the dressing instead of the source's.
 CopyResult CopyInto(const std::string& source, const std::string& sourceShown,
                     platform::DosFile& to, const std::string& destination,
-                    const std::string* dressPrefix = nullptr);
+                    const ScreenDresser* dressing = nullptr);

@@ -17,6 +17,25 @@ void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
     while (i < chunk.size()) {
         if (ended_) return;
         const char ch = chunk[i];
+        if (parameters_ > 0) {
+            // The prefix is out already: a parameter follows its code's own bytes.
+            out += ch;
+            atLineEnd_ = false;
+            --parameters_;
+            ++i;
+            continue;
+        }
+        if (afterCommand_) {
+            // The byte after Ctrl-V: a command whose parameters follow goes out alone.
+            afterCommand_ = false;
+            parameters_ = AvatarCommandParameters(ch);
+            if (parameters_ > 0) {
+                out += ch;
+                atLineEnd_ = false;
+                ++i;
+                continue;
+            }
+        }
         if (ch == platform::kDosEndOfFile) {
             ended_ = true;
             return;
@@ -43,11 +62,19 @@ void ScreenDresser::Feed(std::string_view chunk, std::string& out) {
             out += "\r\n";
             atLineEnd_ = true;
             ++i;
+        } else if (avatarCodes_ && (ch == kAvatarCommand || ch == kAvatarRepeat)) {
+            out += ch;
+            atLineEnd_ = false;
+            afterCommand_ = ch == kAvatarCommand;
+            if (ch == kAvatarRepeat) parameters_ = kAvatarRepeatParameters;
+            ++i;
         } else {
             // A run of plain text goes out whole, up to the next byte that means something.
             size_t end = i + 1;
-            while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n' &&
-                   chunk[end] != platform::kDosEndOfFile) {
+            while (
+                end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n' &&
+                chunk[end] != platform::kDosEndOfFile &&
+                !(avatarCodes_ && (chunk[end] == kAvatarCommand || chunk[end] == kAvatarRepeat))) {
                 ++end;
             }
             out.append(chunk.data() + i, end - i);
@@ -69,8 +96,8 @@ void ScreenDresser::Finish(std::string& out) {
     atLineEnd_ = true;
 }
 
-std::string DressScreen(std::string_view screen, std::string_view prefix) {
-    ScreenDresser dresser(prefix);
+std::string DressScreen(std::string_view screen, std::string_view prefix, bool avatarCodes) {
+    ScreenDresser dresser(prefix, avatarCodes);
     std::string out;
     out.reserve(prefix.size() + screen.size() + screen.size() / 16 + 2);
     dresser.Feed(screen, out);
@@ -111,6 +138,6 @@ bool DressingOfTypeWith(const ConfigRecord& config, const ClearCodes& codes,
 bool ScreenDressing(const ConfigRecord& config, const ClearCodes& codes, const std::string& s,
                     std::string& prefix) {
     std::string type;
-    return !codes.Clear.empty() && DressingWith(config, codes, s, type, prefix) &&
+    return codes.Dresses() && DressingWith(config, codes, s, type, prefix) &&
            platform::EqualIgnoringCase(type, ScreenExtension(s));
 }

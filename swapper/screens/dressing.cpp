@@ -14,9 +14,8 @@ constexpr uint32_t kBlock = 65520;
 
 // Streams the file open in From, from its start, through a dresser into To. 0, or the DOS
 // error of the failed read or write (Reading tells which).
-int DressInto(platform::DosFile& from, platform::DosFile& to, std::string_view prefix,
+int DressInto(platform::DosFile& from, platform::DosFile& to, ScreenDresser dresser,
               bool& reading) {
-    ScreenDresser dresser(prefix);
     const std::unique_ptr<char[]> buffer(new char[kBlock]);  // filled by each read before use
     std::string out;
     reading = true;
@@ -84,7 +83,8 @@ bool AddClearScreen(const Board& board, const std::string& s, std::vector<NewDis
     int err = platform::BeginReplacementHost(*dressed, copy->file->finalHost);
     bool reading = false;
     if (err == platform::kErrNone)
-        err = DressInto(copy->file->file, dressed->file, prefix, reading);
+        err = DressInto(copy->file->file, dressed->file,
+                        ScreenDresser(prefix, CarriesAvatarCodes(config.ClearScreenType)), reading);
     if (err != platform::kErrNone) {
         ConsoleLine("Problem " + std::string(reading ? "reading from " : "writing to ") +
                     copy->shownName + ": " + IoErrorText(err));

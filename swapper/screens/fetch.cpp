@@ -108,14 +108,11 @@ ScreenSource LooseScreen(const ConfigRecord& config, const std::string& name) {
     ScreenSource source;
     source.path = FolderPath(config.SourcePath.Text()) + name;
     source.shown = source.path;
-    uint16_t attributes = 0;
-    const int err = platform::DosGetAttributes(source.path, attributes);
+    std::string host;
+    const int err = platform::DosLookUp(source.path, host);
     if (err == platform::kErrNone) {
         source.had = Had::Found;
-        // The lines name the screen as it is on this machine.
-        if (std::string host; platform::ResolveDosPath(source.path, host) == platform::kErrNone) {
-            source.shown = host;
-        }
+        source.shown = host;  // the lines name the screen as it is on this machine
     } else if (err != platform::kErrFileNotFound) {
         return Failed(Unreachable(config.SourcePath.Text(), err));
     }

@@ -69,7 +69,7 @@ ScreenDrawing DrawingOf(std::string bytes, const std::string& name, const Board&
     std::string prefix;
     std::string dressed;
     if (ScreenDressing(board.config, board.codes, name, prefix)) {
-        dressed = DressScreen(text, prefix);
+        dressed = DressScreen(text, prefix, CarriesAvatarCodes(board.config.ClearScreenType));
         text = dressed;
         std::string().swap(bytes);  // a large screen is held twice at most
     }

@@ -82,7 +82,7 @@ std::string ScreenText(std::string_view bytes, bool keepEscapes) {
 std::string DressedForShow(std::string_view bytes, const std::string& name, const Board& board) {
     std::string prefix;
     if (!ScreenDressing(board.config, board.codes, name, prefix)) return std::string(bytes);
-    return DressScreen(bytes, prefix);
+    return DressScreen(bytes, prefix, CarriesAvatarCodes(board.config.ClearScreenType));
 }
 
 std::string ShownScreen(std::string_view dressed, const Board& board, bool terminal) {

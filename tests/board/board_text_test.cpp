@@ -116,6 +116,13 @@ TEST(BoardText, StoresEachFieldAsTheEditorsDo) {
         {"package ansi", Package, "4"},
         {"package Disabled", Package, "1"},
         {"package 06", Package, "6"},
+        {"package SYNCHRONET", Package, "7"},
+        {"package mystic", Package, "8"},
+        {"package wwiv", Package, "9"},
+        {"package ENiGMA\xc2\xbd", Package, "10"},
+        {"package enigma", Package, "10"},
+        {"package Avatar", Package, "11"},
+        {"package 11", Package, "11"},
         {"graphics YES", Graphics, "1"},
         {"slot \"welcome.\" on - random", Target1, "WELCOME|100|0|,,"},
         {"slot w\\e/l.c on holiday sequential", Target1, "WELC|111|0|,,"},
@@ -137,7 +144,7 @@ TEST(BoardText, RefusesWhatTheFieldsOrTheSwapperDoNotTake) {
         {"package wildcat2", "\"wildcat2\" is not a board package"},
         {"package 2x", "\"2x\" is not a board package"},
         {"package 0", "\"0\" is not a board package"},
-        {"package 7", "\"7\" is not a board package"},
+        {"package 12", "\"12\" is not a board package (1 to 11, or one of Disabled, "},
         {"package", "package needs a board package"},
         {"sysop", "sysop needs a name"},
         {"board", "board needs a name"},
@@ -254,7 +261,7 @@ ConfigRecord BusyConfig() {
     c.AsciiFileType.Assign("BBS");
     c.GraphicFileType.Assign("RIP");
     c.GraphicSupport = 2;
-    c.ClearScreenType = 9;
+    c.ClearScreenType = 12;  // no package: the text has no word for it
     return c;
 }
 
@@ -351,6 +358,9 @@ TEST(BoardText, WritesEveryFieldSoThatItReadsBack) {
     ConfigRecord other;
     other.ClearScreenType = 0;
     EXPECT_NE(board::WriteDescription(other, SwapList{}).find("# package: 0 is none"),
+              std::string::npos);
+    other.ClearScreenType = 10;  // its name in the text's UTF-8
+    EXPECT_NE(board::WriteDescription(other, SwapList{}).find("\npackage ENiGMA\xc2\xbd\n"),
               std::string::npos);
 }
 

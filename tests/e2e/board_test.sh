@@ -69,7 +69,7 @@ check_eq "$(listing "$dir")" "" "wrong calls write nothing"
 long51="C:\\$(printf 'D%.0s' $(seq 1 47))"  # 50 characters, 51 with the closing "\"
 bad_lines=(
     "package 2x|\"2x\" is not a board package"
-    "package 7|\"7\" is not a board package"
+    "package 12|\"12\" is not a board package"
     "package wildcat2|\"wildcat2\" is not a board package"
     "sysop|sysop needs a name"
     "sysop 1234567890123456789012345678901|sysop name \"1234567890123456789012345678901\" is longer than the 30 characters of its field"
@@ -146,7 +146,7 @@ check_eq "$(fields "$swp" s3088 b3148 b3149 b3150 b3151 s3152 s3165 s3178)" \
 # A board with every reserved byte set, odd switch bytes and an unknown package number.
 dir=$(newdir original)
 python3 "$JUBILO_SOURCE/tests/e2e/board.py" ini "$dir/JUBILO.INI" 'sysop= Jo "Ace" #1' \
-    bbs=Cafe 'source=C:\BBS\MY SCREENS\' archive=SCREENS.ZIP gs=2 clear=9
+    bbs=Cafe 'source=C:\BBS\MY SCREENS\' archive=SCREENS.ZIP gs=2 clear=12
 python3 "$JUBILO_SOURCE/tests/e2e/board.py" swp "$dir/JUBILO.SWP" \
     '1|WELCOME|1|1|0|2|W1.SCR,W2.SCR' '3|MENU|2|0|5|0|M1.BBS' '4|#1|0|0|0|0|'
 python3 - "$dir" <<'EOF'

@@ -56,7 +56,7 @@ quit_manager() {
 }
 
 # JUBILO.INI as another program left it: names with bytes behind their lengths, reserved
-# bytes that are not zero, and a package number the manager does not know (9).
+# bytes that are not zero, and a package number the manager does not know (12).
 python3 - "$board/JUBILO.INI" <<'PY'
 import sys
 def text(value, capacity, tail=b''):
@@ -66,7 +66,7 @@ def text(value, capacity, tail=b''):
 data = (text('Original Sysop Name', 30) + text('Old Board', 30, b'JUNK') + bytes(range(1, 9)) +
         text('C:\\OLD\\SCREENS\\', 50) + text('C:\\OLD\\DISP\\', 50) + text('OLD.ZIP', 12) +
         text('ANS', 3) + text('TXT', 3) + text('RIP', 3) + (0).to_bytes(2, 'little') +
-        bytes([9]) + bytes((100 + i) % 256 for i in range(100)))
+        bytes([12]) + bytes((100 + i) % 256 for i in range(100)))
 assert len(data) == 300
 open(sys.argv[1], 'wb').write(data)
 PY
@@ -97,7 +97,7 @@ start_manager
 wait_text "Holiday Swaps for: Original Sys  │"
 e2e_keys Enter
 wait_text "Configure JUBILO.INI"
-wait_text "Clear Screen Type: Disabled"  # 9 from the file
+wait_text "Clear Screen Type: Disabled"  # 12 from the file
 wait_text "Sysop Name:        Original Sysop Name"
 e2e_keys Enter
 wait_text "Enter Sysop Name"
@@ -130,9 +130,15 @@ wait_text "Graphic Support:   Yes"
 e2e_keys Down Enter
 wait_text "Choose BBS Package"
 for row in "Wildcat! 3.x   @CLS@" "Renegade       %CL" "ANSI Normal    ←[2J" \
-    "PCBoard        @cls@" "RBBS           {CS"; do
+    "PCBoard        @cls@" "RBBS           {CS" "Synchronet     ☺L" "Mystic         |CL" \
+    "WWIV           ♀" "ENiGMA½        (own clear) ║" "Avatar         ♀"; do
     wait_text "║ $row"
 done
+# Eleven packages: the box grows downwards and still ends well inside the screen.
+read -r x y < <(find_text "║ Avatar")
+expect_eq "$y" 18 "the last package's row"
+expect_eq "$(e2e_screen | python3 -c 'import sys; x = int(sys.argv[1]) - 1
+print(sys.stdin.read().split("\n")[18][x:x + 2])' "$x")" "╚═" "the box's bottom edge"
 # The menu's own "Disabled" item, framed, not the form's value below it.
 read -r x y < <(find_text "║ Disabled")
 expect_eq "$(bg_at "$((x + 2))" "$y")" 45 "the package menu starts on Disabled"

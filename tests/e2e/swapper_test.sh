@@ -198,12 +198,14 @@ check_eq "$(run "$dir" nographic)" 0 "exit code without graphics"
 check_eq "$(listing "$dir/DISP")" "MENU.RIP NEWS.BBS WELCOME.SCR " "old graphic flavour removed"
 
 # ---- Every board package's prefix on plain-text and ANSI screens ----
+# The plain-text prefix, a blank, the ANSI prefix (printf %b); 10's board clears by itself.
 prefixes=(
-    '@CLS@|@CLS@\033[0;1m' '|' '@CLS@@0F@|@CLS@\033[0;1m' '%CL|15|16|%CL\033[0;1m'
-    '\033[2J@x0F|\033[2J\033[0;1m' '@cls@@x0F|@cls@\033[0;1m' '{CS|{CS\033[0;1m'
-    '@CLS@|@CLS@\033[0;1m'
+    '@CLS@ @CLS@\033[0;1m' ' ' '@CLS@@0F@ @CLS@\033[0;1m' '%CL|15|16 %CL\033[0;1m'
+    '\033[2J@x0F \033[2J\033[0;1m' '@cls@@x0F @cls@\033[0;1m' '{CS {CS\033[0;1m'
+    '\x01L\x01N \x01L\033[0;1m' '|CL|07|16 |CL\033[0;1m' '\f\x030 \f\033[0;1m'
+    '\033[0m \033[0;1m' '\f\x16\x01\x07 \f\033[0;1m' '@CLS@ @CLS@\033[0;1m'
 )
-for type in 0 1 2 3 4 5 6 7; do
+for type in 0 1 2 3 4 5 6 7 8 9 10 11 12; do
     dir=$(newboard "package$type")
     printf 'Line one\nLine two' >"$dir/SCREENS/S.BBS"
     printf '\033[1mArt\r\n' >"$dir/SCREENS/S.SCR"
@@ -212,8 +214,8 @@ for type in 0 1 2 3 4 5 6 7; do
     board swp "$dir/JUBILO.SWP" '1|A|1|0|0|0|S.BBS' '2|B|1|0|0|0|S.SCR'
     check_eq "$(run "$dir" package)" 0 "exit code with package $type"
     entry=${prefixes[$type]}
-    ascii=${entry%|*}
-    ansi=${entry##*|}
+    ascii=${entry% *}
+    ansi=${entry#* }
     if [ "$type" = 1 ]; then
         expect_lines package '!A!' '!B!'
         expect_same "$dir/DISP/A.BBS" "$dir/SCREENS/S.BBS" "package 1 leaves plain text as it is"
@@ -233,6 +235,18 @@ for type in 0 1 2 3 4 5 6 7; do
             fail "package $type: a dressed file keeps the source's time stamp"
     fi
 done
+
+# ---- An Avatar board: the parameters of its codes pass the dressing as they are ----
+# Attributes 10 (a line feed's byte) and 26 (the end-of-file byte's), a row 13 (CR's).
+dir=$(newboard avatar)
+printf '\026\001\nGreen\r\n\026\001\032Blue\026\010\r\001\n' >"$dir/SCREENS/S.BBS"
+printf '\026\001\nArt\n' >"$dir/SCREENS/S.SCR"
+board ini "$dir/JUBILO.INI" clear=11
+board swp "$dir/JUBILO.SWP" '1|A|1|0|0|0|S.BBS'
+check_eq "$(run "$dir" avatar)" 0 "exit code on an Avatar board"
+expect_bytes "$dir/DISP/A.BBS" '\f\x16\x01\x07\x16\x01\nGreen\r\n\x16\x01\x1aBlue\x16\x08\r\x01\r\n' \
+    "Avatar plain text"
+expect_bytes "$dir/DISP/A.SCR" '\f\033[0;1m\x16\x01\nArt\r\n' "Avatar ANSI, the flavour beside it"
 
 # ---- Missing screens ----
 dir=$(newboard missing)

@@ -309,7 +309,7 @@ TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChan
     };
     const Case cases[] = {
         {{kKeyDown, kKeyEnter}, 4}, {{kKeyEnter}, 3},           {{kKeyEsc}, 3},
-        {{kKeyDown, kKeyEsc}, 3},   {{kKeyHome, kKeyEnter}, 1}, {{kKeyEnd, kKeyEnter}, 6},
+        {{kKeyDown, kKeyEsc}, 3},   {{kKeyHome, kKeyEnter}, 1}, {{kKeyEnd, kKeyEnter}, 11},
         {{"pc", kKeyEnter}, 5},  // the hot-key search
     };
     for (const Case& c : cases) {
@@ -328,8 +328,8 @@ TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChan
         backend->onKeyRead = [&] {
             ++reads;
             if (reads == 11) {  // the package menu's first read
-                for (int y = 5; y <= 14; ++y) menu.push_back(Span(y, 28, 51));
-                for (int y = 8; y <= 13; ++y) {
+                for (int y = 5; y <= 19; ++y) menu.push_back(Span(y, 25, 54));
+                for (int y = 8; y <= 18; ++y) {
                     if (backend->AttrAt(30, y) == TheScreen().MenuColours.MenuBarColour) barRow = y;
                 }
             }
@@ -345,16 +345,21 @@ TEST_F(ConfigEditorTest, ThePackageMenuStartsOnTheCurrentPackageAndOnlyEnterChan
         EXPECT_EQ(barRow, 10) << "the menu starts on package 3";
         // clang-format off
         EXPECT_EQ(menu, (std::vector<std::string>{
-            "╔[■]═══════════════════╗",
-            "║  Choose BBS Package  ║",
-            "╠══════════════════════╣",
-            "║ Disabled             ║",
-            "║ Wildcat! 3.x   @CLS@ ║",
-            "║ Renegade       %CL   ║",
-            "║ ANSI Normal    ←[2J  ║",
-            "║ PCBoard        @cls@ ║",
-            "║ RBBS           {CS   ║",
-            "╚══════════════════════╝",
+            "╔[■]═════════════════════════╗",
+            "║     Choose BBS Package     ║",
+            "╠════════════════════════════╣",
+            "║ Disabled                   ║",
+            "║ Wildcat! 3.x   @CLS@       ║",
+            "║ Renegade       %CL         ║",
+            "║ ANSI Normal    ←[2J        ║",
+            "║ PCBoard        @cls@       ║",
+            "║ RBBS           {CS         ║",
+            "║ Synchronet     ☺L          ║",
+            "║ Mystic         |CL         ║",
+            "║ WWIV           ♀           ║",
+            "║ ENiGMA½        (own clear) ║",
+            "║ Avatar         ♀           ║",
+            "╚════════════════════════════╝",
         }));
         // clang-format on
         EXPECT_NE(formRow.find("Clear Screen Type: " + BBSPackageTable[c.stored]),

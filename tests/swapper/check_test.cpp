@@ -152,6 +152,58 @@ TEST_F(SwapperTest, CheckTellsEachCauseInOneLine) {
                                        "folder: the run passes the holiday over"});
 }
 
+TEST_F(SwapperTest, CheckSaysWhichScreensHoldAnotherPackagesCodes) {
+    WriteFile("SRC/P.BBS", "|04Pipes\r\n");
+    WriteFile("SRC/P.SCR", "\x01RCtrl-A\r\n");
+    WriteFile("SRC/P.RIP", "|04");  // a graphic screen is no package's
+    WriteFile("SRC/M.BBS", "|04 \x03\x33 @X1F @X0F\r\n");
+    WriteFile("SRC/XMAS.SCR", "`1EMerry\r\n");
+    Target(1, "A", {"P.BBS", "M.BBS"}, 0, 0, 1);
+    Target(2, "B", {"P.BBS"});
+    board_.config.GraphicSupport = 1;
+    const HolidayArray database =
+        Database({Holiday("Christmas", "XMAS.SCR", kHolidayConstant, 12, 25)});
+    const auto problems = [&](uint8_t package) {
+        board_.config.ClearScreenType = package;
+        std::vector<std::string> lines = CheckBoard(WithHolidays(board_, database), 2026);
+        std::erase_if(lines, [](const std::string& line) {
+            return line.find("graphic") != std::string::npos;
+        });
+        return lines;
+    };
+    const std::string tail = ", does not read: callers see them as they stand";
+    // One line a screen, under the first that shows it, naming each family by its first code.
+    EXPECT_EQ(problems(7),
+              (std::vector<std::string>{
+                  "Target #1 A: the screen P.BBS holds pipe colour codes (|04), which this "
+                  "board's package, Synchronet" +
+                      tail,
+                  "Target #1 A: the screen M.BBS holds PCBoard colour codes (@X1F), pipe colour "
+                  "codes (|04) and WWIV heart codes (^C3), which this board's package, "
+                  "Synchronet" +
+                      tail,
+                  "Holiday Christmas: the screen XMAS.SCR holds Telegard colour codes (`1E), "
+                  "which this board's package, Synchronet" +
+                      tail,
+              }));
+    EXPECT_EQ(problems(8),
+              (std::vector<std::string>{
+                  "Target #1 A: the screen P.SCR holds Synchronet Ctrl-A codes (^AR), which this "
+                  "board's package, Mystic" +
+                      tail,
+                  "Target #1 A: the screen M.BBS holds PCBoard colour codes (@X1F) and WWIV heart "
+                  "codes (^C3), which this board's package, Mystic" +
+                      tail,
+                  "Holiday Christmas: the screen XMAS.SCR holds Telegard colour codes (`1E), "
+                  "which this board's package, Mystic" +
+                      tail,
+              }));
+    // Renegade reads the pipes and the backticks; a board without a package reads nothing.
+    EXPECT_EQ(problems(3).size(), 2u);
+    EXPECT_EQ(problems(1), std::vector<std::string>{});
+    EXPECT_EQ(problems(0), std::vector<std::string>{});
+}
+
 TEST_F(SwapperTest, CheckFindsScreensInTheArchiveAndNamesAnArchiveThatIsNoZip) {
     board_.config.ArchiveFile.Assign("HOLISCRN.ZIP");
     Target(1, "T", {"IN.BBS", "LOOSE.BBS", "OUT.BBS", "holiscrn.zip"}, 1);

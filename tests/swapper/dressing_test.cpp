@@ -60,6 +60,81 @@ TEST(SwapperDressScreen, AnySplitIntoChunksDressesTheSame) {
     }
 }
 
+TEST(SwapperDressScreen, AvatarParametersPassAsTheyAre) {
+    struct Case {
+        std::string screen;
+        std::string dressed;
+        bool avatar = true;
+    };
+    const Case cases[] = {
+        {"\x16\x01\nA\n", "P>\x16\x01\nA\r\n"},  // attribute 10
+        {"\x16\x01\rA\r\n", "P>\x16\x01\rA\r\n"},
+        {"\x16\x01\x1a"
+         "A\x1a"
+         "B",
+         "P>\x16\x01\x1a"
+         "A\r\n"},                                        // attribute 26; then the end of the file
+        {"\x19\n\nA", "P>\x19\n\nA\r\n"},                 // a line feed ten times: as it is
+        {"\x16\x08\n\rA", "P>\x16\x08\n\rA\r\n"},         // row 10, column 13
+        {"\x16\x03\nA", "P>\x16\x03\r\nA\r\n"},           // a command without parameters
+        {"\x16\x16\x01\n", "P>\x16\x16\x01\n\r\n"},       // Ctrl-V twice, then the attribute
+        {"\x16\x01\nA\n", "P>\x16\x01\r\nA\r\n", false},  // another board's: a line end
+    };
+    for (const Case& c : cases) {
+        const std::string whole = DressScreen(c.screen, "P>", c.avatar);
+        EXPECT_EQ(whole, c.dressed) << c.screen;
+        for (size_t at = 0; at <= c.screen.size(); ++at) {
+            ScreenDresser dresser("P>", c.avatar);
+            std::string out;
+            dresser.Feed(std::string_view(c.screen).substr(0, at), out);
+            dresser.Feed(std::string_view(c.screen).substr(at), out);
+            dresser.Finish(out);
+            EXPECT_EQ(out, whole) << c.screen << " split at " << at;
+        }
+    }
+}
+
+TEST(SwapperDressing, EachPackagesPrefixPerFlavour) {
+    ConfigRecord config;
+    config.AsciiFileType.Assign("ASC");
+    config.AnsiFileType.Assign("ANS");
+    config.GraphicFileType.Assign("RIP");
+    struct Case {
+        uint8_t type;
+        std::string ascii;  // the prefix of each flavour; both empty: not dressed
+        std::string ansi;
+    };
+    const std::string bold = "\x1b[0;1m";  // the ANSI flavour's, whatever the package
+    const Case cases[] = {
+        {0, "@CLS@", "@CLS@" + bold},
+        {1, "", ""},
+        {2, "@CLS@@0F@", "@CLS@" + bold},
+        {3, "%CL|15|16", "%CL" + bold},
+        {4, "\x1b[2J@x0F", "\x1b[2J" + bold},
+        {5, "@cls@@x0F", "@cls@" + bold},
+        {6, "{CS", "{CS" + bold},
+        {7, "\x01L\x01N", "\x01L" + bold},
+        {8, "|CL|07|16", "|CL" + bold},
+        {9, "\f\x03\x30", "\f" + bold},
+        // The board clears the caller's screen itself: the file only resets the colours.
+        {10, "\x1b[0m", bold},
+        {11, "\f\x16\x01\x07", "\f" + bold},
+        {12, "@CLS@", "@CLS@" + bold},
+    };
+    for (const Case& c : cases) {
+        const ClearCodes codes = ClearCodesFor(c.type);
+        for (const auto& [name, expected] :
+             {std::pair{"HELLO.ASC", c.ascii}, {"HELLO.ANS", c.ansi}}) {
+            std::string prefix;
+            EXPECT_EQ(ScreenDressing(config, codes, name, prefix), !expected.empty())
+                << int(c.type) << " " << name;
+            if (!expected.empty()) {
+                EXPECT_EQ(prefix, expected) << int(c.type) << " " << name;
+            }
+        }
+    }
+}
+
 // A new display file of extension Ext holding Text, as the swap makes it before dressing.
 NewDisplayFile Made(const std::string& ext, const std::string& text) {
     NewDisplayFile file{ext, std::make_unique<platform::FileReplacement>(), "DST\\WELCOME." + ext};

@@ -93,6 +93,58 @@ TEST(SwapperPicture, SmallScreensAsTheirGoldens) {
          640,
          400,
          {{0, 0, kBlue}, {1, 0, kRed}, {2, 0, kRed}}},
+        {"telegard_backticks",
+         3,
+         "HELLO.ASC",
+         "`1EA`40B\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kRed}, {2, 0, kBlack}}},
+        {"synchronet_colours",
+         7,
+         "HELLO.ASC",
+         "\x01"
+         "4\x01Y\x01HA\x01NB\x01"
+         "1\x01IC\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kBlack}, {2, 0, kRed}}},
+        {"mystic_pipes",
+         8,
+         "HELLO.ASC",
+         "|14|17A|28B|07|16C\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kRed}, {2, 0, kBlack}}},
+        {"wwiv_hearts",
+         9,
+         "HELLO.ASC",
+         "\x03"
+         "4A\x03"
+         "6B\x03"
+         "0C\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kBlack}, {2, 0, kBlack}}},
+        // The board clears the caller's screen itself; the file only resets the colours.
+        {"own_clear_reset",
+         10,
+         "HELLO.ASC",
+         "|12|17A\x1b[41mB\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {1, 0, kRed}}},
+        // Avatar: an attribute, a repeat, a move to row 3 column 5, another attribute.
+        {"avatar_codes",
+         11,
+         "HELLO.ASC",
+         "\x16\x01\x1f"
+         "A\x19-\x03\x16\x08\x03\x05"
+         "B\x16\x01\x40"
+         "C\r\n",
+         640,
+         400,
+         {{0, 0, kBlue}, {3, 0, kBlue}, {4, 0, kBlack}, {4, 2, kBlue}, {5, 2, kRed}}},
         // Another package's codes are drawn as they stand.
         {"codes_of_another",
          6,

@@ -19,9 +19,13 @@ TEST(SwapperClearCodes, EveryPackageValue) {
         const char* reset;
     };
     const Case cases[] = {
-        {0, "@CLS@", ""},       {1, "", ""},          {2, "@CLS@", "@0F@"}, {3, "%CL", "|15|16"},
-        {4, "\x1b[2J", "@x0F"}, {5, "@cls@", "@x0F"}, {6, "{CS", ""},       {7, "@CLS@", ""},
-        {255, "@CLS@", ""},
+        {0, "@CLS@", ""},       {1, "", ""},
+        {2, "@CLS@", "@0F@"},   {3, "%CL", "|15|16"},
+        {4, "\x1b[2J", "@x0F"}, {5, "@cls@", "@x0F"},
+        {6, "{CS", ""},         {7, "\x01L", "\x01N"},
+        {8, "|CL", "|07|16"},   {9, "\f", "\x03\x30"},
+        {10, "", "\x1b[0m"},    {11, "\f", "\x16\x01\x07"},
+        {12, "@CLS@", ""},      {255, "@CLS@", ""},
     };
     for (const Case& c : cases) {
         const ClearCodes codes = ClearCodesFor(c.type);

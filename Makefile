@@ -55,13 +55,17 @@ install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Every file the last install put in place (build/install_manifest.txt, under the same
-# DESTDIR), then the program and data folders when nothing else is left in them.
+# DESTDIR), then the program and data folders (and the holiday sets') when nothing else is
+# left in them.
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || \
 		{ echo "make uninstall: no $(BUILD)/install_manifest.txt: nothing installed from this build"; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do \
 		if [ -e "$(DESTDIR)$$f" ] || [ -L "$(DESTDIR)$$f" ]; then echo "Removing: $(DESTDIR)$$f"; rm -f -- "$(DESTDIR)$$f"; fi; \
-		d=$${f%/*}; case $$d in */jubilo) rmdir -- "$(DESTDIR)$$d" 2>/dev/null || true ;; esac; \
+		d=$${f%/*}; case $$d in \
+			*/jubilo) rmdir -- "$(DESTDIR)$$d" 2>/dev/null || true ;; \
+			*/jubilo/holidays) rmdir -- "$(DESTDIR)$$d" "$(DESTDIR)$${d%/*}" 2>/dev/null || true ;; \
+		esac; \
 	done <$(BUILD)/install_manifest.txt
 
 # The Debian package, built the Debian way (debhelper over the CMake build) from a copy of

@@ -2,6 +2,7 @@
 // text description, and writes the description of the board there, so that a board can be set
 // up from a file and kept in version control. Its text format is in board_text.h and in --help.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "data/reports.h"
 #include "data/screens.h"
 #include "data/swaplist.h"
+#include "platform/child.h"
 #include "platform/clock.h"
 #include "platform/cmdline.h"
 #include "platform/dosfile.h"
@@ -133,26 +135,47 @@ Holidays (JUBILO.DAT), in the order of the text:
   holidays with-screens
                   every holiday whose screen is in the board's archive or
                   source folder (in any case) switched on, every other off
+  holidays from CODE
+                  the holidays of a country, from the set shipped in
+                  PREFIX/share/jubilo/holidays/CODE.txt (CODE its ISO 3166
+                  two-letter code, in any case: US, CA, GB, IE, DE, AT, CH,
+                  NL, BE, FR, IT, ES, PT, SE, NO, DK, FI, PL, CZ, GR, AU,
+                  NZ, BR), switched off, each with a screen named like
+                  EASTMON.SCR: added after the last holiday, but for those
+                  that the database holds already by name and date (this
+                  year's and next year's); none when they would make more
+                  than 700
   holiday NAME on|off
                   the switch of the holiday NAME (matched in any case; every
                   holiday of that name). NAME is quoted when it holds blanks.
   holiday NAME on|off constant MM/DD [shift N] SCREEN
   holiday NAME on|off variable MONTH WEEKDAY WEEK [shift N] SCREEN
+  holiday NAME on|off easter [shift N] SCREEN
+  holiday NAME on|off orthodox-easter [shift N] SCREEN
+  holiday NAME on|off weekday-after MM/DD WEEKDAY [shift N] SCREEN
                   a holiday of the board's own, as the manager's holiday
                   editor makes it: added after the last holiday when none has
                   that name (at most 700), else that holiday set to it; an
                   internal or author-locked holiday can only be switched.
-                  MM/DD is checked as the editor checks it (February 29 only
-                  in a leap year); MONTH 1 to 12 or its name; WEEKDAY sunday
-                  to saturday; WEEK 1st 2nd 3rd 4th last; the shift moves the
-                  date by N days (-128 to 127); SCREEN is stored in capitals,
+                  constant: the day MM/DD, checked as the editor checks it
+                  (February 29 only in a leap year); variable: the WEEK-th
+                  WEEKDAY of MONTH (1 to 12 or its name; WEEKDAY sunday to
+                  saturday; WEEK 1st 2nd 3rd 4th last); easter: Easter
+                  Sunday (shift -2 Good Friday, 1 Easter Monday, 39
+                  Ascension, 50 Whit Monday, 60 Corpus Christi, -48
+                  Carnival Monday); orthodox-easter: the Orthodox churches'
+                  Easter Sunday; weekday-after: the first WEEKDAY on or after
+                  MM/DD (06/20 saturday: Midsummer Day in Sweden; MM/DD up to
+                  the month's length, February 28). The shift moves the date
+                  by N days (-128 to 127); SCREEN is stored in capitals,
                   without blanks, \ and /.
   record NAME on|off TYPE TITLE [locked] [FIELD=VALUE...]
                   one record of the database as it is, the way --export
                   writes it; the record lines give the whole database, in
                   file order, and are taken as they are (the holiday lines
                   after them change it). TYPE is constant M/D, variable MONTH
-                  WEEKDAY WEEK, internal or default, each with [shift N];
+                  WEEKDAY WEEK, easter, orthodox-easter, weekday-after M/D
+                  WEEKDAY, internal or default, each with [shift N];
                   locked is the author lock. What the words cannot say is
                   given as fields: switch=N and lock=N (a value other than 0
                   or 1), type=N, month=N, day=N, week=N, and in hex digits
@@ -375,6 +398,60 @@ std::vector<std::string> DatabaseChanges(const HolidayArray& a, const HolidayArr
     return parts;
 }
 
+// The folder of the shipped holiday sets: in the share folder of the installed programs, or
+// of the build; empty when neither is there.
+std::string HolidaySetsFolder() {
+    const std::string own = platform::RunningProgramFolder();
+    if (own.empty()) return "";
+    for (const char* relative : {JUBILO_INSTALLED_SETS, JUBILO_BUILT_SETS}) {
+        const std::string folder = own + "/" + relative;
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) return folder;
+    }
+    return "";
+}
+
+// The codes of the sets in Folder, in order ("AT, AU, ...").
+std::string SetCodes(const std::string& folder) {
+    std::vector<std::string> codes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 6 && name.ends_with(".txt")) codes.push_back(name.substr(0, 2));
+    }
+    std::sort(codes.begin(), codes.end());
+    std::string out;
+    for (const std::string& code : codes) out += (out.empty() ? "" : ", ") + code;
+    return out;
+}
+
+// The holidays of each set the text adds, read from the shipped files; a problem for a set
+// that is not there or does not read.
+void ReadHolidaySets(board::Description& text, uint16_t year,
+                     std::vector<board::Problem>& problems) {
+    for (board::HolidayStatement& s : text.holidays) {
+        if (s.kind != board::HolidayStatement::Kind::AddSet) continue;
+        const std::string what = "holidays from " + s.set + ": ";
+        const std::string folder = HolidaySetsFolder();
+        if (folder.empty()) {
+            problems.push_back({s.line, what + "the holiday sets are not installed (" +
+                                            "PREFIX/share/jubilo/holidays)"});
+            continue;
+        }
+        const std::string path = folder + "/" + s.set + ".txt";
+        std::ifstream in(path);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || !in) {
+            problems.push_back({s.line, what + "there is no holiday set " + s.set +
+                                            " (the sets: " + SetCodes(folder) + ")"});
+            continue;
+        }
+        std::string why;
+        if (!board::ReadHolidaySet(in, year, s.setRecords, why) || in.bad())
+            problems.push_back({s.line, what + path + ":" + (why.empty() ? " unreadable" : why)});
+    }
+}
+
 int Import(const std::string& file, bool checkOnly) {
     std::ifstream in;
     if (file != "-") {
@@ -387,12 +464,13 @@ int Import(const std::string& file, bool checkOnly) {
     std::vector<board::Problem> problems;
     std::istream& source = file == "-" ? std::cin : in;
     // A holiday's day is checked against the current year, as the holiday editor checks it.
-    const board::Description text =
-        board::ReadDescription(source, platform::GetDate().year, problems);
+    const uint16_t year = platform::GetDate().year;
+    board::Description text = board::ReadDescription(source, year, problems);
     if (source.bad()) {
         Message("cannot read " + (file == "-" ? std::string("standard input") : file));
         return 2;
     }
+    if (problems.empty()) ReadHolidaySets(text, year, problems);
     if (!problems.empty()) return Refuse(file, problems);
 
     // The whole import is one write of the folder: no swapper run comes between the loading
@@ -428,6 +506,7 @@ int Import(const std::string& file, bool checkOnly) {
     if (holidayLines) {
         ScreenIndex index = IndexScreens(config);
         board::HolidayBoard holidayBoard;
+        holidayBoard.year = year;
         holidayBoard.fileThere = database.there;
         holidayBoard.tooLarge = database.tooLarge;
         holidayBoard.screens = ScreenLookupOf(index);

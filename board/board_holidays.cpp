@@ -2,9 +2,13 @@
 // database by the holiday editor's rules, and writing the database as record lines that give
 // it back byte for byte.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "board/board_text.h"
 #include "board/board_words.h"
@@ -77,31 +81,59 @@ void ReadShift(const Words& args, size_t& i, HolidayRecord& record) {
     i += 2;
 }
 
-// The date of a holiday: "constant MM/DD" or "variable MONTH WEEKDAY WEEK", then "shift N",
-// from Args[I] on; I moves past it. With EditorYear: the values the editor offers, the day
-// checked as its day prompt checks it in that year; without (a record line) any 16-bit numbers.
+// A month and a day given as MM/DD after Kind (constant, weekday-after): with Editor, two
+// digits each, the month 1 to 12 (the day is checked by the caller); otherwise any 16-bit
+// numbers.
+std::pair<uint16_t, uint16_t> MonthAndDay(const Word& word, const std::string& kind, bool editor) {
+    const std::string& date = word.text;
+    const size_t slash = date.find('/');
+    const size_t digits = editor ? 2 : 5;
+    const long month = slash == std::string::npos ? -1 : Digits(date.substr(0, slash), digits);
+    const long day = slash == std::string::npos ? -1 : Digits(date.substr(slash + 1), digits);
+    if (month < 0 || day < 0 || month > 0xFFFF || day > 0xFFFF)
+        Fail(kind + " takes its date as MM/DD, not \"" + date + "\"");
+    if (editor && (month < 1 || month > 12))
+        Fail("\"" + date + "\": there is no month " + std::to_string(month) + " (MM/DD)");
+    return {static_cast<uint16_t>(month), static_cast<uint16_t>(day)};
+}
+
+// The date of a holiday: "constant MM/DD", "variable MONTH WEEKDAY WEEK", "easter",
+// "orthodox-easter" or "weekday-after MM/DD WEEKDAY", then "shift N", from Args[I] on; I moves
+// past it. With EditorYear: the values the editor offers, the day checked as its day prompt
+// checks it in that year; without (a record line) any 16-bit numbers.
 void ReadDate(const Words& args, size_t& i, HolidayRecord& record,
               std::optional<uint16_t> editorYear) {
     const bool editor = editorYear.has_value();
-    const std::string kinds = "constant MM/DD or variable MONTH WEEKDAY WEEK";
+    const std::string kinds =
+        "constant MM/DD, variable MONTH WEEKDAY WEEK, easter, orthodox-easter or weekday-after "
+        "MM/DD WEEKDAY";
     const Word& type = At(args, i++, "a holiday's date is " + kinds);
     if (IsWord(type, "constant")) {
         record.HolidayType = kHolidayConstant;
-        const std::string date = At(args, i++, "constant takes its date as MM/DD").text;
-        const size_t slash = date.find('/');
-        const size_t digits = editor ? 2 : 5;
-        const long month = slash == std::string::npos ? -1 : Digits(date.substr(0, slash), digits);
-        const long day = slash == std::string::npos ? -1 : Digits(date.substr(slash + 1), digits);
-        if (month < 0 || day < 0 || month > 0xFFFF || day > 0xFFFF)
-            Fail("constant takes its date as MM/DD, not \"" + date + "\"");
+        const auto [month, day] =
+            MonthAndDay(At(args, i++, "constant takes its date as MM/DD"), "constant", editor);
+        if (editor && (day < 1 || day > LastValidDay(month, *editorYear)))
+            Fail(ValidDaysMessage(month, *editorYear));
+        record.Month = month;
+        record.Day = day;
+    } else if (IsWord(type, "easter")) {
+        record.HolidayType = kHolidayEaster;
+    } else if (IsWord(type, "orthodox-easter")) {
+        record.HolidayType = kHolidayOrthodoxEaster;
+    } else if (IsWord(type, "weekday-after")) {
+        record.HolidayType = kHolidayWeekdayAfter;
+        const std::string why = "weekday-after takes MM/DD WEEKDAY (06/20 saturday)";
+        const auto [month, day] = MonthAndDay(At(args, i++, why), "weekday-after", editor);
+        const std::string weekday = At(args, i++, why).text;
+        const uint16_t weekdayNamed = NamedIn(DayNames, weekday);
         if (editor) {
-            if (month < 1 || month > 12)
-                Fail("\"" + date + "\": there is no month " + std::to_string(month) + " (MM/DD)");
-            if (day < 1 || day > LastValidDay(static_cast<uint16_t>(month), *editorYear))
-                Fail(ValidDaysMessage(static_cast<uint16_t>(month), *editorYear));
+            if (day < 1 || day > LastStartDay(month)) Fail(StartDaysMessage(month));
+            if (weekdayNamed == 0) Fail("\"" + weekday + "\" is no weekday: sunday to saturday");
         }
-        record.Month = static_cast<uint16_t>(month);
-        record.Day = static_cast<uint16_t>(day);
+        record.Month = month;
+        record.Week = day;
+        record.Day = weekdayNamed != 0 ? static_cast<uint16_t>(weekdayNamed - 1)
+                                       : RecordValue(weekday, 0, "the weekday");
     } else if (IsWord(type, "variable")) {
         record.HolidayType = kHolidayVariable;
         const std::string why = "variable takes MONTH WEEKDAY WEEK (May Sunday 2nd)";
@@ -212,6 +244,66 @@ std::string Plural(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+void SetSizes(HolidayArray& database) {
+    database.size = static_cast<uint16_t>(database.bytes.size());
+    database.count = static_cast<uint16_t>(database.bytes.size() / kHolidayRecordSize);
+}
+
+// Record added as the editor appends: after the last whole record, over an incomplete one.
+void Append(HolidayArray& database, const HolidayRecord& record) {
+    database.bytes.resize(static_cast<size_t>(database.count) * kHolidayRecordSize);
+    database.bytes.resize(database.bytes.size() + kHolidayRecordSize, 0);
+    SetSizes(database);
+    PutHoliday(database, database.count, record);
+}
+
+// A holiday's dates in a year and the next, as month and day ((0, 0): none), for telling a
+// holiday of a set from one in the database.
+using Dates = std::array<uint16_t, 4>;
+
+Dates DatesOf(const HolidayRecord& record, uint16_t year) {
+    Dates dates{};
+    for (size_t k = 0; k < 2; ++k) {
+        HolidayPass pass = StartHolidayPass(HolidayArray{}, static_cast<uint16_t>(year + k));
+        ReadDateText(HolidayDateText(record, pass), dates[2 * k], dates[2 * k + 1]);
+    }
+    return dates;
+}
+
+// The holidays of a set that the database does not hold by name and dates, appended; none
+// when they do not all fit.
+void AddSet(const HolidayStatement& s, HolidayArray& database, uint16_t year,
+            std::vector<Problem>& problems) {
+    std::vector<std::pair<std::string, Dates>> known;
+    const HolidayArray thisYear = ResolveHolidayDates(database, year);
+    const HolidayArray nextYear = ResolveHolidayDates(database, static_cast<uint16_t>(year + 1));
+    for (uint16_t n = 1; n <= database.count; ++n) {
+        const HolidayRecord a = GetHoliday(thisYear, n), b = GetHoliday(nextYear, n);
+        known.emplace_back(a.HolidayName.Text(), Dates{a.Month, a.Day, b.Month, b.Day});
+    }
+    std::vector<const HolidayRecord*> fresh;
+    for (const HolidayRecord& record : s.setRecords) {
+        const std::string name = record.HolidayName.Text();
+        const Dates dates = DatesOf(record, year);
+        const bool there = std::any_of(known.begin(), known.end(), [&](const auto& k) {
+            return k.second == dates && SameHolidayName(k.first, name);
+        });
+        if (there) continue;
+        known.emplace_back(name, dates);
+        fresh.push_back(&record);
+    }
+    const size_t room = kMaxHolidays - std::min<size_t>(database.count, kMaxHolidays);
+    if (fresh.size() > room) {
+        problems.push_back({s.line, "holidays from " + s.set + ": " +
+                                        Plural(fresh.size(), "holiday", "holidays") +
+                                        " of the set are not in JUBILO.DAT, which has room for " +
+                                        std::to_string(room) + " more (it holds at most " +
+                                        std::to_string(kMaxHolidays) + "): none added"});
+        return;
+    }
+    for (const HolidayRecord* record : fresh) Append(database, *record);
+}
+
 }  // namespace
 
 bool SameHolidayName(const std::string& a, const std::string& b) {
@@ -219,9 +311,22 @@ bool SameHolidayName(const std::string& a, const std::string& b) {
 }
 
 void ReadHolidaysLine(const Words& args, int line, Description& text) {
-    if (args.size() != 1) Fail("holidays takes on, off or with-screens");
     HolidayStatement statement;
     statement.line = line;
+    if (!args.empty() && IsWord(args[0], "from")) {
+        const std::string why =
+            "holidays from takes a country's two-letter code (holidays from DE)";
+        if (args.size() != 2) Fail(why);
+        const std::string code = args[1].text;
+        if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0])) ||
+            !std::isalpha(static_cast<unsigned char>(code[1])))
+            Fail(why + ", not \"" + code + "\"");
+        statement.kind = HolidayStatement::Kind::AddSet;
+        statement.set = UpperCase(code);
+        text.holidays.push_back(std::move(statement));
+        return;
+    }
+    if (args.size() != 1) Fail("holidays takes on, off, with-screens or from CODE");
     const std::string word = Lower(args[0].text);
     if (word == "on") {
         statement.kind = HolidayStatement::Kind::AllOn;
@@ -230,7 +335,7 @@ void ReadHolidaysLine(const Words& args, int line, Description& text) {
     } else if (word == "with-screens") {
         statement.kind = HolidayStatement::Kind::WithScreens;
     } else {
-        Fail("holidays takes on, off or with-screens, not \"" + args[0].text + "\"");
+        Fail("holidays takes on, off, with-screens or from CODE, not \"" + args[0].text + "\"");
     }
     text.holidays.push_back(std::move(statement));
 }
@@ -274,6 +379,31 @@ void ReadHolidayLine(const Words& args, int line, uint16_t year, Description& te
     if (title.empty()) Fail("a holiday needs its screen");
     if (!UsableName(title)) Fail("screen " + Shown(title) + " is refused by the swapper");
     text.holidays.push_back(std::move(statement));
+}
+
+bool ReadHolidaySet(std::istream& in, uint16_t year, std::vector<HolidayRecord>& records,
+                    std::string& why) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            const Words words = SplitWords(line);
+            if (words.empty()) continue;
+            const Words args(words.begin() + 1, words.end());
+            Description holiday;
+            if (IsWord(words[0], "holiday")) ReadHolidayLine(args, number, year, holiday);
+            if (holiday.holidays.empty() ||
+                holiday.holidays[0].kind != HolidayStatement::Kind::Define)
+                Fail(
+                    "a holiday set holds holidays of their own only (holiday NAME on|off DATE "
+                    "SCREEN)");
+            records.push_back(holiday.holidays[0].record);
+        } catch (const LineFault& fault) {
+            why = std::to_string(number) + ": " + fault.text;
+            return false;
+        }
+    }
+    return true;
 }
 
 void ReadRecordLine(const Words& args, Description& text) {
@@ -322,13 +452,9 @@ void ReadRecordTailLine(const Words& args, Description& text) {
 
 void ApplyHolidays(const Description& text, HolidayArray& database, const HolidayBoard& board,
                    std::vector<Problem>& problems) {
-    auto sizes = [&database] {
-        database.size = static_cast<uint16_t>(database.bytes.size());
-        database.count = static_cast<uint16_t>(database.bytes.size() / kHolidayRecordSize);
-    };
     if (text.recordsGiven) {
         database.bytes = text.recordBytes;
-        sizes();
+        SetSizes(database);
     } else if (board.tooLarge && !text.holidays.empty()) {
         problems.push_back({text.holidays.front().line,
                             "JUBILO.DAT holds more than 700 holidays: no program here changes it"});
@@ -360,6 +486,10 @@ void ApplyHolidays(const Description& text, HolidayArray& database, const Holida
             }
             continue;
         }
+        if (s.kind == Kind::AddSet) {
+            AddSet(s, database, board.year, problems);
+            continue;
+        }
         std::vector<uint16_t> named;
         for (uint16_t n = 1; n <= database.count; ++n)
             if (SameHolidayName(GetHoliday(database, n).HolidayName.Text(), s.name))
@@ -374,15 +504,11 @@ void ApplyHolidays(const Description& text, HolidayArray& database, const Holida
             continue;
         }
         if (named.empty()) {
-            // Added as the editor appends: after the last whole record, over an incomplete one.
             if (database.count >= kMaxHolidays) {
                 problem(kFullDatabaseRefusal);
                 continue;
             }
-            database.bytes.resize(static_cast<size_t>(database.count) * kHolidayRecordSize);
-            database.bytes.resize(database.bytes.size() + kHolidayRecordSize, 0);
-            sizes();
-            PutHoliday(database, database.count, s.record);
+            Append(database, s.record);
             continue;
         }
         const char* refusal = nullptr;
@@ -393,19 +519,20 @@ void ApplyHolidays(const Description& text, HolidayArray& database, const Holida
                     "NAME on|off)");
             continue;
         }
-        // The editor's form over the holiday: the title, the type (switched until it is the
-        // one asked for), the month, the day, the week, the shift and the switch. The name, the
-        // lock and the reserved bytes stay.
+        // The editor's form over the holiday: the title, the type, the month, the day, the
+        // week (those the type uses), the shift and the switch. The name, the lock and the
+        // reserved bytes stay.
         const HolidayRecord& wanted = s.record;
         for (uint16_t n : named) {
             HolidayRecord record = GetHoliday(database, n);
             if (record.ScreenTitle.Text() != wanted.ScreenTitle.Text())
                 TypeScreenTitle(record, s.typedTitle);
-            while (record.HolidayType != wanted.HolidayType) SwitchHolidayType(record);
-            record.Month = wanted.Month;
+            SetHolidayType(record, wanted.HolidayType);
             if (wanted.HolidayType == kHolidayConstant) {
+                record.Month = wanted.Month;
                 SetDayOfMonth(record, static_cast<uint8_t>(wanted.Day));
-            } else {
+            } else if (!IsEasterType(wanted.HolidayType)) {
+                record.Month = wanted.Month;
                 record.Day = wanted.Day;
                 record.Week = wanted.Week;
             }
@@ -439,9 +566,19 @@ std::string RecordLine(const HolidayRecord& r) {
         line += "variable " + (month.empty() ? std::to_string(r.Month) : month) + " " +
                 (day.empty() ? std::to_string(r.Day) : day) + " " +
                 (week.empty() ? std::to_string(r.Week) : week);
+    } else if (r.HolidayType == kHolidayWeekdayAfter) {
+        const std::string day = Lower(DayName(r.Day));
+        line += "weekday-after " + two(r.Month) + "/" + two(r.Week) + " " +
+                (day.empty() ? std::to_string(r.Day) : day);
     } else {
-        line += r.HolidayType == kHolidayInternal ? "internal" : "default";
-        if (r.HolidayType > kHolidayInternal) field("type", r.HolidayType);
+        if (r.HolidayType == kHolidayEaster) {
+            line += "easter";
+        } else if (r.HolidayType == kHolidayOrthodoxEaster) {
+            line += "orthodox-easter";
+        } else {
+            line += r.HolidayType == kHolidayInternal ? "internal" : "default";
+            if (r.HolidayType > kLastHolidayType) field("type", r.HolidayType);
+        }
         field("month", r.Month);
         field("day", r.Day);
         field("week", r.Week);

@@ -15,8 +15,12 @@
 //   slot NAME on|off holiday|- random|sequential [last=N] [SCREEN...]
 //                                    the next target of the swap list
 //   holidays on|off|with-screens     every holiday's switch
-//   holiday NAME on|off [constant MM/DD | variable MONTH WEEKDAY WEEK] [shift N] SCREEN]
-//                                    one holiday switched, or defined as the editor defines it
+//   holidays from CODE               the shipped holiday set of a country (holidays/CODE.txt)
+//                                    added: those not in the database by name and date
+//   holiday NAME on|off [DATE [shift N] SCREEN]
+//                                    one holiday switched, or defined as the editor defines it;
+//                                    DATE: constant MM/DD | variable MONTH WEEKDAY WEEK |
+//                                    easter | orthodox-easter | weekday-after MM/DD WEEKDAY
 //   record NAME on|off TYPE ... TITLE [locked] [FIELD=VALUE...]
 //   record-tail HEX                  the holiday database record by record, as it is (export)
 #pragma once
@@ -58,10 +62,15 @@ struct HolidayStatement {
         AllOff,       // holidays off
         WithScreens,  // holidays with-screens
         Switch,       // holiday NAME on|off
-        Define,       // holiday NAME on|off constant|variable ... SCREEN
+        Define,       // holiday NAME on|off constant|variable|... SCREEN
+        AddSet,       // holidays from CODE
     };
     Kind kind = Kind::Switch;
     int line = 0;
+    // AddSet: the set's code in capitals, and its holidays once the set has been read
+    // (ReadHolidaySet), in the set's order.
+    std::string set;
+    std::vector<HolidayRecord> setRecords;
     std::string name;  // Switch, Define: the name (code page 437), matched in any case
     bool on = false;   // Switch, Define
     // Define: the holiday as the editor adds it (type, month, day, week, shift, title, name and
@@ -104,8 +113,17 @@ void ApplyDescription(const Description& text, ConfigRecord& config, SwapList& l
 // the swap list up to its last target that is not a blank free slot.
 std::string WriteDescription(const ConfigRecord& config, const SwapList& list);
 
+// The holidays of a shipped set (a board text of holiday lines only, each a holiday of its
+// own: holiday NAME on|off DATE [shift N] SCREEN), their days checked in Year. False at the
+// first line that is anything else or bad, with Why: "LINE: what is wrong".
+bool ReadHolidaySet(std::istream& in, uint16_t year, std::vector<HolidayRecord>& records,
+                    std::string& why);
+
 // What the holiday lines need to know of the board besides its database.
 struct HolidayBoard {
+    // The year whose dates, with the next year's, tell a set's holiday from one in the
+    // database ("holidays from"): the current year.
+    uint16_t year = 0;
     bool fileThere = false;  // JUBILO.DAT is there
     bool tooLarge = false;   // it holds more than 700 records, which no program here changes
     // Which screens are there, for "holidays with-screens", and why that cannot be told (the

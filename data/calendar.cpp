@@ -96,6 +96,23 @@ void DateOfDayNumber(int64_t n, int64_t& y, int64_t& m, int64_t& d) {
     d = n - DayNumber(y, m, 1) + 1;
 }
 
+// Day number of a date of the Julian calendar (leap years every fourth year): two days
+// before the Gregorian number of the same date in the year 1, as the calendars stood then.
+int64_t JulianDayNumber(int64_t y, int64_t m, int64_t d) {
+    const int64_t p = y - 1;
+    int64_t n = 365 * p + FloorDiv(p, 4);
+    n += (367 * m - 362) / 12;
+    if (m > 2) n -= (FloorDiv(y, 4) * 4 == y) ? 1 : 2;
+    return n + d - 2;
+}
+
+CalendarDate DateOf(int64_t n) {
+    int64_t y, m, d;
+    DateOfDayNumber(n, y, m, d);
+    return CalendarDate{
+        static_cast<uint16_t>(y), static_cast<uint16_t>(m), static_cast<uint16_t>(d), 0, 0, 0};
+}
+
 // Easter Sunday of a Gregorian year (the anonymous Gregorian computus).
 int64_t EasterDayNumber(int64_t y) {
     const int64_t a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4;
@@ -107,6 +124,16 @@ int64_t EasterDayNumber(int64_t y) {
     const int64_t month = (h + l - 7 * mm + 114) / 31;
     const int64_t day = (h + l - 7 * mm + 114) % 31 + 1;
     return DayNumber(y, month, day);
+}
+
+// Easter Sunday of the Julian calendar (the computus of the Orthodox churches), as a day number.
+int64_t OrthodoxEasterDayNumber(int64_t y) {
+    const int64_t a = y % 4, b = y % 7, c = y % 19;
+    const int64_t d = (19 * c + 15) % 30;
+    const int64_t e = (2 * a + 4 * b - d + 34) % 7;
+    const int64_t month = (d + e + 114) / 31;
+    const int64_t day = (d + e + 114) % 31 + 1;
+    return JulianDayNumber(y, month, day);
 }
 
 // ---- The Hebrew calendar, for the Jewish feasts.
@@ -326,6 +353,45 @@ RuleDate VariableDate(uint16_t year, uint16_t month, uint16_t weekday, uint16_t 
     return SettleWorkDate(workDate, day, shift);
 }
 
+CalendarDate EasterSunday(uint16_t year) {
+    return DateOf(EasterDayNumber(year));
+}
+
+CalendarDate OrthodoxEasterSunday(uint16_t year) {
+    return DateOf(OrthodoxEasterDayNumber(year));
+}
+
+namespace {
+
+// An Easter date moved by Shift; the year stays that of the Easter it is counted from.
+RuleDate ShiftedFrom(CalendarDate easter, int8_t shift) {
+    ApplyShift(easter, shift);
+    return RuleDate{DateText(easter.Month, easter.Day), easter};
+}
+
+}  // namespace
+
+RuleDate EasterDate(uint16_t year, int8_t shift) {
+    return ShiftedFrom(EasterSunday(year), shift);
+}
+
+RuleDate OrthodoxEasterDate(uint16_t year, int8_t shift) {
+    return ShiftedFrom(OrthodoxEasterSunday(year), shift);
+}
+
+RuleDate WeekdayAfterDate(uint16_t year, uint16_t month, uint16_t startDay, uint16_t weekday,
+                          int8_t shift) {
+    CalendarDate workDate{year, month, 0, 0, 0, 0};
+    if (!ValidMonth(month) || weekday > 6 || startDay < 1 || startDay > MonthLength(month, year)) {
+        return NoDate(workDate);
+    }
+    workDate.Day = startDay;
+    const uint8_t first = DayOfWeek(workDate);
+    AddDays(workDate, static_cast<uint16_t>((weekday + 7 - first) % 7));
+    ApplyShift(workDate, shift);
+    return RuleDate{DateText(workDate.Month, workDate.Day), workDate};
+}
+
 FridayListRecord FridayThirteenths(const HolidayArray& holidays, uint16_t year) {
     FridayListRecord fridayList;
     const size_t whole = holidays.bytes.size() / kHolidayRecordSize;
@@ -395,6 +461,13 @@ std::string HolidayDateText(const HolidayRecord& record, HolidayPass& pass) {
                     return NextTableDate(pass.Year, pass.TableCursor);
             }
             break;
+        case kHolidayEaster:
+            return EasterDate(pass.Year, record.Shift).Text;
+        case kHolidayOrthodoxEaster:
+            return OrthodoxEasterDate(pass.Year, record.Shift).Text;
+        case kHolidayWeekdayAfter:
+            return WeekdayAfterDate(pass.Year, record.Month, record.Week, record.Day, record.Shift)
+                .Text;
         default:
             break;
     }

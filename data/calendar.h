@@ -107,6 +107,24 @@ RuleDate ConstantDate(uint16_t year, uint16_t month, uint16_t day, int8_t shift)
 // date as for ConstantDate.
 RuleDate VariableDate(uint16_t year, uint16_t month, uint16_t weekday, uint16_t week, int8_t shift);
 
+// Easter Sunday of Year by the Gregorian computus; and by the Julian computus, the Easter of
+// the Orthodox churches, given as the Gregorian date it falls on (13 days after the Julian
+// date from March 1900 to February 2100, 14 from March 2100).
+CalendarDate EasterSunday(uint16_t year);
+CalendarDate OrthodoxEasterSunday(uint16_t year);
+
+// An Easter holiday: Easter Sunday of Year (EasterDate) or Orthodox Easter Sunday
+// (OrthodoxEasterDate) moved by Shift (Good Friday -2, Whit Monday +50). Every year has one.
+RuleDate EasterDate(uint16_t year, int8_t shift);
+RuleDate OrthodoxEasterDate(uint16_t year, int8_t shift);
+
+// A Weekday-after holiday: the first Weekday (0 Sunday to 6 Saturday) on or after day
+// StartDay of Month in Year (the day itself when it is that weekday), then moved by Shift.
+// A month outside 1..12, a start day the month does not have in Year (February 29 of a
+// common year included) or a weekday above 6 gives no date, as for ConstantDate.
+RuleDate WeekdayAfterDate(uint16_t year, uint16_t month, uint16_t startDay, uint16_t weekday,
+                          int8_t shift);
+
 // The Fridays the 13th of Year when some record's ScreenTitle begins with the Friday-the-13th
 // code; otherwise an empty list.
 FridayListRecord FridayThirteenths(const HolidayArray& holidays, uint16_t year);

@@ -1,6 +1,8 @@
 // The rules by which a holiday record is edited.
 #include "data/holiday_edits.h"
 
+#include <iterator>
+
 #include "codec/text.h"
 #include "data/calendar.h"
 
@@ -26,14 +28,47 @@ void SetDayOfMonth(HolidayRecord& record, uint8_t day) {
     record.Day = static_cast<uint16_t>((record.Day & 0xFF00) | day);
 }
 
-void SwitchHolidayType(HolidayRecord& record) {
-    if (record.HolidayType == kHolidayConstant) {
-        record.HolidayType = kHolidayVariable;
-        if (record.Day > 6) record.Day = 6;
-        record.Week = 1;
-    } else {
-        record.HolidayType = kHolidayConstant;
+uint8_t LastStartDay(uint16_t month) {
+    constexpr uint16_t kCommonYear = 2001;
+    return LastValidDay(month, kCommonYear);
+}
+
+std::string StartDaysMessage(uint16_t month) {
+    constexpr uint16_t kCommonYear = 2001;
+    return ValidDaysMessage(month, kCommonYear);
+}
+
+int16_t HolidayTypeChoice(uint8_t type) {
+    for (size_t i = 0; i < std::size(kChosenHolidayTypes); ++i) {
+        if (kChosenHolidayTypes[i] == type) return static_cast<int16_t>(i + 1);
     }
+    return 0;
+}
+
+void SetHolidayType(HolidayRecord& record, uint8_t type) {
+    const uint8_t from = record.HolidayType;
+    if (from == type) return;
+    record.HolidayType = type;
+    switch (type) {
+        case kHolidayVariable:
+            if (record.Day > 6) record.Day = 6;
+            record.Week = 1;
+            break;
+        case kHolidayConstant:
+            if (from == kHolidayWeekdayAfter) record.Day = record.Week;
+            break;
+        case kHolidayWeekdayAfter:
+            if (from == kHolidayConstant) record.Week = record.Day;
+            if (record.Week < 1 || record.Week > 31) record.Week = 1;
+            if (record.Day > 6) record.Day = 6;
+            break;
+        default:
+            break;
+    }
+}
+
+bool IsEasterType(uint8_t type) {
+    return type == kHolidayEaster || type == kHolidayOrthodoxEaster;
 }
 
 uint8_t ToggledFlag(uint8_t flag) {

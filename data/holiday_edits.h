@@ -41,9 +41,31 @@ std::string ValidDaysMessage(uint16_t month, uint16_t year);
 // The day of the month as the day prompt stores it: the prompt edits the low byte of Day.
 void SetDayOfMonth(HolidayRecord& record, uint8_t day);
 
-// Item 5 of the form: a Constant holiday becomes Variable (a day above 6 lowered to Saturday,
-// the first week); any other becomes Constant, keeping its day.
-void SwitchHolidayType(HolidayRecord& record);
+// The last day a Weekday-after holiday may start on in Month: the month's length in a common
+// year (28 for February, so that every year has the date), 31 for a month outside 1 to 12;
+// and the message for a day outside 1 to it ("Valid days in February are 1 thru 28!").
+uint8_t LastStartDay(uint16_t month);
+std::string StartDaysMessage(uint16_t month);
+
+// The types the holiday editor's type list offers, in its order, and the position (1-based)
+// of Type in it (0 for a type it does not offer: Default, Internal and unknown values).
+inline constexpr uint8_t kChosenHolidayTypes[] = {kHolidayConstant, kHolidayVariable,
+                                                  kHolidayEaster, kHolidayOrthodoxEaster,
+                                                  kHolidayWeekdayAfter};
+int16_t HolidayTypeChoice(uint8_t type);
+
+// Item 5 of the form and the type list of a new holiday: Record becomes of Type, its fields
+// made to fit. Variable: a day above 6 is lowered to Saturday and the week set to the first.
+// Constant: the day stays, except that a Weekday-after holiday's day becomes the day it
+// started on. Weekday after: a Constant holiday's day of the month becomes the day it starts
+// on, another start day outside 1 to 31 the first; a weekday above 6 is lowered to Saturday.
+// Easter and Orthodox Easter use no month, day or week, which stay. The same type changes
+// nothing.
+void SetHolidayType(HolidayRecord& record, uint8_t type);
+
+// A holiday counted from Easter (Easter, Orthodox Easter): its month, day and week are not
+// used, and the form's items for them change nothing.
+bool IsEasterType(uint8_t type);
 
 // The two booleans toggled by the form, by logical negation as every editor toggles: 0
 // becomes 1, any other value 0.

@@ -211,8 +211,9 @@ void ReplaceHolidays(const HolidayArray& holidays) {
 }
 
 std::string HolidayTypeName(uint8_t type) {
-    static const char* const kNames[] = {"Default", "Constant", "Variable", "Internal"};
-    return type < 4 ? kNames[type] : "";
+    static const char* const kNames[] = {"Default", "Constant",        "Variable",     "Internal",
+                                         "Easter",  "Orthodox Easter", "Weekday after"};
+    return type <= kLastHolidayType ? kNames[type] : "";
 }
 
 namespace {

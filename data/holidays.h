@@ -22,7 +22,13 @@ enum HolidayTypeValue : uint8_t {
     kHolidayConstant = 1,  // fixed Month and Day, then Shift
     kHolidayVariable = 2,  // the Week-th (5: last) weekday Day of Month, then Shift
     kHolidayInternal = 3,  // a built-in rule chosen by the start of ScreenTitle
+    // The types below were never written by the DOS programs, which give any type above 3 no
+    // date: a file of theirs means the same to this system.
+    kHolidayEaster = 4,          // Easter Sunday (Gregorian computus), then Shift
+    kHolidayOrthodoxEaster = 5,  // Easter Sunday by the Julian computus, then Shift
+    kHolidayWeekdayAfter = 6,    // the first weekday Day on or after day Week of Month, then Shift
 };
+constexpr uint8_t kLastHolidayType = kHolidayWeekdayAfter;
 
 // One holiday, as stored at its offsets in the file. The booleans stay raw bytes (readers
 // test for 1), and the strings keep their raw bytes, so a decoded record encodes back to the
@@ -33,9 +39,11 @@ struct HolidayRecord {
     uint8_t AuthorLock = 0;       // offset 44: 1 = may be neither edited nor deleted
     uint8_t OnOffSwitch = 0;      // offset 45: 1 = can become today's holiday
     uint8_t HolidayType = 0;      // offset 46: HolidayTypeValue
-    uint16_t Month = 0;           // offset 47: 1 to 12
-    uint16_t Day = 0;             // offset 49: day of the month, or weekday 0 Sunday..6 Saturday
-    uint16_t Week = 0;            // offset 51: 1..4, 5 = last (Variable only)
+    uint16_t Month = 0;           // offset 47: 1 to 12 (not used by Easter types)
+    uint16_t Day = 0;             // offset 49: day of the month (Constant), or weekday 0
+                                  // Sunday..6 Saturday (Variable, Weekday after)
+    uint16_t Week = 0;            // offset 51: Variable: 1..4, 5 = last; Weekday after: the day
+                                  // of the month it falls on or after, 1..31
     int8_t Shift = 0;             // offset 53: days moved, positive later
     std::array<uint8_t, 10> HolidayReserved{};  // offset 54: never interpreted, carried along
 
@@ -109,7 +117,8 @@ void RewriteHolidays(const HolidayArray& holidays);
 // whole, by the board tool). I/O errors are fatal.
 void ReplaceHolidays(const HolidayArray& holidays);
 
-// "Default", "Constant", "Variable", "Internal" for the values 0 to 3; empty for others.
+// "Default", "Constant", "Variable", "Internal", "Easter", "Orthodox Easter", "Weekday after"
+// for the values 0 to 6; empty for others.
 std::string HolidayTypeName(uint8_t type);
 
 // The internal rule codes, matched on the first six characters of ScreenTitle in upper case

@@ -4,6 +4,7 @@
 // sysop chose.
 #include "manager/holiday_editor.h"
 
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -134,7 +135,10 @@ int16_t ChooseFrom(const ManagerState& state, const char* title, const std::stri
     return key == kKeyEnter ? selected : 0;
 }
 
-constexpr std::string_view kTypeChoices[] = {"Constant", "Variable"};
+// The names of kChosenHolidayTypes, in its order.
+constexpr std::string_view kTypeChoices[] = {"Constant", "Variable", "Easter", "Orthodox Easter",
+                                             "Weekday after"};
+static_assert(std::size(kTypeChoices) == std::size(kChosenHolidayTypes));
 constexpr std::string_view kMonthChoices[] = {"January",   "February", "March",    "April",
                                               "May",       "June",     "July",     "August",
                                               "September", "October",  "November", "December"};
@@ -166,6 +170,31 @@ void ChooseWeek(const ManagerState& state, HolidayRecord& record) {
         ChooseFrom(state, "Select Week Number", kWeekChoices, false, StartOn(record.Week),
                    HolidayBlock::WeekMenu, "Unable to get enough memory for week number menu!");
     if (week != 0) record.Week = static_cast<uint16_t>(week);
+}
+
+// The type list: the type chosen with Enter, or 0 after Esc (or when its items cannot be had).
+uint8_t ChooseType(const ManagerState& state, const HolidayRecord& record) {
+    const int16_t chosen = ChooseFrom(state, "Select Holiday Type", kTypeChoices, true,
+                                      HolidayTypeChoice(record.HolidayType), HolidayBlock::TypeMenu,
+                                      "Unable to get enough memory for holiday type menu!");
+    return chosen == 0 ? 0 : kChosenHolidayTypes[chosen - 1];
+}
+
+// The day a Weekday-after holiday falls on or after, asked as the day of a Constant holiday
+// is asked, against the month's length in a common year; stored whole in Week.
+void AskStartDay(HolidayRecord& record) {
+    const uint8_t last = LastStartDay(record.Month);
+    auto day = static_cast<int8_t>(record.Week <= 31 ? record.Week : 0);
+    for (;;) {
+        KeyCode key = 0;
+        PromptBox(22, "Enter Day On or After", day, 2, false, key);
+        if (key == kKeyEsc) return;
+        if (day >= 1 && day <= last) {
+            record.Week = static_cast<uint16_t>(day);
+            return;
+        }
+        ShowMessage(StartDaysMessage(record.Month));
+    }
 }
 
 // The day of the month, asked until it is one the month has or the prompt is left with Esc
@@ -214,7 +243,10 @@ void EditHolidayItem(const ManagerState& state, HolidayRecord& record, uint8_t i
         ShowMessage(refusal);
         return;
     }
-    if (item == 7 && record.HolidayType == kHolidayVariable) {
+    const uint8_t type = record.HolidayType;
+    // An Easter holiday has no month, day or week of its own.
+    if (IsEasterType(type) && (item == 6 || item == 7 || item == 8)) return;
+    if (item == 7 && (type == kHolidayVariable || type == kHolidayWeekdayAfter)) {
         ChooseWeekday(state, record);
         return;
     }
@@ -234,7 +266,8 @@ void EditHolidayItem(const ManagerState& state, HolidayRecord& record, uint8_t i
             record.OnOffSwitch = ToggledFlag(record.OnOffSwitch);
             break;
         case 5:
-            SwitchHolidayType(record);
+            if (const uint8_t chosen = ChooseType(state, record); chosen != 0)
+                SetHolidayType(record, chosen);
             break;
         case 6:
             ChooseMonth(state, record);
@@ -243,7 +276,8 @@ void EditHolidayItem(const ManagerState& state, HolidayRecord& record, uint8_t i
             AskDayOfMonth(state, record);
             break;
         case 8:
-            if (record.HolidayType == kHolidayVariable) ChooseWeek(state, record);
+            if (type == kHolidayVariable) ChooseWeek(state, record);
+            if (type == kHolidayWeekdayAfter) AskStartDay(record);
             break;
         case 9:
             PromptBox(19, "Enter Days to Shift", record.Shift, 3, false, key);
@@ -267,11 +301,9 @@ bool AddHoliday(ManagerState& state) {
     if (record.HolidayName.Empty() && record.ScreenTitle.Empty()) return false;
     record.AuthorLock = 0;
     record.OnOffSwitch = 1;
-    const int16_t type =
-        ChooseFrom(state, "Select Holiday Type", kTypeChoices, true, StartOn(record.HolidayType),
-                   HolidayBlock::TypeMenu, "Unable to get enough memory for holiday type menu!");
-    if (type != 0) record.HolidayType = static_cast<uint8_t>(type);
-    constexpr uint8_t kDateItems[] = {6, 7, 8, 9};  // month, day, week, shift
+    if (const uint8_t type = ChooseType(state, record); type != 0) record.HolidayType = type;
+    // Month, day, week and shift; those the type does not use ask nothing.
+    constexpr uint8_t kDateItems[] = {6, 7, 8, 9};
     for (uint8_t item : kDateItems) EditHolidayItem(state, record, item);
     // A save that cannot be made now asks again: the new holiday is dropped only by No.
     for (;;) {

@@ -27,6 +27,7 @@ PickItem Line(const std::string& dateText, const HolidayRecord& record, int32_t 
 // The month of the form: an internal holiday's from its line's date, else the record's; a
 // month without a name shows as the first.
 std::string FormMonth(const HolidayRecord& record, const std::string& lineDate) {
+    if (IsEasterType(record.HolidayType)) return "n/a";
     uint16_t month = record.Month;
     if (record.HolidayType == kHolidayInternal) {
         uint16_t day = 0;
@@ -41,6 +42,7 @@ std::string FormDay(const HolidayRecord& record, const std::string& lineDate) {
         case kHolidayConstant:
             return Num2Str(&record.Day, kWord);
         case kHolidayVariable:
+        case kHolidayWeekdayAfter:
             return record.Day <= 6 ? DayName(record.Day) : "unknown";
         case kHolidayInternal: {
             std::string day = lineDate.size() > 3 ? lineDate.substr(3, 2) : "";
@@ -52,10 +54,15 @@ std::string FormDay(const HolidayRecord& record, const std::string& lineDate) {
     }
 }
 
+// Item 8: the week of a Variable holiday, or the day a Weekday-after holiday falls on or
+// after, under its own label.
 std::string FormWeek(const HolidayRecord& record) {
-    if (record.HolidayType != kHolidayVariable) return "n/a";
-    const std::string name = WeekName(record.Week);
-    return name.empty() ? "n/a" : name;
+    if (record.HolidayType == kHolidayWeekdayAfter)
+        return "On or After:   " + Num2Str(&record.Week, kWord);
+    std::string name = "n/a";
+    if (record.HolidayType == kHolidayVariable && !WeekName(record.Week).empty())
+        name = WeekName(record.Week);
+    return "Week:          " + name;
 }
 
 }  // namespace
@@ -99,7 +106,7 @@ std::array<std::string, kFormItems> HolidayFormTexts(const HolidayRecord& record
     texts[4] = "Screen Type:   " + TypeText(record.HolidayType);
     texts[5] = "Month:         " + FormMonth(record, lineDate);
     texts[6] = "Day:           " + FormDay(record, lineDate);
-    texts[7] = "Week:          " + FormWeek(record);
+    texts[7] = FormWeek(record);
     texts[8] = "Shift:         " + std::to_string(record.Shift);
     size_t longest = 0;
     for (size_t i = 0; i < 9; ++i) longest = std::max(longest, texts[i].size());

@@ -84,16 +84,6 @@ bool FindInFolder(const std::string& folder, std::string_view name, std::string&
     return true;
 }
 
-// The folder of the running program; empty when it cannot be told.
-std::string OwnFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return "";
-    std::string path(buffer, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // The name of the user Uid, or "uid N" when it has none.
 std::string UserNameOf(uid_t uid) {
     if (const passwd* entry = getpwuid(uid); entry != nullptr) return entry->pw_name;
@@ -214,6 +204,15 @@ bool AwaitChild(pid_t pid, uint64_t deadlineMs) {
 
 }  // namespace
 
+std::string RunningProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "";
+    std::string path(buffer, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 bool IsRunnableProgram(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
@@ -245,7 +244,7 @@ int FindProgram(std::string_view program, std::string& hostPath,
         return FindInFolder(folder, name, hostPath, passedOver) ? kErrNone : kErrFileNotFound;
     }
     // Never the current directory: a board folder, which others may be able to write.
-    const std::string own = OwnFolder();
+    const std::string own = RunningProgramFolder();
     if (!own.empty() && FindInFolder(own, program, hostPath, passedOver)) return kErrNone;
     const char* path = std::getenv("PATH");
     std::string_view rest = path != nullptr ? path : "";

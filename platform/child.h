@@ -13,6 +13,10 @@ namespace platform {
 // not, though it may carry the execute bit.
 bool IsRunnableProgram(const std::string& hostPath);
 
+// The folder of the running program, its links followed (where the project's programs are
+// installed side by side); empty when it cannot be told.
+std::string RunningProgramFolder();
+
 // Finds Program and gives its host path. A name with a separator or a drive is a DOS path
 // (ResolveDosPath). A plain name is looked for in the folder of the running program (where
 // the project's own programs are installed side by side), then in each folder of PATH that

@@ -4,6 +4,8 @@
 // lines and read back to the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -85,6 +87,7 @@ TEST_F(AsTheEditor, AHolidayOfOnesOwnIsAddedAsTheEditorAddsIt) {
         std::vector<uint16_t> keys;  // after the name and the title
         const char* name;
         const char* title;
+        const char* day;  // typed into the day prompt after the keys, when there is one
         const char* shift;
     };
     const Case cases[] = {
@@ -93,6 +96,7 @@ TEST_F(AsTheEditor, AHolidayOfOnesOwnIsAddedAsTheEditorAddsIt) {
          {kKeyEnter, kKeyDown, kKeyDown, kKeyEnter},
          "Kappa Day",
          "kappa.scr",
+         "17",
          "1"},
         // Variable, March, Monday, the 2nd week, shift -2, Yes.
         {"holiday \"Gamma Day\" on variable march MONDAY 2nd shift -2 \"gam ma.scr\"",
@@ -100,7 +104,30 @@ TEST_F(AsTheEditor, AHolidayOfOnesOwnIsAddedAsTheEditorAddsIt) {
           kKeyEnter},
          "Gamma Day",
          "gam ma.scr",
+         nullptr,
          "-2"},
+        // Easter (3rd type), shift 39, Yes.
+        {"holiday Ascension on easter shift 39 ascend.scr",
+         {kKeyDown, kKeyDown, kKeyEnter},
+         "Ascension",
+         "ascend.scr",
+         nullptr,
+         "39"},
+        // Orthodox Easter, no shift.
+        {"holiday Pascha on orthodox-easter PASCHA.SCR",
+         {kKeyDown, kKeyDown, kKeyDown, kKeyEnter},
+         "Pascha",
+         "PASCHA.SCR",
+         nullptr,
+         "0"},
+        // Weekday after (the last type), June, Saturday, on or after the 20th, shift -1.
+        {"holiday \"Midsummer Eve\" on weekday-after 6/20 Saturday shift -1 midsumr.scr",
+         {kKeyEnd, kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd,
+          kKeyEnter},
+         "Midsummer Eve",
+         "midsumr.scr",
+         "20",
+         "-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -110,8 +137,8 @@ TEST_F(AsTheEditor, AHolidayOfOnesOwnIsAddedAsTheEditorAddsIt) {
         backend->PushText(c.title);
         backend->PushKey(kKeyEnter);
         for (uint16_t k : c.keys) backend->PushKey(k);
-        if (std::string(c.line).find("constant") != std::string::npos) {
-            backend->PushText("17");
+        if (c.day != nullptr) {
+            backend->PushText(c.day);
             backend->PushKey(kKeyEnter);
         }
         backend->PushText(c.shift);
@@ -222,6 +249,24 @@ TEST(BoardHolidays, RefusesWhatTheEditorRefuses) {
          "2: holiday New: \"Year's\" is neither on nor off (a name with blanks is quoted: \"New "
          "Year's Day\")",
          supplied},
+        {"holiday Mid on weekday-after 02/29 monday M.SCR",
+         "2: Valid days in February are 1 thru 28!", supplied},
+        {"holiday Mid on weekday-after 06/20 funday M.SCR",
+         "2: \"funday\" is no weekday: sunday to saturday", supplied},
+        {"holiday Mid on weekday-after 6-20 saturday M.SCR",
+         "2: weekday-after takes its date as MM/DD, not \"6-20\"", supplied},
+        {"holiday Mid on weekday-after 06/20 M.SCR",
+         "2: \"M.SCR\" is no weekday: sunday to saturday", supplied},
+        {"holiday Mid on weekday-after 06/20",
+         "2: weekday-after takes MM/DD WEEKDAY (06/20 saturday)", supplied},
+        {"holiday Asc on easter", "2: the holiday's screen is missing after its date", supplied},
+        {"holiday Asc on easter 39 ASC.SCR",
+         "2: \"ASC.SCR\" after the screen: the screen is the last word", supplied},
+        {"holidays from D",
+         "2: holidays from takes a country's two-letter code (holidays from DE), not \"D\"",
+         supplied},
+        {"holidays from", "2: holidays from takes a country's two-letter code (holidays from DE)",
+         supplied},
         {"holiday H700 on constant 01/01 H.SCR", "2: " + std::string(kFullDatabaseRefusal), full},
         {"holidays on", "2: there are no holidays to switch: JUBILO.DAT holds none", {}},
     };
@@ -268,6 +313,141 @@ TEST(BoardHolidays, RedefinesAHolidayAsTheEditorsFormDoes) {
                                    {.type = kHolidayVariable, .month = 5, .day = 0, .week = 5}));
 }
 
+TEST(BoardHolidays, RedefinesAHolidayAsAnotherTypeAsTheFormDoes) {
+    // The fields a type does not use stay as they were; Weekday after takes all three.
+    const HolidayRecord zulu = holidaytest::Holiday(
+        "Zulu Day", "ZULU.SCR", {.type = kHolidayConstant, .month = 6, .day = 21, .week = 3});
+    struct Case {
+        const char* line;
+        HolidayRecord expected;
+    };
+    const Case cases[] = {
+        {"holiday \"Zulu Day\" on easter shift 39 ZULU.SCR",
+         holidaytest::Holiday(
+             "Zulu Day", "ZULU.SCR",
+             {.type = kHolidayEaster, .month = 6, .day = 21, .week = 3, .shift = 39})},
+        {"holiday \"Zulu Day\" on weekday-after 05/18 monday ZULU.SCR",
+         holidaytest::Holiday("Zulu Day", "ZULU.SCR",
+                              {.type = kHolidayWeekdayAfter, .month = 5, .day = 1, .week = 18})},
+    };
+    for (const Case& c : cases) {
+        Bytes database = holidaytest::Encode({zulu});
+        ASSERT_TRUE(Apply(c.line, database).empty()) << c.line;
+        EXPECT_EQ(GetHoliday(ArrayOf(database), 1), c.expected) << c.line;
+    }
+}
+
+// The holidays of a set text, read as a shipped set is read.
+std::vector<HolidayRecord> Set(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<HolidayRecord> records;
+    std::string why;
+    EXPECT_TRUE(board::ReadHolidaySet(in, kYear, records, why)) << why;
+    return records;
+}
+
+// Database with the holiday statements of Text applied, "holidays from XX" taking Sets[XX].
+std::vector<std::string> ApplyWithSets(const std::string& text, Bytes& database,
+                                       const std::map<std::string, std::string>& sets) {
+    std::vector<board::Problem> problems;
+    std::istringstream in(text);
+    board::Description d = board::ReadDescription(in, kYear, problems);
+    for (board::HolidayStatement& s : d.holidays)
+        if (s.kind == board::HolidayStatement::Kind::AddSet) s.setRecords = Set(sets.at(s.set));
+    if (problems.empty()) {
+        HolidayArray a = ArrayOf(database);
+        board::HolidayBoard board = Board(true);
+        board.year = kYear;
+        board::ApplyHolidays(d, a, board, problems);
+        database = a.bytes;
+    }
+    std::vector<std::string> shown;
+    for (const auto& p : problems) shown.push_back(std::to_string(p.line) + ": " + p.text);
+    return shown;
+}
+
+std::vector<std::string> Names(const Bytes& bytes) {
+    std::vector<std::string> names;
+    const HolidayArray a = ArrayOf(bytes);
+    for (uint16_t n = 1; n <= a.count; ++n) names.push_back(GetHoliday(a, n).HolidayName.Text());
+    return names;
+}
+
+TEST(BoardHolidays, ASetAddsTheHolidaysNotThereByNameAndDate) {
+    const std::map<std::string, std::string> sets = {
+        {"DE",
+         "# Germany\n"
+         "holiday \"Good Friday\" off easter shift -2 GOODFRI.SCR\n"  // the internal one's date
+         "holiday \"christmas day\" off constant 12/25 XMAS.SCR\n"    // in any case
+         "holiday \"Whit Monday\" off easter shift 50 WHITMON.SCR\n"
+         "holiday \"Mother's Day\" off constant 05/10 MOTHERS.SCR\n"  // a name on another date
+         "holiday \"Boxing Day\" off constant 12/25 XMAS2.SCR\n"},    // a date by another name
+        {"AT",
+         "holiday \"Whit Monday\" off easter shift 50 PFINGST.SCR\n"
+         "holiday \"Assumption Day\" off constant 08/15 ASSUMPT.SCR\n"},
+    };
+    const Bytes supplied = Supplied();
+    Bytes database = supplied;
+    ASSERT_TRUE(
+        ApplyWithSets("holidays from de\nholidays from DE\nholidays from AT\n", database, sets)
+            .empty());
+    const std::vector<std::string> names = Names(database);
+    ASSERT_EQ(names.size(), Names(supplied).size() + 4);
+    EXPECT_EQ(
+        std::vector<std::string>(names.end() - 4, names.end()),
+        (std::vector<std::string>{"Whit Monday", "Mother's Day", "Boxing Day", "Assumption Day"}));
+    // Added as the set has them, switched off, after the supplied records left as they were.
+    EXPECT_TRUE(std::equal(supplied.begin(), supplied.end(), database.begin()));
+    const HolidayRecord whit = GetHoliday(ArrayOf(database), ArrayOf(supplied).count + 1);
+    EXPECT_EQ(whit, holidaytest::Holiday("Whit Monday", "WHITMON.SCR",
+                                         {.type = kHolidayEaster, .shift = 50, .on = 0}));
+}
+
+TEST(BoardHolidays, ASetThatDoesNotFitAddsNothing) {
+    const std::string set =
+        "holiday One off constant 01/02 ONE.SCR\nholiday Two off constant 01/03 TWO.SCR\n";
+    std::vector<HolidayRecord> records;
+    for (int i = 0; i < kMaxHolidays - 1; ++i)
+        records.push_back(
+            holidaytest::Holiday("H" + std::to_string(i), "H.SCR", {.month = 1, .day = 1}));
+    const Bytes almost = holidaytest::Encode(records);
+    Bytes database = almost;
+    EXPECT_EQ(ApplyWithSets("sysop Jo\nholidays from NO\n", database, {{"NO", set}}),
+              std::vector<std::string>{"2: holidays from NO: 2 holidays of the set are not in "
+                                       "JUBILO.DAT, which has room for 1 more (it holds at most "
+                                       "700): none added"});
+    EXPECT_EQ(database, almost);
+    // One of them there already: the other fits.
+    records.back() = holidaytest::Holiday("TWO", "T.SCR", {.month = 1, .day = 3});
+    database = holidaytest::Encode(records);
+    EXPECT_TRUE(ApplyWithSets("holidays from NO\n", database, {{"NO", set}}).empty());
+    EXPECT_EQ(Names(database).back(), "One");
+    EXPECT_EQ(database.size(), size_t{kMaxHolidays} * kHolidayRecordSize);
+}
+
+TEST(BoardHolidays, ASetHoldsHolidaysOfTheirOwnOnly) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const char* only =
+        "a holiday set holds holidays of their own only (holiday NAME on|off DATE SCREEN)";
+    const Case cases[] = {
+        {"# a set\nholiday A off easter A.SCR\nholidays off\n", "3: "},
+        {"holiday A off\n", "1: "},
+        {"sysop Jo\n", "1: "},
+        {"\nholiday A off constant 02/30 A.SCR\n", "2: Valid days in February are 1 thru 28!"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        std::vector<HolidayRecord> records;
+        std::string why;
+        EXPECT_FALSE(board::ReadHolidaySet(in, kYear, records, why)) << c.text;
+        const std::string expected = c.why;
+        EXPECT_EQ(why, expected.size() == 3 ? expected + only : expected);
+    }
+}
+
 TEST(BoardHolidays, WithScreensSwitchesOnExactlyTheHolidaysWhoseScreenIsThere) {
     Bytes database = holidaytest::Encode({
         holidaytest::Holiday("A", "A.SCR", {.on = 0}),
@@ -306,7 +486,7 @@ Bytes RandomDatabase(std::mt19937& random) {
         for (char& c : name) c = static_cast<char>(0x20 + below(0xE0));
         r.HolidayName.Assign(name);
         r.ScreenTitle.Assign(below(5) == 0 ? "" : "T" + std::to_string(n) + ".SCR");
-        r.HolidayType = static_cast<uint8_t>(below(5));
+        r.HolidayType = static_cast<uint8_t>(below(8));
         r.Month = static_cast<uint16_t>(below(14));
         r.Day = static_cast<uint16_t>(below(33));
         r.Week = static_cast<uint16_t>(below(7));
@@ -347,6 +527,27 @@ TEST(BoardHolidays, RecordLinesSayTheRecordPlainly) {
     EXPECT_EQ(board::RecordLine(GetHoliday(a, Numbered(supplied, "Election Day"))),
               "record \"Election Day\" on variable november monday 1st shift 1 ELECTION.SCR "
               "locked");
+    struct Case {
+        HolidayRecord record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {holidaytest::Holiday("Ascension", "ASCEND.SCR", {.type = kHolidayEaster, .shift = 39}),
+         "record Ascension on easter shift 39 ASCEND.SCR"},
+        {holidaytest::Holiday("Pascha", "P.SCR",
+                              {.type = kHolidayOrthodoxEaster, .month = 4, .day = 2, .on = 0}),
+         "record Pascha off orthodox-easter P.SCR month=4 day=2"},
+        {holidaytest::Holiday(
+             "Midsummer", "M.SCR",
+             {.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 20, .shift = -1}),
+         "record Midsummer on weekday-after 06/20 saturday shift -1 M.SCR"},
+        {holidaytest::Holiday("Odd", "O.SCR",
+                              {.type = kHolidayWeekdayAfter, .month = 13, .day = 9, .week = 300}),
+         "record Odd on weekday-after 13/300 9 O.SCR"},
+        {holidaytest::Holiday("Odd", "O.SCR", {.type = 7, .week = 2}),
+         "record Odd on default O.SCR type=7 week=2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(board::RecordLine(c.record), c.line);
     // A name renamed shorter in the editor keeps its old characters behind the length.
     HolidayRecord r = holidaytest::Holiday("Zulu Day", "Z", {.month = 6, .day = 1, .on = 7});
     r.HolidayName.Assign("Zed");

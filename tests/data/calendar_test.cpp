@@ -334,6 +334,94 @@ TEST(Calendar, EasterAtTheEdgesOfItsRange) {
     }
 }
 
+TEST(Calendar, EasterAndOrthodoxEasterOnKnownDates) {
+    struct Case {
+        uint16_t year;
+        CalendarDate western, orthodox;
+    };
+    const Case cases[] = {
+        {1900, Date(1900, 4, 15), Date(1900, 4, 22)},
+        {1913, Date(1913, 3, 23), Date(1913, 4, 27)},  // the earliest Easter of 1900 to 2100
+        {1915, Date(1915, 4, 4), Date(1915, 4, 4)},    // the earliest Orthodox Easter
+        {1943, Date(1943, 4, 25), Date(1943, 4, 25)},  // the latest Easter
+        {2000, Date(2000, 4, 23), Date(2000, 4, 30)},
+        {2024, Date(2024, 3, 31), Date(2024, 5, 5)},
+        {2025, Date(2025, 4, 20), Date(2025, 4, 20)},
+        {2078, Date(2078, 4, 3), Date(2078, 5, 8)},  // the latest Orthodox Easter
+        // The Julian calendar drops no leap day in 2100: from March on it is 14 days behind.
+        {2099, Date(2099, 4, 12), Date(2099, 4, 12)},
+        {2100, Date(2100, 3, 28), Date(2100, 5, 2)},
+        {2101, Date(2101, 4, 17), Date(2101, 4, 24)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EasterSunday(c.year), c.western) << c.year;
+        EXPECT_EQ(OrthodoxEasterSunday(c.year), c.orthodox) << c.year;
+    }
+}
+
+TEST(Calendar, EasterHolidaysAreMovedByTheirShift) {
+    struct Case {
+        uint16_t year;
+        int8_t shift;
+        bool orthodox;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2024, 1, false, "04/01"},    // Easter Monday
+        {2024, -2, false, "03/29"},   // Good Friday
+        {2024, 39, false, "05/09"},   // Ascension
+        {2024, 50, false, "05/20"},   // Whit Monday
+        {2024, 60, false, "05/30"},   // Corpus Christi
+        {2024, -48, false, "02/12"},  // Carnival Monday, across the leap day
+        {2008, -46, false, "02/06"},  // Ash Wednesday after the earliest Easter in a leap year
+        {2100, -48, false, "02/08"},  // 2100 is a common year
+        {2008, -128, false, "11/16"},  // into the year before: its month and day
+        {2024, 1, true, "05/06"},
+        {2024, -48, true, "03/18"},  // Clean Monday
+        {2100, 0, true, "05/02"},
+    };
+    for (const Case& c : cases) {
+        const RuleDate date =
+            c.orthodox ? OrthodoxEasterDate(c.year, c.shift) : EasterDate(c.year, c.shift);
+        EXPECT_EQ(date.Text, c.text) << c.year << " " << int{c.shift} << " " << c.orthodox;
+    }
+    EXPECT_EQ(EasterDate(2008, -128).WorkDate, Date(2007, 11, 16));
+}
+
+TEST(Calendar, WeekdayAfterDates) {
+    struct Case {
+        uint16_t year, month, start, weekday;
+        int8_t shift;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2024, 6, 20, 6, 0, "06/22"},   // Midsummer Day, Sweden
+        {2024, 6, 20, 6, -1, "06/21"},  // Midsummer Eve
+        {2026, 6, 20, 6, 0, "06/20"},   // the start day is that Saturday itself
+        {2024, 5, 18, 1, 0, "05/20"},   // Victoria Day
+        {2026, 5, 18, 1, 0, "05/18"},
+        {2024, 11, 2, 2, 0, "11/05"},  // US Election Day
+        {2027, 11, 2, 2, 0, "11/02"},
+        {2026, 1, 31, 1, 0, "02/02"},   // into the next month
+        {2026, 12, 31, 5, 0, "01/01"},  // into the next year: its month and day
+        {2028, 2, 29, 2, 0, "02/29"},
+        // No date: a start day the month does not have that year, a weekday past Saturday,
+        // a month or start day out of range.
+        {2026, 2, 29, 2, 0, "     "},
+        {2026, 4, 31, 0, 0, "     "},
+        {2026, 6, 20, 7, 0, "     "},
+        {2026, 0, 1, 1, 0, "     "},
+        {2026, 13, 1, 1, 0, "     "},
+        {2026, 6, 0, 1, 0, "     "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeekdayAfterDate(c.year, c.month, c.start, c.weekday, c.shift).Text, c.text)
+            << c.year << " " << c.month << "/" << c.start << " weekday " << c.weekday;
+    }
+    EXPECT_EQ(WeekdayAfterDate(2026, 12, 31, 5, 0).WorkDate, Date(2027, 1, 1));
+    EXPECT_EQ(WeekdayAfterDate(2026, 2, 29, 2, 0).WorkDate, Date(2026, 0, 0));
+}
+
 TEST(Calendar, JewishFeastsAgreeWithLibhdate) {
     struct Feast {
         int column, hebrewDay, hebrewMonth, yearOffset;  // libhdate months: 1 Tishrei, 7 Nisan
@@ -362,6 +450,11 @@ TEST(Calendar, ResolveGivesEveryRecordItsDate) {
         Holiday(kHolidayInternal, "JB3225"),
         Holiday(kHolidayDefault, "NONE", 7, 4),
         Holiday(9, "ODD", 7, 4),
+        // Easter and Orthodox Easter take no month, day or week; a Weekday-after holiday's
+        // Week is the day it starts on. None of them takes a column of the table.
+        Holiday(kHolidayEaster, "ASCEND", 7, 4, 1, 39),
+        Holiday(kHolidayOrthodoxEaster, "ORTHODOX", 7, 4, 1, 1),
+        Holiday(kHolidayWeekdayAfter, "MIDSUMR", 6, 6, 20),
     };
     for (int column = 2; column <= 15; ++column) {
         records.push_back(Holiday(kHolidayInternal, ("T" + std::to_string(column)).c_str()));
@@ -375,10 +468,13 @@ TEST(Calendar, ResolveGivesEveryRecordItsDate) {
     EXPECT_EQ(ResolvedText(a, 5), "04/22");
     EXPECT_EQ(ResolvedText(a, 6), "00/00");
     EXPECT_EQ(ResolvedText(a, 7), "00/00");
-    EXPECT_EQ(ResolvedText(a, 8), "02/18");   // column 2
-    EXPECT_EQ(ResolvedText(a, 13), "04/05");  // column 7, Easter
-    EXPECT_EQ(ResolvedText(a, 20), "12/05");  // column 14, Hanukkah
-    EXPECT_EQ(ResolvedText(a, 21), "00/00");  // a fifteenth table-driven record
+    EXPECT_EQ(ResolvedText(a, 8), "05/14");
+    EXPECT_EQ(ResolvedText(a, 9), "04/13");
+    EXPECT_EQ(ResolvedText(a, 10), "06/20");
+    EXPECT_EQ(ResolvedText(a, 11), "02/18");  // column 2
+    EXPECT_EQ(ResolvedText(a, 16), "04/05");  // column 7, Easter
+    EXPECT_EQ(ResolvedText(a, 23), "12/05");  // column 14, Hanukkah
+    EXPECT_EQ(ResolvedText(a, 24), "00/00");  // a fifteenth table-driven record
     EXPECT_EQ(StartHolidayPass(stored, 2026).FridayList.Count, 3);
     // Only Month and Day change, and only in the array given back.
     EXPECT_EQ(stored.bytes, ArrayOf(records).bytes);
@@ -401,12 +497,16 @@ TEST(Calendar, ResolveSurvivesHostileRecords) {
         Holiday(kHolidayVariable, "BIGDAY", 11, 65535, 5, -128),
         Holiday(kHolidayVariable, "M0", 0, 1, 1),
         longTitle,
+        Holiday(kHolidayWeekdayAfter, "WBIG", 65535, 65535, 65535, -128),
+        Holiday(kHolidayWeekdayAfter, "START0", 6, 6, 0),
+        Holiday(kHolidayEaster, "EBACK", 65535, 65535, 65535, -128),
+        Holiday(kHolidayOrthodoxEaster, "OLATE", 0, 0, 0, 127),
     };
     HolidayArray stored = ArrayOf(records);
-    stored.count = 20;  // claims more records than the bytes hold
+    stored.count = 30;  // claims more records than the bytes hold
     const HolidayArray a = ResolveHolidayDates(stored, 2026);
-    const char* expected[] = {"00/00", "00/00", "00/00", "00/00", "08/26",
-                              "00/00", "00/00", "00/00", "02/13"};
+    const char* expected[] = {"00/00", "00/00", "00/00", "00/00", "08/26", "00/00", "00/00",
+                              "00/00", "02/13", "00/00", "00/00", "11/28", "08/17"};
     for (uint16_t n = 1; n <= records.size(); ++n) {
         EXPECT_EQ(ResolvedText(a, n), expected[n - 1]) << "record " << n;
     }

@@ -101,7 +101,10 @@ TEST(HolidayTypes, NamesByStoredValue) {
     EXPECT_EQ(HolidayTypeName(1), "Constant");
     EXPECT_EQ(HolidayTypeName(2), "Variable");
     EXPECT_EQ(HolidayTypeName(3), "Internal");
-    EXPECT_EQ(HolidayTypeName(4), "");
+    EXPECT_EQ(HolidayTypeName(4), "Easter");
+    EXPECT_EQ(HolidayTypeName(5), "Orthodox Easter");
+    EXPECT_EQ(HolidayTypeName(6), "Weekday after");
+    EXPECT_EQ(HolidayTypeName(7), "");
 }
 
 class HolidayFileTest : public DataFileTest {};

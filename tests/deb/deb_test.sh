@@ -47,6 +47,9 @@ lintian --fail-on error,warning "$deb"/jubilo_*.changes >"$T/lintian.out" 2>&1 |
     for f in JUBILO.DAT Printer.Cde Printer.Nme cPrint.WIN; do
         echo "-rw-r--r-- ./usr/share/jubilo/$f"
     done
+    for set in tools/holidays/*.txt; do
+        echo "-rw-r--r-- ./usr/share/jubilo/holidays/${set##*/}"
+    done
     for f in README.md.gz changelog.gz copyright; do
         echo "-rw-r--r-- ./usr/share/doc/jubilo/$f"
     done
@@ -76,8 +79,9 @@ for c in "${commands[@]}"; do
     zcat "$root/usr/share/man/man1/jubilo-$c.1.gz" | grep -q '^\.SH DESCRIPTION' ||
         fail "jubilo-$c.1: no DESCRIPTION"
 done
-# A board in archive mode, laid out by the packaged board tool, checked by the packaged
-# swapper: it finds the packaged extractor beside itself.
+# A board in archive mode, laid out by the packaged board tool (with a holiday set, which it
+# finds in the package's share folder), checked by the packaged swapper: it finds the
+# packaged extractor beside itself.
 board=$T/board
 mkdir -p "$board/data" "$board/c/screens" "$board/c/disp" "$T/zip"
 printf 'welcome\r\n' >"$T/zip/W1.BBS"
@@ -88,11 +92,14 @@ target c:\disp
 archive holiscrn.zip
 types ascii=BBS ansi=ANS graphic=RIP
 slot WELCOME on - sequential W1.BBS
+holidays from DE
 holidays with-screens
 END
 cp "$root/usr/share/jubilo/JUBILO.DAT" "$board/data/"
 (cd "$board/data" && bare JUBILO_DRIVE_C="$board/c" "$root/usr/bin/jubilo-board" "$T/board.txt" \
     >"$T/import.out" 2>&1) || fail "jubilo-board: $(cat "$T/import.out")"
+(cd "$board/data" && bare "$root/usr/bin/jubilo-board" --export) | grep -q '^record "Whit Monday" off easter shift 50 ' ||
+    fail "jubilo-board: holidays from DE added no Whit Monday"
 (cd "$board/data" && bare JUBILO_DRIVE_C="$board/c" "$root/usr/bin/jubilo-swapper" --check \
     >"$T/check.out" 2>&1)
 check_eq "$?" 0 "jubilo-swapper --check from the package: $(cat "$T/check.out")"

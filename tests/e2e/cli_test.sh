@@ -194,9 +194,8 @@ check_eq "$(listing "$root/lib/systemd/system")" "jubilo-swapper@.service jubilo
 grep -qx "ExecStart=$prefix/libexec/jubilo/run-as-owner %f $prefix/bin/jubilo-swapper" \
     "$root/lib/systemd/system/jubilo-swapper@.service" || fail "the service's ExecStart"
 check_eq "$(listing "$root/share/jubilo")" "$(listing "$JUBILO_SHARE")" "share/jubilo"
-for f in "$JUBILO_SHARE"/*; do
-    cmp -s "$f" "$root/share/jubilo/${f##*/}" || fail "share/jubilo/${f##*/} is not the build's"
-done
+diff -r "$JUBILO_SHARE" "$root/share/jubilo" >"$T/share.diff" ||
+    fail "share/jubilo is not the build's: $(cat "$T/share.diff")"
 check_eq "$(listing "$root/share/man/man1")" \
     "$(printf 'jubilo-%s.1\n' "${commands[@]}" | sort | tr '\n' ' ')" "share/man/man1"
 # The pages as groff and man read them; scripts/install-deps installs both (groff-base and

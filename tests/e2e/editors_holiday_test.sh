@@ -285,6 +285,42 @@ record+="0001010300110000000100000000000000000000"                  # lock .. re
 expect_file "$board" "holiday added" add "$record"
 e2e_tmux kill-server
 
+# Adding an Easter holiday: the type list offers the five types; Easter asks for the shift
+# alone (39: Ascension, on 14 May 2026). The form shows the type and its shift, and n/a for
+# the month, day and week it does not use.
+board=$(new_board easter)
+open_editor "$board"
+option a "Enter Holiday Name"
+e2e_text "Ascension"
+e2e_keys Enter
+e2e_wait_for "Enter Screen Title"
+e2e_text "ascend.scr"
+e2e_keys Enter
+e2e_wait_for "Select Holiday Type"
+for type in Constant Variable Easter "Orthodox Easter" "Weekday after"; do
+    e2e_wait_for "$type"
+done
+e2e_keys Down Down Enter
+e2e_wait_for "Enter Days to Shift"
+e2e_text 39
+e2e_keys Enter
+answer "OK to add new holiday to database?" ""
+e2e_wait_for "Add New Holiday"
+option e "Select Holiday To Edit"
+pick 05/14
+e2e_wait_for "Screen Type:   Easter"
+for item in "Month:         n/a" "Day:           n/a" "Week:          n/a" "Shift:         39"; do
+    e2e_wait_for "$item"
+done
+escape
+e2e_wait_for "Add New Holiday"
+leave
+record="09$(hex 'Ascension')$(printf '00%.0s' $(seq 21))"          # name, 31 bytes
+record+="0A$(hex 'ASCEND.SCR')0000"                                 # title, 13 bytes
+record+="00010400000000000027$(printf '00%.0s' $(seq 10))"        # lock .. shift, reserved
+expect_file "$board" "Easter holiday added" add "$record"
+e2e_tmux kill-server
+
 # Deleting apple day (record 4) with Yes.
 board=$(new_board delete)
 open_editor "$board"

@@ -199,18 +199,68 @@ TEST_F(HolidayEditor, FieldSteps) {
          {kKeyEnter},
          "-5",
          F{.month = 5, .day = 1, .shift = -5}},
+        // The type list starts on the holiday's type: Constant, Variable, Easter, Orthodox
+        // Easter, Weekday after.
         {"type Variable to Constant keeps the day",
          F{.type = kHolidayVariable, .month = 5, .day = 3, .week = 2},
          5,
-         {},
+         {kKeyUp, kKeyEnter},
          "",
          F{.month = 5, .day = 3, .week = 2}},
         {"type Constant to Variable",
          F{.month = 12, .day = 25},
          5,
-         {},
+         {kKeyDown, kKeyEnter},
          "",
          F{.type = kHolidayVariable, .month = 12, .day = 6, .week = 1}},
+        {"type Constant to Weekday after",
+         F{.month = 12, .day = 25},
+         5,
+         {kKeyEnd, kKeyEnter},
+         "",
+         F{.type = kHolidayWeekdayAfter, .month = 12, .day = 6, .week = 25}},
+        {"type Orthodox Easter to Easter",
+         F{.type = kHolidayOrthodoxEaster, .month = 4, .day = 1},
+         5,
+         {kKeyUp, kKeyEnter},
+         "",
+         F{.type = kHolidayEaster, .month = 4, .day = 1}},
+        {"type list left with Esc",
+         F{.month = 12, .day = 25},
+         5,
+         {kKeyDown, kKeyEsc},
+         "",
+         F{.month = 12, .day = 25}},
+        {"no month menu for an Easter holiday",
+         F{.type = kHolidayEaster},
+         6,
+         {},
+         "",
+         F{.type = kHolidayEaster}},
+        {"no day prompt for an Easter holiday",
+         F{.type = kHolidayOrthodoxEaster},
+         7,
+         {},
+         "",
+         F{.type = kHolidayOrthodoxEaster}},
+        {"no week menu for an Easter holiday",
+         F{.type = kHolidayEaster},
+         8,
+         {},
+         "",
+         F{.type = kHolidayEaster}},
+        {"weekday menu of a Weekday-after holiday",
+         F{.type = kHolidayWeekdayAfter, .month = 6, .day = 5, .week = 20},
+         7,
+         {kKeyDown, kKeyEnter},
+         "",
+         F{.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 20}},
+        {"the day a Weekday-after holiday falls on or after",
+         F{.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 0x0114},
+         8,
+         {kKeyEnter},
+         "21",
+         F{.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 21}},
         {"day", F{.month = 2, .day = 14}, 7, {kKeyEnter}, "28", F{.month = 2, .day = 28}},
         {"day of a Default holiday",
          F{.type = kHolidayDefault, .month = 4},
@@ -296,6 +346,22 @@ TEST_F(HolidayEditor, TheDayIsAskedAgainUntilTheMonthHasIt) {
         if (c.message != nullptr) {
             EXPECT_EQ(Seen(c.message), 1);
         }
+    }
+    // The day a Weekday-after holiday falls on or after: every year must have it, so
+    // February takes 28 days in a leap year too.
+    for (const uint16_t year : {2026, 2028}) {
+        state.Today.Year = year;
+        HolidayRecord r =
+            Holiday("Name", "NAME.SCR", {.type = kHolidayWeekdayAfter, .month = 2, .week = 3});
+        Type(*backend, "29");
+        Keys({kKeyEnter, kKeyEnter});
+        Type(*backend, "22");
+        backend->PushKey(kKeyEnter);
+        screens.clear();
+        EditHolidayItem(state, r, 8);
+        EXPECT_EQ(r.Week, 22) << year;
+        EXPECT_EQ(Seen("Valid days in February are 1 thru 28!"), 1) << year;
+        EXPECT_EQ(Shown("Enter Day On or After"), 2) << year;
     }
     // Esc after a refused day keeps the day the holiday had.
     state.Today.Year = 2026;
@@ -443,7 +509,64 @@ TEST_F(HolidayEditor, AddAsksStepByStepAndAppends) {
         last = at;
     }
 
+    // An Easter holiday asks for its shift alone: Easter (the third type), shift 39, Yes.
+    // A Weekday-after holiday asks for its month, weekday and day: June, Saturday, the 20th.
+    struct Added {
+        std::vector<uint16_t> typeKeys;
+        std::vector<std::string> typed;  // each entered; arrows between them are the keys below
+        std::vector<uint16_t> keys;
+        HolidayRecord record;
+        std::vector<const char*> steps, skipped;
+    };
+    const Added newHolidays[] = {
+        {{kKeyDown, kKeyDown, kKeyEnter},
+         {"39"},
+         {},
+         Holiday("Ascension", "ASCEND.SCR", {.type = kHolidayEaster, .shift = 39}),
+         {"Select Holiday Type", "Enter Days to Shift", "OK to add new holiday to database?"},
+         {"Select Month", "Select Day Of Week", "Select Week Number", "Enter Day in the Month"}},
+        {{kKeyEnd, kKeyEnter},
+         {"20", "-1"},
+         {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter},
+         Holiday("Midsummer Eve", "MIDSUMR.SCR",
+                 {.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 20, .shift = -1}),
+         {"Select Holiday Type", "Select Month", "Select Day Of Week", "Enter Day On or After",
+          "Enter Days to Shift"},
+         {"Select Week Number", "Enter Day in the Month"}},
+    };
+    for (const Added& a : newHolidays) {
+        SCOPED_TRACE(a.record.HolidayName.Text());
+        FreeHolidayMenu(state);
+        holidaytest::WriteFile(kHolidayFileName, before);
+        ASSERT_TRUE(BuildHolidayMenu(state));
+        Type(*backend, a.record.HolidayName.Text());
+        backend->PushKey(kKeyEnter);
+        Type(*backend, a.record.ScreenTitle.Text());
+        backend->PushKey(kKeyEnter);
+        for (uint16_t k : a.typeKeys) backend->PushKey(k);
+        for (uint16_t k : a.keys) backend->PushKey(k);
+        for (const std::string& text : a.typed) {
+            Type(*backend, text);
+            backend->PushKey(kKeyEnter);
+        }
+        backend->PushKey(kKeyEnter);  // Yes
+        screens.clear();
+        EXPECT_TRUE(AddHoliday(state));
+        Bytes withIt = before;
+        const Bytes record = holidaytest::Encode({a.record});
+        withIt.insert(withIt.end(), record.begin(), record.end());
+        EXPECT_EQ(File(), withIt);
+        int previous = -1;
+        for (const char* step : a.steps) {
+            const int at = FirstSeen(step);
+            EXPECT_GT(at, previous) << step;
+            previous = at;
+        }
+        for (const char* step : a.skipped) EXPECT_EQ(Seen(step), 0) << step;
+    }
+
     // Esc at every step: a Default holiday, on, with nothing else set; No adds nothing.
+    FreeHolidayMenu(state);
     FreeHolidayMenu(state);
     holidaytest::WriteFile(kHolidayFileName, before);
     ASSERT_TRUE(BuildHolidayMenu(state));

@@ -113,8 +113,24 @@ TEST(HolidayForm, ValuesOfEveryType) {
         {Holiday("Odd", "O.SCR", {.type = 7, .month = 0, .day = 4, .lock = 5, .on = 255}),
          "     ",
          {"5", "255", "7", "January", "n/a", "n/a", "0"}},
+        // The Easter types use no month, day or week, whatever the record holds there.
+        {Holiday("Asc", "ASCEND.SCR",
+                 {.type = kHolidayEaster, .month = 5, .day = 9, .week = 2, .shift = 39}),
+         "05/14",
+         {"No", "On", "Easter", "n/a", "n/a", "n/a", "39"}},
+        {Holiday("OE", "OE.SCR", {.type = kHolidayOrthodoxEaster}),
+         "04/12",
+         {"No", "On", "Orthodox Easter", "n/a", "n/a", "n/a", "0"}},
+        // Weekday after: the weekday, and the day it falls on or after under its own label.
+        {Holiday("Mid", "MIDSUMR.SCR",
+                 {.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 20, .shift = -1}),
+         "06/19",
+         {"No", "On", "Weekday after", "June", "Saturday", "20", "-1"}},
+        {Holiday("Mid", "M.SCR", {.type = kHolidayWeekdayAfter, .month = 0, .day = 9}),
+         "     ",
+         {"No", "On", "Weekday after", "January", "unknown", "", "0"}},
     };
-    const std::string labels[] = {
+    std::string labels[] = {
         "Author Lock:   ", "On/Off Switch: ", "Screen Type:   ", "Month:         ",
         "Day:           ", "Week:          ", "Shift:         "};
     for (const Case& c : cases) {
@@ -122,6 +138,8 @@ TEST(HolidayForm, ValuesOfEveryType) {
         const auto texts = HolidayFormTexts(c.record, c.lineDate);
         EXPECT_EQ(texts[0], "Holiday Name:  " + c.record.HolidayName.Text());
         EXPECT_EQ(texts[1], "Screen Title:  " + c.record.ScreenTitle.Text());
+        labels[5] =
+            c.record.HolidayType == kHolidayWeekdayAfter ? "On or After:   " : "Week:          ";
         for (size_t i = 0; i < 7; ++i) EXPECT_EQ(texts[i + 2], labels[i] + c.items[i]) << i + 3;
     }
 }
@@ -162,7 +180,7 @@ TEST(HolidayForm, DaysTheDayPromptAccepts) {
     }
 }
 
-TEST(HolidayForm, TypeSwitch) {
+TEST(HolidayForm, TypeChange) {
     struct Case {
         Fields before;
         uint8_t type;
@@ -171,20 +189,34 @@ TEST(HolidayForm, TypeSwitch) {
     const std::vector<Case> cases = {
         // Variable to Constant keeps the day: Wednesday (3) becomes the 3rd.
         {{.type = kHolidayVariable, .month = 5, .day = 3, .week = 4}, kHolidayConstant, 3, 4},
-        // Constant to Variable: a day above 6 becomes Saturday, the first week.
+        // To Variable: a day above 6 becomes Saturday, the first week.
         {{.type = kHolidayConstant, .month = 12, .day = 25, .week = 3}, kHolidayVariable, 6, 1},
         {{.type = kHolidayConstant, .month = 12, .day = 6, .week = 0}, kHolidayVariable, 6, 1},
         {{.type = kHolidayConstant, .month = 12, .day = 2, .week = 9}, kHolidayVariable, 2, 1},
+        {{.type = kHolidayWeekdayAfter, .month = 5, .day = 1, .week = 18}, kHolidayVariable, 1, 1},
         {{.type = kHolidayDefault, .day = 40}, kHolidayConstant, 40, 0},
         {{.type = 8, .day = 4}, kHolidayConstant, 4, 0},
+        // Between Constant and Weekday after the day of the month is the day it starts on.
+        {{.type = kHolidayConstant, .month = 6, .day = 20}, kHolidayWeekdayAfter, 6, 20},
+        {{.type = kHolidayWeekdayAfter, .month = 6, .day = 6, .week = 20},
+         kHolidayConstant,
+         20,
+         20},
+        {{.type = kHolidayVariable, .month = 6, .day = 2, .week = 3}, kHolidayWeekdayAfter, 2, 3},
+        {{.type = kHolidayDefault, .day = 9, .week = 40}, kHolidayWeekdayAfter, 6, 1},
+        // The Easter types keep the fields they do not use; the same type changes nothing.
+        {{.type = kHolidayConstant, .month = 12, .day = 25, .week = 2}, kHolidayEaster, 25, 2},
+        {{.type = kHolidayVariable, .day = 9, .week = 9}, kHolidayVariable, 9, 9},
     };
     for (const Case& c : cases) {
         HolidayRecord r = Holiday("H", "H.SCR", c.before);
-        SwitchHolidayType(r);
-        EXPECT_EQ(r.HolidayType, c.type) << int(c.before.type) << " " << c.before.day;
-        EXPECT_EQ(r.Day, c.day) << int(c.before.type) << " " << c.before.day;
-        EXPECT_EQ(r.Week, c.week) << int(c.before.type) << " " << c.before.day;
-        EXPECT_EQ(r.Month, c.before.month);
+        SetHolidayType(r, c.type);
+        const std::string trace = std::to_string(c.before.type) + " to " + std::to_string(c.type) +
+                                  ", day " + std::to_string(c.before.day);
+        EXPECT_EQ(r.HolidayType, c.type) << trace;
+        EXPECT_EQ(r.Day, c.day) << trace;
+        EXPECT_EQ(r.Week, c.week) << trace;
+        EXPECT_EQ(r.Month, c.before.month) << trace;
     }
     EXPECT_EQ(ToggledFlag(0), 1);
     EXPECT_EQ(ToggledFlag(1), 0);

@@ -176,11 +176,26 @@ Glyphs TerminalGlyphs(const std::string& codeset, const TerminalCaps& caps) {
 }
 
 std::string LocaleCodeset() {
+    // Loaded once for the settings it comes from (LC_ALL, LC_CTYPE, LANG), again when one of
+    // them changes.
+    std::string settings;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        settings += value != nullptr ? value : "";
+        settings += '\n';
+    }
+    static std::string s_settings;
+    static std::string s_codeset;
+    if (!s_codeset.empty() && settings == s_settings) return s_codeset;
     locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (locale == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";  // an unknown locale is C
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    std::string name = codeset != nullptr ? codeset : "ANSI_X3.4-1968";
-    freelocale(locale);
+    std::string name = "ANSI_X3.4-1968";  // an unknown locale is C
+    if (locale != static_cast<locale_t>(0)) {
+        const char* codeset = nl_langinfo_l(CODESET, locale);
+        if (codeset != nullptr) name = codeset;
+        freelocale(locale);
+    }
+    s_settings = settings;
+    s_codeset = name;
     return name;
 }
 

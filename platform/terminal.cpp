@@ -228,12 +228,7 @@ public:
         consoleTerminal_ = console_ && info.outputIsTerminal && info.placesCursor;
         drawing_ = info.outputIsTerminal && info.placesCursor && !g_plainRequested && !console_;
         inputTerminal_ = info.inputIsTerminal;
-        // With no terminal at either end nothing is drawn nor read as keys: the terminfo
-        // database is not loaded, the defaults stand in.
-        static const TerminalCaps kNoTerminal = ReadTerminalCaps(nullptr);
-        const TerminalCaps& caps = info.outputIsTerminal || info.inputIsTerminal
-                                       ? CurrentTerminalCaps(drawing_ || consoleTerminal_)
-                                       : kNoTerminal;
+        const TerminalCaps& caps = CurrentTerminalCaps(drawing_ || consoleTerminal_);
         monochrome_ =
             MonochromeTerminal(std::getenv("NO_COLOR"), std::getenv("TERM"), caps.colours);
         mouseAllowed_ = MouseReportingAllowed(std::getenv("JUBILO_MOUSE"), std::getenv("STY"));

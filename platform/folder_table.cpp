@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/cleanup.h"
@@ -26,13 +29,104 @@ struct FolderTable {
 };
 FolderTable* g_table = nullptr;
 
+// A folder's names as read for a case-insensitive look-up, and an index of them by their
+// spelling in capitals, made once at the first look-up in the listing and kept true of every
+// name added or gone since, so that finding a name costs the same in a folder of five
+// thousand files as in one of five. Names keeps the order read (then the names this program
+// made, at the end); a name gone leaves an empty place, so the places of the others hold.
+struct Listing {
+    std::vector<std::string> names;
+    std::vector<uint32_t> slots;  // open addressing: the place in Names + 1, 0 free
+    size_t filled = 0;            // slots in use (a gone name keeps its slot until a regrowth)
+};
+
 // The folders whose names were read for a case-insensitive look-up in this run, by device and
 // inode: each folder is read at most once. What this program itself creates, renames and
 // removes is noted in the listing at once, so that the listing stays true of the run's own
 // work; what another program does in the folder meanwhile shows in the next run (or, in an
 // interactive program, after the next wait for a key). Nothing is kept from one run to the
 // next.
-std::map<std::pair<dev_t, ino_t>, std::vector<std::string>> g_listings;
+std::map<std::pair<dev_t, ino_t>, Listing> g_listings;
+
+// A hash of Name that is the same for every spelling of it (ASCII case ignored): eight bytes
+// at a time with the case bit (0x20) of every byte cleared, which is how ASCII letters of the
+// two cases differ (names that differ elsewhere only share a hash now and then).
+uint64_t FoldedHash(std::string_view name) {
+    constexpr uint64_t kCaseBits = 0xDFDFDFDFDFDFDFDFull;
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = name.size() * kMix;
+    size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, name.data() + at, 8);
+        hash = (hash ^ (word & kCaseBits)) * kMix;
+        hash ^= hash >> 29;
+    }
+    uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, name.size() - at);
+    hash = (hash ^ (word & kCaseBits)) * kMix;
+    return hash ^ (hash >> 32);
+}
+
+void IndexPlace(Listing& listing, uint32_t place) {
+    const size_t mask = listing.slots.size() - 1;
+    for (size_t at = FoldedHash(listing.names[place]) & mask;; at = (at + 1) & mask) {
+        if (listing.slots[at] == 0) {
+            listing.slots[at] = place + 1;
+            ++listing.filled;
+            return;
+        }
+    }
+}
+
+// Makes the index anew, with room for twice the names there are (and one more).
+void Reindex(Listing& listing) {
+    size_t live = 1;
+    for (const std::string& name : listing.names) live += !name.empty();
+    size_t size = 16;
+    while (size < 2 * live) size *= 2;
+    listing.slots.assign(size, 0);
+    listing.filled = 0;
+    for (uint32_t place = 0; place < listing.names.size(); ++place) {
+        if (!listing.names[place].empty()) IndexPlace(listing, place);
+    }
+}
+
+void MakeIndex(Listing& listing) {
+    if (listing.slots.empty()) Reindex(listing);
+}
+
+// Calls Visit with the place of every name in the listing equal to Name ignoring case.
+template <typename Visit>
+void ForEachSpelling(Listing& listing, std::string_view name, Visit visit) {
+    MakeIndex(listing);
+    const size_t mask = listing.slots.size() - 1;
+    for (size_t at = FoldedHash(name) & mask; listing.slots[at] != 0; at = (at + 1) & mask) {
+        const uint32_t place = listing.slots[at] - 1;
+        const std::string& candidate = listing.names[place];
+        if (candidate.size() == name.size() && EqualIgnoringCase(candidate, name)) visit(place);
+    }
+}
+
+void AddToListing(Listing& listing, const std::string& name) {
+    bool listed = false;
+    ForEachSpelling(listing, name, [&](uint32_t place) {
+        listed = listed || listing.names[place] == name;
+    });
+    if (listed) return;
+    listing.names.push_back(name);
+    if (2 * (listing.filled + 1) > listing.slots.size()) {
+        Reindex(listing);
+    } else {
+        IndexPlace(listing, static_cast<uint32_t>(listing.names.size() - 1));
+    }
+}
+
+void RemoveFromListing(Listing& listing, const std::string& name) {
+    ForEachSpelling(listing, name, [&](uint32_t place) {
+        if (listing.names[place] == name) listing.names[place].clear();
+    });
+}
 
 // "" and "." are the current directory; a closing '/' is dropped (but for the root).
 std::string FolderKey(const std::string& host) {
@@ -63,7 +157,7 @@ bool IdentityOf(const OpenFolder& folder, std::pair<dev_t, ino_t>& identity) {
 
 // The listing of Folder, read now when this run has not read it; null when the folder cannot
 // be read.
-const std::vector<std::string>* ListingOf(const OpenFolder& folder) {
+Listing* ListingOf(const OpenFolder& folder) {
     std::pair<dev_t, ino_t> key;
     if (!IdentityOf(folder, key)) return nullptr;
     if (const auto known = g_listings.find(key); known != g_listings.end()) return &known->second;
@@ -75,13 +169,17 @@ const std::vector<std::string>* ListingOf(const OpenFolder& folder) {
         if (fd >= 0) close(fd);
         return nullptr;
     }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    Listing listing;
+    // Room for the names at once, by the folder's size (some 20 bytes a name on disk).
+    if (struct stat st {}; fstat(dirfd(dir), &st) == 0 && st.st_size > 0) {
+        listing.names.reserve(std::min<size_t>(static_cast<size_t>(st.st_size) / 16, 1 << 16));
+    }
+    while (const dirent* entry = readdir(dir)) listing.names.emplace_back(entry->d_name);
     closedir(dir);
-    return &(g_listings[key] = std::move(names));
+    return &(g_listings[key] = std::move(listing));
 }
 
-std::vector<std::string>* KnownListing(const OpenFolder& folder) {
+Listing* KnownListing(const OpenFolder& folder) {
     if (g_listings.empty()) return nullptr;
     std::pair<dev_t, ino_t> key;
     if (!IdentityOf(folder, key)) return nullptr;
@@ -212,11 +310,7 @@ void NotePlacedMade(const Placed& placed, mode_t type) {
         }
         folder.names.insert_or_assign(placed.name, FoundName{placed.name, type});
     }
-    // A name that is there is added at the end, also when it was listed already (a file
-    // renamed over one that was there): the look-ups take a name listed twice as one, and the
-    // listing lasts one run, so repeats never pile up. What the run adds and removes again
-    // (its temporaries) sits at the end of the list.
-    if (std::vector<std::string>* listing = KnownListing(folder)) listing->push_back(placed.name);
+    if (Listing* listing = KnownListing(folder)) AddToListing(*listing, placed.name);
 }
 
 void NotePlacedGone(const Placed& placed) {
@@ -226,18 +320,7 @@ void NotePlacedGone(const Placed& placed) {
             at = at->second.onDisk == placed.name ? folder.names.erase(at) : std::next(at);
         }
     }
-    std::vector<std::string>* listing = KnownListing(folder);
-    if (listing == nullptr) return;
-    // A temporary is made once (exclusively): it is never listed before it is made, and the
-    // first found from the end is the one that goes; any other name that goes goes in every
-    // place it is listed.
-    const bool temporary = placed.name.starts_with(kTemporaryPrefix);
-    for (auto at = listing->end(); at != listing->begin();) {
-        --at;
-        if (*at != placed.name) continue;
-        at = listing->erase(at);
-        if (temporary) break;
-    }
+    if (Listing* listing = KnownListing(folder)) RemoveFromListing(*listing, placed.name);
 }
 
 void FlushFolderOf(const FolderRef& folder) {
@@ -269,17 +352,16 @@ bool FindInFolder(OpenFolder& folder, std::string_view name, FoundName& found, i
         if (usual != name && StatAt(folder, usual, st, false) == 0) {
             found = FoundName{usual, static_cast<mode_t>(st.st_mode & S_IFMT)};
             any = true;
-        } else if (const std::vector<std::string>* listing = ListingOf(folder)) {
-            // A scan is cheaper than any index for the few names a run looks for: most
-            // entries differ in length. The two spellings just found missing are passed over,
-            // should the listing still hold them from earlier in the run.
-            for (const std::string& candidate : *listing) {
-                if (candidate.size() != name.size() || !EqualIgnoringCase(candidate, name)) continue;
-                if (candidate == name || candidate == usual) continue;
+        } else if (Listing* listing = ListingOf(folder)) {
+            // The two spellings just found missing are passed over, should the listing still
+            // hold them from earlier in the run.
+            ForEachSpelling(*listing, name, [&](uint32_t place) {
+                const std::string& candidate = listing->names[place];
+                if (candidate == name || candidate == usual) return;
                 // char_traits<char> compares as unsigned bytes, so this is byte sort order.
                 if (!any || candidate < std::string_view(found.onDisk)) found.onDisk = candidate;
                 any = true;
-            }
+            });
             if (any) {
                 found.type = StatAt(folder, found.onDisk, st, false) == 0
                                  ? static_cast<mode_t>(st.st_mode & S_IFMT)
@@ -307,10 +389,12 @@ bool FolderNamesStartingWith(const std::string& folderHost, std::string_view pre
                              std::vector<std::string>& names) {
     names.clear();
     const FolderRef folder = FolderAt(folderHost);
-    const std::vector<std::string>* listing = ListingOf(*folder);
+    const Listing* listing = ListingOf(*folder);
     if (listing == nullptr) return false;
-    for (const std::string& name : *listing) {
-        if (std::string_view(name).substr(0, prefix.size()) == prefix) names.push_back(name);
+    for (const std::string& name : listing->names) {
+        if (!name.empty() && std::string_view(name).substr(0, prefix.size()) == prefix) {
+            names.push_back(name);
+        }
     }
     return true;
 }

@@ -492,6 +492,31 @@ TEST_F(FolderListingTest, AnotherProgramsChangeShowsAtOnceOrInTheNextRun) {
     EXPECT_EQ(Resolve("C:\\SCR\\news.SCR"), "News.Scr");
 }
 
+// The listing's index grows with the names the run adds after the folder was read, and a name
+// gone is not found again by any spelling.
+TEST_F(FolderListingTest, NamesAddedAndGoneAfterTheReadAreFoundByAnySpelling) {
+    MakeFolder("BIG");
+    for (int n = 0; n < 40; ++n) MakeFile("BIG/Old" + std::to_string(n) + ".Scr");
+    EXPECT_EQ(Resolve("C:\\BIG\\old7.scr"), "Old7.Scr");  // the folder is read
+    for (int n = 0; n < 100; ++n) Make("C:\\BIG\\New" + std::to_string(n) + ".Bbs");
+    for (int n = 0; n < 100; n += 3) {
+        ASSERT_EQ(DosErase("C:\\BIG\\NEW" + std::to_string(n) + ".BBS"), kErrNone) << n;
+    }
+    for (int n = 0; n < 100; ++n) {
+        const std::string asked = "new" + std::to_string(n) + ".bbs";
+        EXPECT_EQ(Resolve("C:\\BIG\\" + asked),
+                  n % 3 == 0 ? asked : "New" + std::to_string(n) + ".Bbs");
+    }
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_EQ(Resolve("C:\\BIG\\OLD" + std::to_string(n) + ".scr"), "Old" + std::to_string(n) + ".Scr");
+    }
+    std::vector<std::string> names;
+    ASSERT_TRUE(FolderNamesStartingWith(Host("BIG"), "New9", names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"New91.Bbs", "New92.Bbs", "New94.Bbs",
+                                               "New95.Bbs", "New97.Bbs", "New98.Bbs"}));
+}
+
 TEST_F(FolderListingTest, TheProgramsOwnWorkNamesAreListed) {
     MakeFolder("D");
     MakeFile("D/.jubilo-1-1.tmp");

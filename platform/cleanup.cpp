@@ -96,7 +96,16 @@ sigset_t EndingSignals() {
     return ending;
 }
 
+// The ending signal whose handler is being set, and whether it came meanwhile: it waits until
+// the handler's predecessor is known (an ignored signal stays ignored).
+volatile sig_atomic_t g_settingSignal = 0;
+volatile sig_atomic_t g_cameWhileSetting = 0;
+
 void OnEndingSignal(int sig) {
+    if (sig == g_settingSignal) {
+        g_cameWhileSetting = 1;
+        return;
+    }
     StopRunningChild();
     RemoveTemporaries();
     g_folders.ForEach(AT_REMOVEDIR);
@@ -161,10 +170,16 @@ void InstallSignalCleanup() {
     sa.sa_handler = OnEndingSignal;
     sa.sa_mask = EndingSignals();  // one handler at a time
     for (int sig : kEndingSignals) {
-        // A signal the program was started with ignored (nohup, a background job) stays so.
+        // A signal the program was started with ignored (nohup, a background job) stays so:
+        // the handler is set and the one it replaced put back where that one ignored it.
+        // Should the signal come between the two, it counts as it would have after them.
+        g_cameWhileSetting = 0;
+        g_settingSignal = sig;
         struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &sa, nullptr);
+        const bool wasIgnored = sigaction(sig, &sa, &old) == 0 && old.sa_handler == SIG_IGN;
+        if (wasIgnored) sigaction(sig, &old, nullptr);
+        g_settingSignal = 0;
+        if (g_cameWhileSetting != 0 && !wasIgnored) raise(sig);
     }
     signal(SIGXFSZ, SIG_IGN);
 }

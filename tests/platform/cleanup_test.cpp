@@ -80,5 +80,27 @@ TEST(SignalCleanup, RemovesWhatIsRegisteredAndEndsByTheSignal) {
     std::filesystem::remove_all(root);
 }
 
+// A signal the program was started with ignored (nohup) stays ignored; the others end it
+// through the handler.
+TEST(SignalCleanup, AnIgnoredSignalStaysIgnored) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGHUP, SIG_IGN);
+        InstallSignalCleanup();
+        struct sigaction hup {};
+        struct sigaction term {};
+        sigaction(SIGHUP, nullptr, &hup);
+        sigaction(SIGTERM, nullptr, &term);
+        if (hup.sa_handler != SIG_IGN || term.sa_handler == SIG_DFL) _exit(2);
+        raise(SIGHUP);
+        raise(SIGTERM);
+        _exit(1);  // not reached: SIGTERM ends the program
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 }  // namespace
 }  // namespace platform

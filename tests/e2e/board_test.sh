@@ -10,10 +10,10 @@
 set -u
 export LC_ALL=C.UTF-8
 board="$JUBILO_BIN/board"
-[ -x "$board" ] || { echo "FAIL: no program $board" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_programs board
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 
 # Runs board in folder $1 with the arguments after it; output in $T/out and $T/err. Prints

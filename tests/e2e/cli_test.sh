@@ -14,7 +14,6 @@ source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 # The command a program is installed as (pkunzip and run-as-owner are no commands: they stay
 # in libexec).
 command_of() { case $1 in pkunzip | run-as-owner) echo "$1" ;; *) echo "jubilo-$1" ;; esac; }

@@ -8,7 +8,6 @@ export LC_ALL=C.UTF-8
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 
 # The completions, one line, of the words after the folder $1 (the last one being completed).
 complete_in() {

@@ -5,10 +5,10 @@
 set -u
 export LC_ALL=C.UTF-8
 convert50="$JUBILO_BIN/convert50"
-[ -x "$convert50" ] || { echo "FAIL: no program $convert50" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-convert50.XXXXXX)
 trap 'rm -rf "$T"' EXIT
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_programs convert50
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 # The file holds exactly the bytes of the expected one.
 expect_same() { cmp -s "$1" "$2" || fail "$3: $(basename "$1") differs ($(cmp "$1" "$2" 2>&1 | head -1))"; }

@@ -5,10 +5,10 @@
 set -u
 export LC_ALL=C.UTF-8
 convert52="$JUBILO_BIN/convert52"
-[ -x "$convert52" ] || { echo "FAIL: no program $convert52" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_programs convert52
 # The file holds exactly the bytes of the expected one.
 expect_same() { cmp -s "$1" "$2" || fail "$3: $(basename "$1") differs ($(cmp "$1" "$2" 2>&1 | head -1))"; }
 # Runs convert52 in folder $1 without a terminal; output in $T/$2.out and $T/$2.err.

@@ -7,10 +7,10 @@
 # size when its link is followed).
 set -u
 export LC_ALL=C.UTF-8
-command -v chromium >/dev/null || { echo "FAIL: chromium is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_commands chromium
 png() { python3 "$JUBILO_SOURCE/tests/e2e/png.py" "$@"; }
 
 demo="$T/demo"

@@ -8,15 +8,12 @@ set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
 make_old_zip="$JUBILO_TESTBIN/make_old_zip"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
-[ -x "$JUBILO_BIN/pkunzip" ] || { echo "FAIL: no extractor beside the swapper" >&2; exit 1; }
 [ -x "$make_old_zip" ] || { echo "FAIL: no program $make_old_zip" >&2; exit 1; }
-command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
-command -v zip >/dev/null || { echo "FAIL: zip is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper pkunzip
+need_commands faketime zip
 export TMPDIR="$T/tmp"
 mkdir -p "$TMPDIR"
 

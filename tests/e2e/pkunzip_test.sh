@@ -5,11 +5,11 @@
 set -u
 export LC_ALL=C.UTF-8
 pkunzip="$JUBILO_BIN/pkunzip"
-[ -x "$pkunzip" ] || { echo "FAIL: no program $pkunzip" >&2; exit 1; }
-command -v zip >/dev/null || { echo "FAIL: Info-ZIP zip is not installed" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-pkunzip.XXXXXX)
 trap 'rm -rf "$T"' EXIT
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_programs pkunzip
+need_commands zip
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 # Runs pkunzip in folder $1 with the other arguments; output in $T/out and $T/err; prints the

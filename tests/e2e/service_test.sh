@@ -20,7 +20,6 @@ chmod 711 "$T"  # the board's user passes through to its folder
 mkdir -m 1777 "$T/marks"  # where any user's command leaves its mark
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
 source "$JUBILO_SOURCE/tests/e2e/unprivileged.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 as_root=no
 [ "$(id -u)" -eq 0 ] && as_root=yes
 

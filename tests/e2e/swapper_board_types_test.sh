@@ -9,7 +9,6 @@
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
 [ -f "$JUBILO_SHARE/JUBILO.DAT" ] || { echo "FAIL: no supplied JUBILO.DAT" >&2; exit 1; }
 for tool in faketime zip script; do
     command -v $tool >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
@@ -17,7 +16,7 @@ done
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper
 
 # Runs the swapper in folder $1 at time $2 without a terminal, arguments $3...; output in
 # $T/out and $T/err (the date and time of each log line taken off). Prints the exit status.

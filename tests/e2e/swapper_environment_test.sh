@@ -5,11 +5,10 @@
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-environment.XXXXXX)
 trap 'rm -rf "$T"' EXIT
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper
 # Runs the swapper in folder $1 (output in $T/$2.out and .err); prints the exit code.
 run() {
     (cd "$1" && timeout 60 "$swapper" </dev/null >"$T/$2.out" 2>"$T/$2.err")

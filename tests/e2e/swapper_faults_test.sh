@@ -10,8 +10,6 @@ set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
 pkunzip="$JUBILO_BIN/pkunzip"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
-[ -x "$pkunzip" ] || { echo "FAIL: no program $pkunzip" >&2; exit 1; }
 T=$(mktemp -d /tmp/jubilo-faults.XXXXXX)
 cleanup() {
     [ -n "${MOUNTED:-}" ] && umount "$MOUNTED" 2>/dev/null
@@ -19,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper pkunzip
 listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 # Runs the swapper in folder $1 (output in $T/$2.out and .err); prints the exit code.
 run() {

@@ -12,10 +12,10 @@ board="$JUBILO_BIN/board"
 for program in "$swapper" "$board"; do
     [ -x "$program" ] || { echo "FAIL: no program $program" >&2; exit 1; }
 done
-command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_commands faketime
 
 # Runs the swapper in folder $1 at time $2 without a terminal, with arguments $3...; output in
 # $T/out and $T/err. Prints the exit status.

@@ -7,11 +7,10 @@
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper
 
 # WELCOME with one ANSI screen, NEWS random over two plain ones; no holidays.
 dir="$T/board"

@@ -7,11 +7,10 @@
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper
 png() { python3 "$JUBILO_SOURCE/tests/e2e/png.py" "$@"; }
 # Virtual memory for the program and everything it loads: the picture library with its image
 # libraries, the 64 MiB screen and what the swapper makes of it before drawing.

@@ -8,15 +8,13 @@
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
-[ -x "$JUBILO_BIN/pkunzip" ] || { echo "FAIL: no extractor beside the swapper" >&2; exit 1; }
 for tool in faketime zip chromium; do
     command -v $tool >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
+need_programs swapper pkunzip
 png() { python3 "$JUBILO_SOURCE/tests/e2e/png.py" "$@"; }
 TODAY='2026-06-10 08:00:00'
 

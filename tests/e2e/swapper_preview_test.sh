@@ -7,15 +7,14 @@
 set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
-command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_programs swapper
+need_commands faketime
 source "$JUBILO_SOURCE/tests/e2e/unprivileged.sh"
 unset JUBILO_DRIVE_Q
 
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 
 # Every entry of folder $1 (kind, mode, size, name) and the sha256 of every file.
 snapshot() {

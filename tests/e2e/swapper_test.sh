@@ -9,11 +9,11 @@ set -u
 export LC_ALL=C.UTF-8
 swapper="$JUBILO_BIN/swapper"
 pkunzip="$JUBILO_BIN/pkunzip"
-[ -x "$swapper" ] || { echo "FAIL: no program $swapper" >&2; exit 1; }
-command -v faketime >/dev/null || { echo "FAIL: faketime is not installed" >&2; exit 1; }
 source "$JUBILO_SOURCE/tests/e2e/lib.sh"
 T="$E2E_TMP"
 source "$JUBILO_SOURCE/tests/e2e/checks.sh"
+need_programs swapper
+need_commands faketime
 
 TITLE="Jubilo! v5.2$(printf '%32s' '')Holiday Swaps for: Sysop's Name"
 ESC=$'\033'
@@ -60,7 +60,6 @@ listing() { (cd "$1" && ls -A | tr '\n' ' '); }
 # The lock file a run leaves in the data folder is not counted.
 sums() { (cd "$1" && find . -type f ! -name JUBILO.LCK | sort | xargs md5sum); }
 mtime() { stat -c %Y "$1"; }
-board() { python3 "$JUBILO_SOURCE/tests/e2e/board.py" "$@"; }
 
 # Writes the data files field by field:
 #   board.py ini FILE key=value...   sysop bbs source target archive ansi ascii graphic gs clear

@@ -13,7 +13,7 @@ namespace {
 // The pictures of the rows: half their size, so that a screen's lines can be read, and of
 // them the top rows of text, so that ten days fit in about one window.
 constexpr int kThumbnailDivisor = 2;
-constexpr int kThumbnailRows = 10;
+constexpr int kThumbnailRows = 6;
 // The small pictures of a random target's screens in its column's head (an eighth) and of
 // the calendar (a twelfth, three side by side in a day's cell): the first screenful.
 constexpr int kPoolDivisor = 8;
@@ -37,6 +37,9 @@ constexpr char kStyle[] =
     ".pool{display:flex;flex-wrap:wrap;gap:6px;font-weight:normal;font-size:.8em}\n"
     ".cap{font-size:.9em}\n"
     ".pool .mini{display:block}\n"
+    // Each of the pool's screens as wide as its picture or its name, so that three of them
+    // sit side by side in a column.
+    ".pool>div{width:min-content}\n"
     ".word{width:53px;height:33px;box-sizing:border-box;border:1px solid #999;font-size:.65em;"
     "line-height:1.2;text-align:center;overflow:hidden;color:#444;background:#f8f8f8}\n"
     ".rnd{outline:2px dashed #36c;outline-offset:-2px}\n"

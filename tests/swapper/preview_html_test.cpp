@@ -188,9 +188,9 @@ TEST(SwapperPreviewHtml, PicturesOnceTroublesInWordsTextEscaped) {
         EXPECT_EQ(Count(page, " p" + id + "\" href=\"#v" + id + "\""), shots);
         EXPECT_EQ(Count(page, "id=\"v" + id + "\""), 1u);
     }
-    // At full size; a half in the rows, of it the top ten rows of text.
+    // At full size; a half in the rows, of it the top six rows of text.
     EXPECT_NE(page.find("width:640px;height:480px;background-size:640px 480px"), std::string::npos);
-    EXPECT_NE(page.find("width:320px;height:80px;background-size:320px 200px"), std::string::npos);
+    EXPECT_NE(page.find("width:320px;height:48px;background-size:320px 200px"), std::string::npos);
     // In words: the screen not there (once, in the column's head), the one that cannot be
     // drawn, the holiday passed over.
     EXPECT_EQ(Count(page, "GONE.SCR <span class=\"note\">(not there)</span>"), 1u);

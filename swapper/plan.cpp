@@ -7,6 +7,13 @@
 
 namespace {
 
+// The entry a sequential target copies next after LastCopied, of Count screens: the next
+// one, and back to 1 past the last (and from any place outside the list).
+uint8_t NextInTurn(uint8_t lastCopied, int count) {
+    const int next = lastCopied + 1;
+    return static_cast<uint8_t>(next > count ? 1 : next);
+}
+
 // The first up to ten holidays whose screens are not missing, and those that are.
 void TakeHolidays(const std::vector<HolidayRecord>& holidays, const ScreenLookup& lookup,
                   bool filter, DayPlan& plan) {
@@ -103,8 +110,7 @@ void PlanDayInto(SwapList& list, const std::vector<HolidayRecord>& holidays,
                 line.Entry = count > 0 ? r : 0;
             }
         } else {
-            const int next = target.LastCopied + 1;
-            target.LastCopied = static_cast<uint8_t>(next > count ? 1 : next);
+            target.LastCopied = NextInTurn(target.LastCopied, count);
             line.Entry = count > 0 ? target.LastCopied : 0;
         }
         if (count == 0) line.Kind = PlanKind::None;
@@ -206,7 +212,7 @@ namespace {
 void Rotate(SwapTarget& target, int64_t runs) {
     if (runs <= 0 || target.SequenceType == 0) return;
     const int count = static_cast<int>(SwapScreensOf(target).size());
-    const int first = target.LastCopied + 1 > count ? 1 : target.LastCopied + 1;
+    const int first = NextInTurn(target.LastCopied, count);
     target.LastCopied =
         static_cast<uint8_t>(count == 0 ? 1 : (first - 1 + (runs - 1) % count) % count + 1);
 }
